@@ -1,0 +1,44 @@
+#pragma once
+// Components of the engine's demo scene: things that move by themselves, so
+// the frame loop, routines and time can be seen working.
+#include "platform/core/engine.hpp"
+#include "platform/core/routine.hpp"
+
+namespace demo {
+
+// Turns its object about its own axis, `speed` degrees a second of game time.
+class Spinner : public plat::Behaviour {
+ public:
+  plat::Vec3 speed{0.f, 0.f, 90.f};
+  void update() override;
+};
+
+// Moves its object back and forth between two points with a timed routine.
+class Shuttle : public plat::Behaviour {
+ public:
+  plat::Vec3 from{-3.f, 0.f, 0.f};
+  plat::Vec3 to{3.f, 0.f, 0.f};
+  float legSeconds = 1.5f;
+  float pauseSeconds = 0.5f;
+  int legs = 0;  // legs travelled so far
+  void onEnable() override;
+
+ private:
+  plat::Routine run();
+};
+
+// Circles round its parent.
+class Orbiter : public plat::Behaviour {
+ public:
+  float radius = 1.5f;
+  float degreesPerSecond = 120.f;
+  void update() override;
+
+ private:
+  float angle_ = 0;
+};
+
+// Registers the demo types once.
+void registerTypes();
+
+}  // namespace demo

@@ -1,0 +1,142 @@
+#include "platform/core/game_object.hpp"
+
+#include <atomic>
+#include <cassert>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/messages.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/scene.hpp"
+
+namespace plat {
+
+namespace {
+std::atomic<uint64_t> nextId{1};
+}
+
+Object::Object() : life_(std::make_shared<detail::Life>()), id_(nextId++) { life_->object = this; }
+
+Object::~Object() { life_->object = nullptr; }
+
+GameObject::GameObject(std::string name, bool rect) : name_(std::move(name)) {
+  std::unique_ptr<Transform> t = rect ? std::unique_ptr<Transform>(new RectTransform())
+                                      : std::unique_ptr<Transform>(new Transform(false));
+  transform_ = t.get();
+  t->gameObject_ = this;
+  components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+RectTransform* GameObject::rectTransform() const {
+  return transform_->isRect() ? static_cast<RectTransform*>(transform_) : nullptr;
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->transform_->parent_ ? &o->transform_->parent_->gameObject() : nullptr) {
+    if (!o->activeSelf_) return false;
+    if (!o->transform_->parent_) return o->scene_ && o->scene_->isLoaded();
+  }
+  return false;
+}
+
+void GameObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  propagateActivation();
+}
+
+// Brings every behaviour of the subtree in line with the current flags. The
+// work is idempotent, so a hook that changes flags again (re-entrantly) only
+// makes later steps of this walk find nothing left to do.
+void GameObject::propagateActivation() {
+  if (!Engine::exists()) return;
+  Engine& engine = Engine::current();
+  for (size_t i = 0; i < components_.size(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+    if (!b || b->destroyRequested()) continue;
+    bool objectActive = activeInHierarchy();
+    if (objectActive && !b->awoken_) {
+      b->awoken_ = true;
+      b->awake();
+      objectActive = activeInHierarchy();
+    }
+    if (!objectActive && !b->routines_.empty()) b->stopAllRoutines();
+    bool want = objectActive && b->enabled_ && !b->destroyRequested();
+    if (want && !b->on_) {
+      b->on_ = true;
+      engine.behaviourTurnedOn(*b);
+      b->onEnable();
+    } else if (!want && b->on_) {
+      b->on_ = false;
+      engine.behaviourTurnedOff(*b);
+      b->onDisable();
+    }
+  }
+  std::vector<Ref<GameObject>> kids;
+  kids.reserve(transform_->children_.size());
+  for (Transform* c : transform_->children_) kids.emplace_back(&c->gameObject());
+  for (auto& k : kids)
+    if (GameObject* g = k.get(); g && g->transform_->parent_ == transform_ && g->activeSelf_)
+      g->propagateActivation();
+}
+
+void GameObject::attach(std::unique_ptr<Component> c, uint8_t hooks, std::type_index type) {
+  c->gameObject_ = this;
+  if (const ComponentType* t = TypeRegistry::instance().find(type)) c->typeInfo_ = t->info;
+  if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->hooks_ = hooks;
+  components_.push_back(std::move(c));
+  if (activeInHierarchy()) propagateActivation();
+}
+
+Component* GameObject::addComponent(std::unique_ptr<Component> c, uint8_t hooks) {
+  Component* raw = c.get();
+  const std::type_info& t = typeid(*raw);
+  attach(std::move(c), hooks, t);
+  return raw;
+}
+
+void GameObject::removeDestroyedComponents() {
+  std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->destroyRequested(); });
+}
+
+void GameObject::moveRootToScene(Scene* scene) {
+  if (scene_ == scene || transform_->parent_) return;
+  if (scene_) scene_->removeRoot(*this);
+  std::vector<Transform*> stack{transform_};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    t->gameObject().scene_ = scene;
+    for (Transform* c : t->children_) stack.push_back(c);
+  }
+  if (scene) scene->addRoot(*this);
+}
+
+void GameObject::sendMessage(std::string_view method) { plat::sendMessage(*this, method); }
+
+Behaviour::~Behaviour() = default;
+
+void Behaviour::setEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  GameObject& o = gameObject();
+  bool want = on && o.activeInHierarchy() && !destroyRequested();
+  if (!Engine::exists()) return;
+  if (want && !on_) {
+    if (!awoken_) {
+      awoken_ = true;
+      awake();
+      if (!enabled_ || !o.activeInHierarchy()) return;
+    }
+    on_ = true;
+    Engine::current().behaviourTurnedOn(*this);
+    onEnable();
+  } else if (!want && on_) {
+    on_ = false;
+    Engine::current().behaviourTurnedOff(*this);
+    onDisable();
+  }
+}
+
+}  // namespace plat

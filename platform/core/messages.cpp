@@ -1,0 +1,64 @@
+#include "platform/core/messages.hpp"
+
+#include <cassert>
+#include <cstdio>
+
+#include "platform/core/engine.hpp"
+
+namespace plat {
+
+int sendMessage(GameObject& object, std::string_view method, const Value& arg, Receiver receiver) {
+  if (!object.activeInHierarchy()) return 0;
+  std::vector<Ref<Component>> targets;
+  for (auto& c : object.components()) targets.emplace_back(c.get());
+  int called = 0;
+  const bool hasArg = !std::holds_alternative<std::monostate>(arg);
+  for (auto& r : targets) {
+    Component* c = r.get();
+    if (!c || c->destroyRequested() || !c->typeInfo()) continue;
+    const MethodInfo* m = c->typeInfo()->findMethod(method);
+    if (!m) continue;
+    std::span<const Value> args = hasArg ? std::span<const Value>(&arg, 1) : std::span<const Value>();
+    // An operation with one parameter also takes a message sent without an
+    // argument only when they agree; anything else is not a receiver.
+    if (!checkArguments(*m, args).empty()) continue;
+    m->invoke(c, args);
+    ++called;
+  }
+  if (called == 0 && receiver == Receiver::Required) {
+    std::fprintf(stderr, "message '%.*s' has no receiver on '%s'\n", static_cast<int>(method.size()),
+                 method.data(), object.name().c_str());
+    assert(false && "message has no receiver");
+  }
+  return called;
+}
+
+int broadcastMessage(GameObject& object, std::string_view method, const Value& arg) {
+  if (!object.activeInHierarchy()) return 0;
+  std::vector<Ref<GameObject>> all;
+  std::vector<Transform*> stack{&object.transform()};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    all.emplace_back(&t->gameObject());
+    for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
+  }
+  int n = 0;
+  for (auto& r : all)
+    if (GameObject* g = r.get()) n += sendMessage(*g, method, arg);
+  return n;
+}
+
+int broadcastMessageToAll(std::string_view method, const Value& arg) {
+  std::vector<Ref<GameObject>> all;
+  Engine::current().forEachObject(false, [&](GameObject& g) {
+    all.emplace_back(&g);
+    return true;
+  });
+  int n = 0;
+  for (auto& r : all)
+    if (GameObject* g = r.get()) n += sendMessage(*g, method, arg);
+  return n;
+}
+
+}  // namespace plat

@@ -1,0 +1,177 @@
+#include "platform/core/resources.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace plat {
+
+namespace {
+
+std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+uint32_t be32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+
+std::shared_ptr<Asset> loadPng(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  uint8_t head[24];
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) {
+    error = file.string() + ": too short for a PNG picture";
+    return nullptr;
+  }
+  static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (std::memcmp(head, sig, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) {
+    error = file.string() + ": not a PNG picture";
+    return nullptr;
+  }
+  auto t = std::make_shared<Texture>();
+  t->file = file;
+  t->width = static_cast<int>(be32(head + 16));
+  t->height = static_cast<int>(be32(head + 20));
+  return t;
+}
+
+// Reads the length of a RIFF WAVE sound from its fmt and data chunks.
+std::shared_ptr<Asset> loadWav(const std::filesystem::path& file, std::string& error) {
+  auto bytes = readFile(file);
+  if (!bytes || bytes->size() < 12 || std::memcmp(bytes->data(), "RIFF", 4) != 0 ||
+      std::memcmp(bytes->data() + 8, "WAVE", 4) != 0) {
+    error = file.string() + ": not a WAVE sound";
+    return nullptr;
+  }
+  const uint8_t* p = bytes->data();
+  size_t at = 12, n = bytes->size();
+  uint32_t byteRate = 0, dataSize = 0;
+  int channels = 0, rate = 0;
+  while (at + 8 <= n) {
+    uint32_t size = le32(p + at + 4);
+    if (std::memcmp(p + at, "fmt ", 4) == 0 && at + 8 + 16 <= n) {
+      channels = le16(p + at + 10);
+      rate = static_cast<int>(le32(p + at + 12));
+      byteRate = le32(p + at + 16);
+    } else if (std::memcmp(p + at, "data", 4) == 0) {
+      dataSize = static_cast<uint32_t>(std::min<size_t>(size, n - at - 8));
+    }
+    if (size > n - at - 8) break;
+    at += 8 + size + (size & 1);
+  }
+  if (byteRate == 0) {
+    error = file.string() + ": WAVE sound without a format chunk";
+    return nullptr;
+  }
+  auto c = std::make_shared<AudioClip>();
+  c->file = file;
+  c->channels = channels;
+  c->frequency = rate;
+  c->length = static_cast<float>(dataSize) / static_cast<float>(byteRate);
+  return c;
+}
+
+}  // namespace
+
+Resources::Resources(std::filesystem::path dir) : dir_(std::move(dir)) {
+  registerKind<BinaryAsset>(".bytes", [](const std::filesystem::path& f, std::string& e) -> std::shared_ptr<Asset> {
+    auto bytes = readFile(f);
+    if (!bytes) {
+      e = f.string() + ": cannot be read";
+      return nullptr;
+    }
+    auto a = std::make_shared<BinaryAsset>();
+    a->bytes = std::move(*bytes);
+    return a;
+  });
+  registerKind<JsonAsset>(".json", [](const std::filesystem::path& f, std::string& e) -> std::shared_ptr<Asset> {
+    auto bytes = readFile(f);
+    auto doc = bytes ? nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false) : nlohmann::json();
+    if (!bytes || doc.is_discarded()) {
+      e = f.string() + ": not valid JSON";
+      return nullptr;
+    }
+    auto a = std::make_shared<JsonAsset>();
+    a->json = std::move(doc);
+    return a;
+  });
+  registerKind<TemplateAsset>(".prefab.json",
+                              [](const std::filesystem::path& f, std::string& e) -> std::shared_ptr<Asset> {
+                                auto bytes = readFile(f);
+                                auto doc = bytes ? nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false)
+                                                 : nlohmann::json();
+                                if (!bytes || doc.is_discarded() || !doc.is_object() || !doc.contains("object") ||
+                                    !doc["object"].is_object()) {
+                                  e = f.string() + ": expected {\"object\": {...}}";
+                                  return nullptr;
+                                }
+                                auto shared = std::make_shared<const nlohmann::json>(std::move(doc));
+                                auto a = std::make_shared<TemplateAsset>();
+                                a->templ = Template{f.stem().stem().string(), f.string(),
+                                                    std::shared_ptr<const nlohmann::json>(shared, &(*shared)["object"])};
+                                return a;
+                              });
+  registerKind<Texture>(".png", loadPng);
+  registerKind<AudioClip>(".wav", loadWav);
+}
+
+std::shared_ptr<Asset> Resources::loadKind(std::string_view path, std::type_index kind) {
+  const std::string key(path);
+  if (auto it = cache_.find({key, kind}); it != cache_.end()) return it->second;
+  if (key.empty() || key.find("..") != std::string::npos || key[0] == '/') return nullptr;
+  // Later registrations win, so search from the back.
+  for (auto k = kinds_.rbegin(); k != kinds_.rend(); ++k) {
+    if (k->type != kind) continue;
+    std::filesystem::path file = dir_ / (key + k->extension);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) continue;
+    std::string error;
+    std::shared_ptr<Asset> a = k->loader(file, error);
+    if (!a) {
+      lastError_ = error;
+      return nullptr;
+    }
+    a->path_ = key;
+    a->name_ = std::filesystem::path(key).filename().string();
+    cache_[{key, kind}] = a;
+    return a;
+  }
+  return nullptr;
+}
+
+std::vector<std::shared_ptr<Asset>> Resources::loadAllKind(std::string_view folder, std::type_index kind) {
+  std::vector<std::shared_ptr<Asset>> out;
+  std::string f(folder);
+  if (f.find("..") != std::string::npos) return out;
+  std::error_code ec;
+  std::vector<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(dir_ / f, ec)) {
+    if (!e.is_regular_file()) continue;
+    std::string file = e.path().filename().string();
+    for (auto& k : kinds_) {
+      if (k.type != kind || file.size() <= k.extension.size() ||
+          file.compare(file.size() - k.extension.size(), k.extension.size(), k.extension) != 0)
+        continue;
+      names.push_back(file.substr(0, file.size() - k.extension.size()));
+      break;
+    }
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  for (auto& n : names)
+    if (auto a = loadKind(f.empty() ? n : f + "/" + n, kind)) out.push_back(a);
+  return out;
+}
+
+void Resources::release(const std::shared_ptr<Asset>& asset) {
+  std::erase_if(cache_, [&](auto& p) { return p.second == asset; });
+}
+
+void Resources::unloadUnused() {
+  std::erase_if(cache_, [](auto& p) { return p.second.use_count() == 1; });
+}
+
+}  // namespace plat

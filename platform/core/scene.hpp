@@ -1,0 +1,129 @@
+#pragma once
+// Scenes: named collections of root objects built from data files under
+// assets/scenes/, loaded by build number or name, replacing the loaded scenes
+// or added to them, at once or over several frames.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/object.hpp"
+
+namespace plat {
+
+class GameObject;
+class Engine;
+
+enum class LoadMode { Single, Additive };
+
+class Scene {
+ public:
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+  bool isLoaded() const { return loaded_; }
+  const std::vector<GameObject*>& roots() const { return roots_; }
+
+ private:
+  friend class SceneManager;
+  friend class GameObject;
+  friend class Engine;
+  friend class Transform;
+  void addRoot(GameObject& o);
+  void removeRoot(GameObject& o);
+  std::string name_;
+  int buildIndex_ = -1;
+  bool loaded_ = false;
+  std::vector<GameObject*> roots_;
+};
+
+// A scene load in progress. Progress runs to 0.9 while the objects are
+// built; activation then runs their hooks and completes the load (progress
+// 1, done). With activation held back the load waits at 0.9.
+class AsyncLoad {
+ public:
+  float progress() const { return progress_; }
+  bool isDone() const { return done_; }
+  bool allowActivation() const { return allowActivation_; }
+  void setAllowActivation(bool allow) { allowActivation_ = allow; }
+  // Set when the scene could not be built; the load is then done.
+  const std::string& error() const { return error_; }
+  const std::string& sceneName() const { return name_; }
+
+ private:
+  friend class SceneManager;
+  std::string name_;
+  int buildIndex_ = -1;
+  LoadMode mode_ = LoadMode::Single;
+  float progress_ = 0;
+  bool done_ = false;
+  bool allowActivation_ = true;
+  std::string error_;
+  // Build state.
+  struct Build;
+  std::shared_ptr<Build> build_;
+};
+
+class SceneManager {
+ public:
+  using LoadedCallback = std::function<void(const Scene&, LoadMode)>;
+
+  SceneManager(Engine& engine, std::filesystem::path sceneDir);
+  ~SceneManager();
+
+  // The build list, read from scenes.json in the scene folder: index 0 is the boot scene.
+  const std::vector<std::string>& buildList() const { return buildList_; }
+  // Reads the build list; returns an error text, empty on success.
+  std::string readBuildList();
+  bool hasScene(std::string_view name) const;
+
+  // Loads at the start of the next frame, as the engine's scene loads do.
+  // Returns false (and does nothing) for an unknown scene.
+  bool load(int buildIndex, LoadMode mode = LoadMode::Single);
+  bool load(std::string_view name, LoadMode mode = LoadMode::Single);
+  // Builds over several frames; returns nullptr for an unknown scene.
+  std::shared_ptr<AsyncLoad> loadAsync(std::string_view name, LoadMode mode = LoadMode::Single,
+                                       bool allowActivation = true);
+  // Loads and activates right now (used at start-up and by tests). Returns an
+  // error text, empty on success.
+  std::string loadImmediately(std::string_view name, LoadMode mode = LoadMode::Single);
+
+  Scene& activeScene() { return *active_; }
+  Scene* sceneByName(std::string_view name);
+  std::vector<Scene*> loadedScenes();
+  // The scene that holds objects kept across loads.
+  Scene& persistentScene() { return *persistent_; }
+  bool isLoading() const;
+  // Raised each time a scene finishes loading, replacing or added.
+  int onLoaded(LoadedCallback cb);
+  void removeOnLoaded(int id);
+  // The last load error, for the runner to print.
+  const std::string& lastError() const { return lastError_; }
+
+  // Engine: advances pending loads (called once a frame).
+  void advance();
+  // Builds objects of at most this many per frame for asynchronous loads.
+  void setObjectsPerFrame(int n) { objectsPerFrame_ = n > 0 ? n : 1; }
+
+ private:
+  friend class Engine;
+  Scene& newScene(const std::string& name, int index);
+  void unloadAllButPersistent();
+  void finish(AsyncLoad& load);
+  bool stepLoad(AsyncLoad& load, int budget);
+  int indexOf(std::string_view name) const;
+
+  Engine& engine_;
+  std::filesystem::path sceneDir_;
+  std::vector<std::string> buildList_;
+  std::vector<std::unique_ptr<Scene>> scenes_;  // loaded ones and the persistent one
+  Scene* active_ = nullptr;
+  Scene* persistent_ = nullptr;
+  std::vector<std::shared_ptr<AsyncLoad>> loads_;
+  std::vector<std::pair<int, LoadedCallback>> loadedCallbacks_;
+  int nextCallbackId_ = 1;
+  int objectsPerFrame_ = 64;
+  std::string lastError_;
+};
+
+}  // namespace plat

@@ -1,0 +1,159 @@
+#include "platform/storage/file_system.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/storage/faulty_file_system.hpp"
+#include "temp_dir.hpp"
+
+namespace plat::storage {
+namespace {
+
+using FileSystemTest = testing::TempDirTest;
+
+TEST_F(FileSystemTest, RealFileSystemReadsWritesRenamesAndRemoves) {
+  FileSystem& fs = realFileSystem();
+  const auto a = path("a.bin");
+  const auto b = path("b.bin");
+  std::string binary("\0\xFFzero and high bytes", 21);
+  std::string error;
+
+  ASSERT_TRUE(fs.writeAll(a, bytesOf(binary), &error)) << error;
+  EXPECT_EQ(slurp(a), binary);
+  ASSERT_TRUE(fs.writeAll(a, bytesOf("short"), &error)) << error;
+  EXPECT_EQ(slurp(a), "short") << "a rewrite must truncate";
+  EXPECT_EQ(fs.readAll(a), bytesOf("short"));
+  EXPECT_EQ(fs.readAll(path("missing.bin")), std::nullopt);
+
+  spit(b, "old");
+  ASSERT_TRUE(fs.rename(a, b, &error)) << error;
+  EXPECT_FALSE(fs.exists(a));
+  EXPECT_EQ(slurp(b), "short");
+
+  ASSERT_TRUE(fs.remove(b, &error)) << error;
+  EXPECT_FALSE(fs.exists(b));
+  EXPECT_TRUE(fs.remove(b, &error)) << "removing a missing file counts as done";
+
+  ASSERT_TRUE(fs.createDirectories(path("x/y/z"), &error)) << error;
+  EXPECT_TRUE(fs.exists(path("x/y/z")));
+  EXPECT_TRUE(fs.createDirectories(path("x/y/z"), &error));
+  ASSERT_TRUE(fs.writeAll(path("x/y/z/f"), bytesOf(""), &error)) << error;
+  EXPECT_EQ(fs.readAll(path("x/y/z/f")), Bytes{});
+}
+
+TEST_F(FileSystemTest, RealFileSystemNamesPathAndCauseOnFailure) {
+  FileSystem& fs = realFileSystem();
+  const auto missing = path("no/such/file");
+  std::string error;
+  EXPECT_FALSE(fs.readAll(missing, &error));
+  EXPECT_NE(error.find(missing.string()), std::string::npos) << error;
+  EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+
+  error.clear();
+  EXPECT_FALSE(fs.writeAll(missing, bytesOf("x"), &error));
+  EXPECT_NE(error.find(missing.string()), std::string::npos) << error;
+
+  error.clear();
+  EXPECT_FALSE(fs.rename(missing, path("elsewhere"), &error));
+  EXPECT_NE(error.find(missing.string()), std::string::npos) << error;
+
+  spit(path("plain"), "file");
+  error.clear();
+  EXPECT_FALSE(fs.createDirectories(path("plain/sub"), &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(fs.readAll(dir_, &error)) << "a directory is not a readable file";
+}
+
+TEST_F(FileSystemTest, FaultyFileSystemFailsTheChosenCallAndCounts) {
+  FaultyFileSystem fs;
+  const auto f = path("f");
+  fs.failNext(FileOp::Rename, 2);
+  fs.failNext(FaultyFileSystem::Op::Write, 1);
+
+  std::string error;
+  EXPECT_FALSE(fs.writeAll(f, bytesOf("first"), &error));
+  EXPECT_NE(error.find("injected"), std::string::npos);
+  EXPECT_TRUE(fs.writeAll(f, bytesOf("second")));
+  EXPECT_TRUE(fs.rename(f, path("g")));
+  EXPECT_FALSE(fs.rename(path("g"), f));
+  EXPECT_TRUE(fs.exists(path("g"))) << "a failed rename must not happen";
+  EXPECT_TRUE(fs.rename(path("g"), f));
+
+  EXPECT_EQ(fs.callCount(FileOp::Write), 2);
+  EXPECT_EQ(fs.callCount(FileOp::Rename), 3);
+  EXPECT_EQ(fs.callCount(FileOp::Read), 0);
+
+  fs.failPath(FileOp::Read, path("./f"));
+  EXPECT_FALSE(fs.readAll(f));
+  EXPECT_FALSE(fs.readAll(f));
+  EXPECT_EQ(fs.readAll(path("missing-but-not-failed")), std::nullopt);
+  fs.failPath(FileOp::Remove, f);
+  EXPECT_FALSE(fs.remove(f));
+  EXPECT_TRUE(fs.exists(f));
+  fs.clearFailures();
+  EXPECT_EQ(fs.readAll(f), bytesOf("second"));
+  EXPECT_EQ(fs.callCount(FileOp::Read), 4);
+  fs.resetCounts();
+  EXPECT_EQ(fs.callCount(FileOp::Read), 0);
+}
+
+TEST_F(FileSystemTest, FaultyWriteLeavesATornFileUnlessTold) {
+  FaultyFileSystem fs;
+  const auto f = path("torn");
+  fs.failNext(FileOp::Write);
+  EXPECT_FALSE(fs.writeAll(f, bytesOf("0123456789")));
+  EXPECT_EQ(slurp(f), "01234");
+
+  fs.setTornWrites(false);
+  spit(f, "kept");
+  fs.failNext(FileOp::Write);
+  EXPECT_FALSE(fs.writeAll(f, bytesOf("0123456789")));
+  EXPECT_EQ(slurp(f), "kept");
+}
+
+TEST_F(FileSystemTest, WriteAtomicallyReplacesTheFileAndLeavesNoTemporary) {
+  const auto f = path("data.bin");
+  spit(f, "old contents");
+  std::string error;
+  ASSERT_TRUE(writeAtomically(realFileSystem(), f, bytesOf("new contents"), &error)) << error;
+  EXPECT_EQ(slurp(f), "new contents");
+  EXPECT_FALSE(std::filesystem::exists(temporaryPathFor(f)));
+  EXPECT_EQ(temporaryPathFor(f), path("data.bin.tmp"));
+
+  ASSERT_TRUE(writeAtomically(realFileSystem(), path("fresh.bin"), bytesOf("x"), &error)) << error;
+  EXPECT_EQ(slurp(path("fresh.bin")), "x");
+}
+
+TEST_F(FileSystemTest, WriteAtomicallyFailingAtAnyStepKeepsTheOldFile) {
+  struct Case {
+    const char* name;
+    FileOp op;
+    bool failRemoveToo;
+  };
+  const Case cases[] = {
+      {"write of the temporary", FileOp::Write, false},
+      {"rename over the file", FileOp::Rename, false},
+      {"write, and the cleanup too", FileOp::Write, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto f = path(std::string("file-") + c.name);
+    spit(f, "old contents");
+    FaultyFileSystem fs;
+    fs.failNext(c.op);
+    if (c.failRemoveToo) fs.failNext(FileOp::Remove);
+
+    std::string error;
+    EXPECT_FALSE(writeAtomically(fs, f, bytesOf("new contents that are longer"), &error));
+    EXPECT_NE(error.find(f.string()), std::string::npos) << error;
+    EXPECT_EQ(slurp(f), "old contents");
+    EXPECT_EQ(std::filesystem::exists(temporaryPathFor(f)), c.failRemoveToo);
+
+    // The next attempt succeeds over whatever the failed one left.
+    ASSERT_TRUE(writeAtomically(fs, f, bytesOf("new"), &error)) << error;
+    EXPECT_EQ(slurp(f), "new");
+    EXPECT_FALSE(std::filesystem::exists(temporaryPathFor(f)));
+  }
+}
+
+}  // namespace
+}  // namespace plat::storage
