@@ -134,7 +134,9 @@ std::string base64Encode(ByteView data) {
 
 namespace {
 
-bool isSkippedSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isSkippedSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // Value of an alphabet character, or -1.
 int sextet(char c) {
@@ -175,8 +177,7 @@ std::optional<Bytes> base64Decode(std::string_view text) {
   base64_decode_init(&ctx);
   Bytes out(BASE64_DECODE_LENGTH(compact.size()));
   std::size_t written = 0;
-  if (!base64_decode_update(&ctx, &written, out.data(), compact.size(), compact.data()) ||
-      !base64_decode_final(&ctx)) {
+  if (!base64_decode_update(&ctx, &written, out.data(), compact.size(), compact.data()) || !base64_decode_final(&ctx)) {
     return std::nullopt;
   }
   out.resize(written);

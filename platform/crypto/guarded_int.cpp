@@ -17,8 +17,7 @@ std::uint64_t seedFromDevice() {
 // make keys differ between instances and runs.
 std::uint32_t drawKeyBits() {
   static std::atomic<std::uint64_t> state{seedFromDevice()};
-  std::uint64_t z = state.fetch_add(0x9E3779B97F4A7C15ull, std::memory_order_relaxed) +
-                    0x9E3779B97F4A7C15ull;
+  std::uint64_t z = state.fetch_add(0x9E3779B97F4A7C15ull, std::memory_order_relaxed) + 0x9E3779B97F4A7C15ull;
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   z ^= z >> 31;
@@ -32,12 +31,18 @@ std::int32_t keyFor(std::int32_t v) {
   }
 }
 
-std::int32_t wrap(std::uint32_t bits) { return static_cast<std::int32_t>(bits); }
-std::uint32_t bits(std::int32_t v) { return static_cast<std::uint32_t>(v); }
+std::int32_t wrap(std::uint32_t bits) {
+  return static_cast<std::int32_t>(bits);
+}
+std::uint32_t bits(std::int32_t v) {
+  return static_cast<std::uint32_t>(v);
+}
 
 }  // namespace
 
-GuardedInt::GuardedInt(std::int32_t v) { store(v); }
+GuardedInt::GuardedInt(std::int32_t v) {
+  store(v);
+}
 
 void GuardedInt::store(std::int32_t v) {
   key_ = keyFor(v);
@@ -79,8 +84,12 @@ GuardedInt& GuardedInt::operator%=(std::int32_t rhs) {
   return *this;
 }
 
-GuardedInt& GuardedInt::operator++() { return *this += 1; }
-GuardedInt& GuardedInt::operator--() { return *this -= 1; }
+GuardedInt& GuardedInt::operator++() {
+  return *this += 1;
+}
+GuardedInt& GuardedInt::operator--() {
+  return *this -= 1;
+}
 
 GuardedInt GuardedInt::operator++(int) {
   GuardedInt before = *this;

@@ -47,9 +47,7 @@ class GuardedInt {
   // 0, or a key equal to the value); such a record is re-keyed, same value.
   static GuardedInt fromParts(std::int32_t cryptoKey, std::int32_t hiddenValue);
 
-  friend bool operator==(const GuardedInt& a, const GuardedInt& b) {
-    return a.value() == b.value();
-  }
+  friend bool operator==(const GuardedInt& a, const GuardedInt& b) { return a.value() == b.value(); }
   friend bool operator==(const GuardedInt& a, std::int32_t b) { return a.value() == b; }
 
  private:
@@ -75,8 +73,7 @@ class GuardedInt {
 // returns nullopt for it and revert returns the empty string.
 namespace scrambler {
 
-inline constexpr std::uint8_t kScramblePattern[8] = {0x5A, 0xC3, 0x1E, 0x97,
-                                                     0x6D, 0xB4, 0x28, 0xF1};
+inline constexpr std::uint8_t kScramblePattern[8] = {0x5A, 0xC3, 0x1E, 0x97, 0x6D, 0xB4, 0x28, 0xF1};
 
 std::string apply(std::string_view text);
 std::string revert(std::string_view scrambled);

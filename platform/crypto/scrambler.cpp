@@ -18,8 +18,7 @@ std::string apply(std::string_view text) {
   std::string out;
   out.reserve(text.size() * 2);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto b = static_cast<std::uint8_t>(static_cast<std::uint8_t>(text[i]) ^
-                                             kScramblePattern[i % 8]);
+    const auto b = static_cast<std::uint8_t>(static_cast<std::uint8_t>(text[i]) ^ kScramblePattern[i % 8]);
     out.push_back(kHex[b >> 4]);
     out.push_back(kHex[b & 0x0F]);
   }

@@ -69,6 +69,8 @@ std::string utf8DecodeLossy(ByteView bytes) {
   return out;
 }
 
-Bytes utf8Bytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes utf8Bytes(std::string_view text) {
+  return Bytes(text.begin(), text.end());
+}
 
 }  // namespace plat::crypto

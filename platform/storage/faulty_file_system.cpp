@@ -31,8 +31,7 @@ void FaultyFileSystem::clearFailures() {
   for (auto& p : failPaths_) p.clear();
 }
 
-bool FaultyFileSystem::shouldFail(Op op, const std::filesystem::path& a,
-                                  const std::filesystem::path& b) {
+bool FaultyFileSystem::shouldFail(Op op, const std::filesystem::path& a, const std::filesystem::path& b) {
   const std::size_t i = index(op);
   const int call = ++calls_[i];
   bool fail = false;
@@ -47,8 +46,7 @@ bool FaultyFileSystem::shouldFail(Op op, const std::filesystem::path& a,
   return fail || matches(a) || matches(b);
 }
 
-std::optional<Bytes> FaultyFileSystem::readAll(const std::filesystem::path& path,
-                                               std::string* error) {
+std::optional<Bytes> FaultyFileSystem::readAll(const std::filesystem::path& path, std::string* error) {
   if (shouldFail(Op::Read, path)) {
     setError(error, injected("read", path));
     return std::nullopt;
@@ -56,8 +54,7 @@ std::optional<Bytes> FaultyFileSystem::readAll(const std::filesystem::path& path
   return inner_.readAll(path, error);
 }
 
-bool FaultyFileSystem::writeAll(const std::filesystem::path& path, ByteView data,
-                                std::string* error) {
+bool FaultyFileSystem::writeAll(const std::filesystem::path& path, ByteView data, std::string* error) {
   if (shouldFail(Op::Write, path)) {
     if (tornWrites_) inner_.writeAll(path, data.first(data.size() / 2));
     setError(error, injected("write", path));
@@ -74,8 +71,7 @@ bool FaultyFileSystem::remove(const std::filesystem::path& path, std::string* er
   return inner_.remove(path, error);
 }
 
-bool FaultyFileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to,
-                              std::string* error) {
+bool FaultyFileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
   if (shouldFail(Op::Rename, from, to)) {
     setError(error, injected("rename", from) + " to " + to.string());
     return false;

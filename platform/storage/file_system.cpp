@@ -128,12 +128,10 @@ class RealFileSystem final : public FileSystem {
     return true;
   }
 
-  bool rename(const std::filesystem::path& from, const std::filesystem::path& to,
-              std::string* error) override {
+  bool rename(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) override {
     if (::rename(from.c_str(), to.c_str()) != 0) {
       const int err = errno;
-      setError(error, "cannot rename " + from.string() + " to " + to.string() + ": " +
-                          std::strerror(err));
+      setError(error, "cannot rename " + from.string() + " to " + to.string() + ": " + std::strerror(err));
       return false;
     }
     const std::filesystem::path toDir = parentOf(to);
@@ -173,8 +171,7 @@ std::filesystem::path temporaryPathFor(const std::filesystem::path& path) {
   return tmp;
 }
 
-bool writeAtomically(FileSystem& fs, const std::filesystem::path& path, ByteView data,
-                     std::string* error) {
+bool writeAtomically(FileSystem& fs, const std::filesystem::path& path, ByteView data, std::string* error) {
   const std::filesystem::path tmp = temporaryPathFor(path);
   std::string cause;
   if (!fs.writeAll(tmp, data, &cause)) {

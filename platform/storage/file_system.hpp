@@ -16,14 +16,12 @@ class FileSystem {
   virtual ~FileSystem() = default;
 
   // The whole file; nullopt when it cannot be opened or read.
-  virtual std::optional<Bytes> readAll(const std::filesystem::path& path,
-                                       std::string* error = nullptr) = 0;
+  virtual std::optional<Bytes> readAll(const std::filesystem::path& path, std::string* error = nullptr) = 0;
 
   // Creates or truncates `path`, writes `data` and flushes it to the device
   // (fsync) before returning true. On failure the file may hold any prefix of
   // `data`; callers that must not lose the old contents use writeAtomically.
-  virtual bool writeAll(const std::filesystem::path& path, ByteView data,
-                        std::string* error = nullptr) = 0;
+  virtual bool writeAll(const std::filesystem::path& path, ByteView data, std::string* error = nullptr) = 0;
 
   // Removes a file. A path that does not exist counts as removed.
   virtual bool remove(const std::filesystem::path& path, std::string* error = nullptr) = 0;
@@ -37,8 +35,7 @@ class FileSystem {
   virtual bool exists(const std::filesystem::path& path) = 0;
 
   // Creates `path` and its missing parents; true when it exists afterwards.
-  virtual bool createDirectories(const std::filesystem::path& path,
-                                 std::string* error = nullptr) = 0;
+  virtual bool createDirectories(const std::filesystem::path& path, std::string* error = nullptr) = 0;
 };
 
 // The process's real file system (POSIX). Safe to use from any thread.
@@ -50,8 +47,7 @@ FileSystem& realFileSystem();
 // temporary is removed (as far as removing is possible) and `path` holds its
 // old contents; the one exception is a rename that took place but whose
 // directory flush failed, where `path` already holds the new contents.
-bool writeAtomically(FileSystem& fs, const std::filesystem::path& path, ByteView data,
-                     std::string* error = nullptr);
+bool writeAtomically(FileSystem& fs, const std::filesystem::path& path, ByteView data, std::string* error = nullptr);
 
 // The temporary that writeAtomically uses for `path`.
 std::filesystem::path temporaryPathFor(const std::filesystem::path& path);

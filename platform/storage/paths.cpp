@@ -25,8 +25,12 @@ std::filesystem::path xdgDir(const char* variable, const char* homeRelative) {
 
 }  // namespace
 
-std::filesystem::path defaultDataDir() { return xdgDir("XDG_DATA_HOME", ".local/share"); }
+std::filesystem::path defaultDataDir() {
+  return xdgDir("XDG_DATA_HOME", ".local/share");
+}
 
-std::filesystem::path defaultConfigDir() { return xdgDir("XDG_CONFIG_HOME", ".config"); }
+std::filesystem::path defaultConfigDir() {
+  return xdgDir("XDG_CONFIG_HOME", ".config");
+}
 
 }  // namespace plat::storage

@@ -1,13 +1,12 @@
 #include "platform/storage/preference_store.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "platform/crypto/utf8.hpp"
 
@@ -23,7 +22,9 @@ void setError(std::string* error, std::string message) {
   if (error) *error = std::move(message);
 }
 
-bool isWellFormed(std::string_view text) { return crypto::isValidUtf8(crypto::asBytes(text)); }
+bool isWellFormed(std::string_view text) {
+  return crypto::isValidUtf8(crypto::asBytes(text));
+}
 
 std::string wellFormed(std::string_view text) {
   return isWellFormed(text) ? std::string(text) : crypto::utf8DecodeLossy(crypto::asBytes(text));
@@ -74,12 +75,13 @@ std::optional<std::int32_t> intFromJson(const Json& j) {
   return std::nullopt;
 }
 
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(float a, float b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::filesystem::path file, FileSystem& fs)
-    : file_(std::move(file)), fs_(fs) {}
+PreferenceStore::PreferenceStore(std::filesystem::path file, FileSystem& fs) : file_(std::move(file)), fs_(fs) {}
 
 std::optional<std::string> PreferenceStore::load() {
   entries_.clear();
@@ -107,8 +109,8 @@ std::optional<std::string> PreferenceStore::load() {
   std::map<std::string, Value, std::less<>> loaded;
   if (!root.is_object()) {
     reason = "it is not a JSON object";
-  } else if (auto v = root.find("version"); v == root.end() || !v->is_number_integer() ||
-                                             v->get<std::int64_t>() != kFormatVersion) {
+  } else if (auto v = root.find("version");
+             v == root.end() || !v->is_number_integer() || v->get<std::int64_t>() != kFormatVersion) {
     reason = "it has no \"version\": 1";
   } else if (auto e = root.find("entries"); e == root.end() || !e->is_object()) {
     reason = "it has no \"entries\" object";
@@ -178,7 +180,9 @@ void PreferenceStore::put(std::string_view key, Value value) {
   dirty_ = true;
 }
 
-bool PreferenceStore::hasKey(std::string_view key) const { return find(key) != nullptr; }
+bool PreferenceStore::hasKey(std::string_view key) const {
+  return find(key) != nullptr;
+}
 
 std::int32_t PreferenceStore::getInt(std::string_view key, std::int32_t def) const {
   const Value* v = find(key);
@@ -198,9 +202,13 @@ std::string PreferenceStore::getString(std::string_view key, std::string_view de
   return s ? *s : std::string(def);
 }
 
-void PreferenceStore::setInt(std::string_view key, std::int32_t value) { put(key, value); }
+void PreferenceStore::setInt(std::string_view key, std::int32_t value) {
+  put(key, value);
+}
 
-void PreferenceStore::setFloat(std::string_view key, float value) { put(key, value); }
+void PreferenceStore::setFloat(std::string_view key, float value) {
+  put(key, value);
+}
 
 void PreferenceStore::setString(std::string_view key, std::string_view value) {
   put(key, wellFormed(value));

@@ -75,10 +75,8 @@ TEST(DesCbc, FullPaddingBlockMatchesReference) {
   // Reference output of another DES implementation for the FIPS 81 example
   // with PKCS#7 padding: the last block encrypts eight 08 bytes.
   const Bytes plain = utf8Bytes("Now is the time for all ");
-  const Bytes cipher =
-      desCbcEncrypt(plain, arrayFromHex<8>("0123456789abcdef"), arrayFromHex<8>("1234567890abcdef"));
-  EXPECT_EQ(toHex(cipher),
-            "e5c7cdde872bf27c43e934008c389c0f683788499a7c05f662c16a27e4fcf277");
+  const Bytes cipher = desCbcEncrypt(plain, arrayFromHex<8>("0123456789abcdef"), arrayFromHex<8>("1234567890abcdef"));
+  EXPECT_EQ(toHex(cipher), "e5c7cdde872bf27c43e934008c389c0f683788499a7c05f662c16a27e4fcf277");
 }
 
 TEST(DesCbc, ParityBitsOfTextKeysAreIgnored) {
@@ -232,8 +230,7 @@ TEST(Md5, MatchesRfc1321Suite) {
       {"abc", "900150983cd24fb0d6963f7d28e17f72"},
       {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
       {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-      {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-       "d174ab98d277d9f5a5611c2c9f419d9f"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
       {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
        "57edf4a22be3c955ac49da2e2107b67a"},
   };
@@ -244,8 +241,13 @@ TEST(Md5, MatchesRfc1321Suite) {
 
 TEST(Base64, EncodesAndDecodesRfc4648Vectors) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (const auto& [plain, encoded] : cases) {
     EXPECT_EQ(base64Encode(utf8Bytes(plain)), encoded);

@@ -8,8 +8,7 @@
 namespace plat {
 namespace {
 
-const std::int32_t kValues[] = {0, 1, -1, 2, 42, -1000, 0x12345678, INT_MAX, INT_MIN, INT_MAX - 1,
-                                INT_MIN + 1};
+const std::int32_t kValues[] = {0, 1, -1, 2, 42, -1000, 0x12345678, INT_MAX, INT_MIN, INT_MAX - 1, INT_MIN + 1};
 
 // Neither stored word may give the plain value away.
 void expectHidden(const GuardedInt& g, std::int32_t v) {
@@ -113,7 +112,7 @@ TEST(Scrambler, RoundTripsAnyTextToPrintableAscii) {
       "",
       "a",
       "stage_clear_flag",
-      "\xEF\xBF\xBD\xEF\xBF\xBD",          // replacement characters
+      "\xEF\xBF\xBD\xEF\xBF\xBD",                   // replacement characters
       "\xF0\x9F\x8E\xAF \xED\x95\x9C\xEA\xB8\x80",  // emoji and Hangul
       std::string("nul\0inside", 10),
       allBytes,

@@ -12,7 +12,9 @@ namespace {
 // U+FFFD in UTF-8.
 const std::string R = "\xEF\xBF\xBD";
 
-std::string lossy(std::string_view bytes) { return utf8DecodeLossy(asBytes(bytes)); }
+std::string lossy(std::string_view bytes) {
+  return utf8DecodeLossy(asBytes(bytes));
+}
 
 TEST(Utf8Lossy, ReplacesEachMaximalSubpart) {
   struct Case {
@@ -24,8 +26,7 @@ TEST(Utf8Lossy, ReplacesEachMaximalSubpart) {
       {"ascii and NUL", std::string("a\0b", 3), std::string("a\0b", 3)},
       {"two, three and four byte forms", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xAF",
        "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xAF"},
-      {"edges of the ranges", "\xED\x9F\xBF\xEE\x80\x80\xF4\x8F\xBF\xBF",
-       "\xED\x9F\xBF\xEE\x80\x80\xF4\x8F\xBF\xBF"},
+      {"edges of the ranges", "\xED\x9F\xBF\xEE\x80\x80\xF4\x8F\xBF\xBF", "\xED\x9F\xBF\xEE\x80\x80\xF4\x8F\xBF\xBF"},
       {"lone continuation bytes", "\x80\xBF", R + R},
       {"C0 and C1 never lead", "\xC0\xAF\xC1\xBF", R + R + R + R},
       {"overlong three-byte", "\xE0\x80\xAF", R + R + R},
@@ -35,7 +36,10 @@ TEST(Utf8Lossy, ReplacesEachMaximalSubpart) {
       {"F5..FF never lead", "\xF5\xFE\xFF", R + R + R},
       {"truncated three-byte at end", "a\xE2\x82", "a" + R},
       {"truncated four-byte at end", "\xF0\x9F\x8E", R},
-      {"truncated then ASCII", "\xE2\x82" "A", R + "A"},
+      {"truncated then ASCII",
+       "\xE2\x82"
+       "A",
+       R + "A"},
       {"truncated then a new lead", "\xE2\xC3\xA9", R + "\xC3\xA9"},
       // The example of the Unicode Standard, section 3.9.
       {"standard example", "\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",
@@ -49,8 +53,8 @@ TEST(Utf8Lossy, ReplacesEachMaximalSubpart) {
 
 TEST(Utf8Lossy, DecodesADigestAsStoredKeysAre) {
   // MD5("") = d4 1d 8c d9 8f 00 b2 04 e9 80 09 98 ec f8 42 7e.
-  const std::string expected = R + "\x1d" + R + "\xd9\x8f" + std::string(1, '\0') + R + "\x04" + R +
-                               "\x09" + R + R + R + "B~";
+  const std::string expected =
+      R + "\x1d" + R + "\xd9\x8f" + std::string(1, '\0') + R + "\x04" + R + "\x09" + R + R + R + "B~";
   EXPECT_EQ(utf8DecodeLossy(md5({})), expected);
 }
 

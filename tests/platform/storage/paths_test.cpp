@@ -44,17 +44,14 @@ TEST_F(PathsTest, FollowsXdgRulesWithHomeAndCurrentDirectoryFallbacks) {
   };
   const Case cases[] = {
       {"xdg set", "/home/p", "/xdg/data", "/xdg/config", "/xdg/data/tenring", "/xdg/config/tenring"},
-      {"xdg unset", "/home/p", nullopt, nullopt, "/home/p/.local/share/tenring",
-       "/home/p/.config/tenring"},
+      {"xdg unset", "/home/p", nullopt, nullopt, "/home/p/.local/share/tenring", "/home/p/.config/tenring"},
       {"xdg empty", "/home/p", "", "", "/home/p/.local/share/tenring", "/home/p/.config/tenring"},
-      {"xdg relative is ignored", "/home/p", "rel/data", "rel/config",
-       "/home/p/.local/share/tenring", "/home/p/.config/tenring"},
-      {"one of each", "/home/p", "/xdg/data", nullopt, "/xdg/data/tenring",
+      {"xdg relative is ignored", "/home/p", "rel/data", "rel/config", "/home/p/.local/share/tenring",
        "/home/p/.config/tenring"},
+      {"one of each", "/home/p", "/xdg/data", nullopt, "/xdg/data/tenring", "/home/p/.config/tenring"},
       {"no home", nullopt, nullopt, nullopt, "<cwd>/.local/share/tenring", "<cwd>/.config/tenring"},
       {"empty home", "", nullopt, nullopt, "<cwd>/.local/share/tenring", "<cwd>/.config/tenring"},
-      {"no home but xdg", nullopt, "/xdg/data", "/xdg/config", "/xdg/data/tenring",
-       "/xdg/config/tenring"},
+      {"no home but xdg", nullopt, "/xdg/data", "/xdg/config", "/xdg/data/tenring", "/xdg/config/tenring"},
   };
   const std::string cwd = std::filesystem::current_path().string();
   const auto expand = [&](std::string s) {

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <regex>
 
 #include "platform/crypto/crypto.hpp"
@@ -56,8 +55,8 @@ TEST_F(PreferenceStoreTest, ValuesPersistAcrossStoresExactly) {
                           std::numeric_limits<float>::infinity(),
                           -std::numeric_limits<float>::infinity()};
   const std::int32_t ints[] = {0, 1, -1, 60, INT_MAX, INT_MIN};
-  const std::string strings[] = {"", "english", "h\xC3\xA9llo \xF0\x9F\x8E\xAF",
-                                 "quote\" back\\slash\nnewline", std::string("nul\0in", 6)};
+  const std::string strings[] = {"", "english", "h\xC3\xA9llo \xF0\x9F\x8E\xAF", "quote\" back\\slash\nnewline",
+                                 std::string("nul\0in", 6)};
   {
     PreferenceStore store(prefs());
     EXPECT_EQ(store.load(), std::nullopt) << "a missing file is not a problem";
