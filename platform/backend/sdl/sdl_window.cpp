@@ -133,7 +133,11 @@ int runWindow(Engine& engine, const WindowOptions& options) {
     engine.step(dt);
     drawMarkers(engine, renderer, pw, ph);
     ++frames;
-    if (App::vSyncCount() == 0 || !(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) SDL_Delay(1);
+    // Where vertical sync does not hold the loop back (no compositor, a
+    // virtual display), sleep off the rest of the frame.
+    const int fps = App::targetFrameRate() > 0 ? App::targetFrameRate() : 60;
+    const double spent = (SDL_GetPerformanceCounter() - now) / freq;
+    if (spent < 1.0 / fps) SDL_Delay(static_cast<Uint32>((1.0 / fps - spent) * 1000.0));
   }
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
