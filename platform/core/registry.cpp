@@ -44,7 +44,8 @@ ComponentType& TypeRegistry::add(std::string name, std::type_index type,
   info->fullName = name;
   info->valueIndex = 11;
   info->base = base ? base->info : nullptr;
-  t->info = info.release();  // lives as long as the process, like the registry
+  t->info = info.get();
+  t->ownedInfo = std::move(info);
   t->cppType = type;
   t->make = std::move(make);
   t->hooks = hooks;

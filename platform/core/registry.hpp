@@ -62,7 +62,8 @@ struct FieldInfo {
 };
 
 struct ComponentType {
-  TypeInfo* info = nullptr;
+  TypeInfo* info = nullptr;  // owned below; the registry lives as long as the process
+  std::unique_ptr<TypeInfo> ownedInfo;
   std::type_index cppType = typeid(void);
   std::function<std::unique_ptr<Component>()> make;
   uint8_t hooks = 0;
