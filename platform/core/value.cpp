@@ -1,5 +1,6 @@
 #include "platform/core/value.hpp"
 
+#include "platform/core/game_object.hpp"
 #include "platform/core/registry.hpp"
 
 namespace plat {
@@ -43,6 +44,9 @@ const TypeInfo& objectType() { static const TypeInfo t = make("Object", "plat.Ob
 }  // namespace types
 
 static_assert(std::variant_size_v<Value> == 13, "keep the type indices in step with Value");
+
+Value ValueTraits<GameObject*>::to(GameObject* v) { return Value(Ref<GameObject>(v)); }
+GameObject* ValueTraits<GameObject*>::from(const Value& v) { return std::get<Ref<GameObject>>(v).get(); }
 
 const TypeInfo* recordTypeFor(std::type_index type) { return TypeRegistry::instance().findRecord(type); }
 

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <variant>
 #include <vector>
@@ -27,8 +28,8 @@ struct Record {
   const struct TypeInfo* type = nullptr;
 };
 
-using Value = std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string,
-                           Vec2, Vec3, Color, Ref<GameObject>, Ref<Object>, Record>;
+using Value = std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string, Vec2, Vec3, Color,
+                           Ref<GameObject>, Ref<Object>, Record>;
 
 struct TypeInfo;
 
@@ -86,12 +87,12 @@ bool invokeChecked(const MethodInfo& method, Object* self, std::span<const Value
 template <class T>
 struct ValueTraits;
 
-#define PLAT_VALUE_TRAIT(T, getType)                                        \
-  template <>                                                               \
-  struct ValueTraits<T> {                                                   \
-    static const TypeInfo& type() { return types::getType(); }              \
-    static Value to(const T& v) { return Value(v); }                        \
-    static T from(const Value& v) { return std::get<T>(v); }                \
+#define PLAT_VALUE_TRAIT(T, getType)                           \
+  template <>                                                  \
+  struct ValueTraits<T> {                                      \
+    static const TypeInfo& type() { return types::getType(); } \
+    static Value to(const T& v) { return Value(v); }           \
+    static T from(const Value& v) { return std::get<T>(v); }   \
   };
 PLAT_VALUE_TRAIT(bool, boolType)
 PLAT_VALUE_TRAIT(int32_t, int32Type)
@@ -107,8 +108,8 @@ PLAT_VALUE_TRAIT(Color, colorType)
 template <>
 struct ValueTraits<GameObject*> {
   static const TypeInfo& type() { return types::gameObjectType(); }
-  static Value to(GameObject* v) { return Value(Ref<GameObject>(v)); }
-  static GameObject* from(const Value& v) { return std::get<Ref<GameObject>>(v).get(); }
+  static Value to(GameObject* v);
+  static GameObject* from(const Value& v);
 };
 
 // Record types register their TypeInfo with recordType<T>(); see registry.hpp.
@@ -139,8 +140,12 @@ Value callWith(const std::function<R(A...)>& f, std::span<const Value> args, std
 }
 
 template <class R, class... A>
-MethodInfo makeMethodInfo(std::string name, bool isStatic,
-                          std::function<R(Object*, A...)> body) {
+struct MethodSignature {};
+
+// `body` is called as body(self, args...); the signature is given apart so
+// that an empty parameter list needs no deduction.
+template <class R, class... A, class F>
+MethodInfo makeMethodInfo(std::string name, bool isStatic, MethodSignature<R, A...>, F body) {
   MethodInfo m;
   m.name = std::move(name);
   m.isStatic = isStatic;
@@ -161,25 +166,27 @@ MethodInfo makeMethodInfo(std::string name, bool isStatic,
 // A member operation of C, callable by name.
 template <class C, class R, class... A>
 MethodInfo bindMethod(std::string name, R (C::*fn)(A...)) {
-  return detail::makeMethodInfo<R, A...>(std::move(name), false, [fn](Object* self, A... a) -> R {
-    C* target = dynamic_cast<C*>(self);
-    assert(target && "operation called on an object of another type");
-    return (target->*fn)(std::forward<A>(a)...);
-  });
+  return detail::makeMethodInfo(std::move(name), false, detail::MethodSignature<R, A...>{},
+                                [fn](Object* self, A... a) -> R {
+                                  C* target = dynamic_cast<C*>(self);
+                                  assert(target && "operation called on an object of another type");
+                                  return (target->*fn)(std::forward<A>(a)...);
+                                });
 }
 template <class C, class R, class... A>
 MethodInfo bindMethod(std::string name, R (C::*fn)(A...) const) {
-  return detail::makeMethodInfo<R, A...>(std::move(name), false, [fn](Object* self, A... a) -> R {
-    C* target = dynamic_cast<C*>(self);
-    assert(target && "operation called on an object of another type");
-    return (target->*fn)(std::forward<A>(a)...);
-  });
+  return detail::makeMethodInfo(std::move(name), false, detail::MethodSignature<R, A...>{},
+                                [fn](Object* self, A... a) -> R {
+                                  C* target = dynamic_cast<C*>(self);
+                                  assert(target && "operation called on an object of another type");
+                                  return (target->*fn)(std::forward<A>(a)...);
+                                });
 }
 // A static operation: the target is ignored.
 template <class R, class... A>
 MethodInfo bindStatic(std::string name, R (*fn)(A...)) {
-  return detail::makeMethodInfo<R, A...>(std::move(name), true,
-                                         [fn](Object*, A... a) -> R { return fn(std::forward<A>(a)...); });
+  return detail::makeMethodInfo(std::move(name), true, detail::MethodSignature<R, A...>{},
+                                [fn](Object*, A... a) -> R { return fn(std::forward<A>(a)...); });
 }
 
 }  // namespace plat

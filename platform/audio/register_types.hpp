@@ -1,0 +1,6 @@
+#pragma once
+
+namespace plat {
+// Registers AudioSource and AudioListener for scene data; runs once per process.
+void registerAudioTypes();
+}  // namespace plat
