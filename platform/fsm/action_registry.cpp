@@ -1,0 +1,62 @@
+#include "platform/fsm/action_registry.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/fsm/state_machine.hpp"
+
+namespace plat::fsm {
+
+const ActionField* ActionType::findField(std::string_view field) const {
+  for (const ActionField& f : fields)
+    if (f.name == field) return &f;
+  return nullptr;
+}
+
+ActionRegistry& ActionRegistry::instance() {
+  static ActionRegistry r;
+  return r;
+}
+
+ActionType& ActionRegistry::addType(std::string name, std::function<std::unique_ptr<Action>()> make) {
+  if (types_.count(name)) {
+    std::fprintf(stderr, "action type '%s' is registered twice\n", name.c_str());
+    assert(false && "action type registered twice");
+    std::abort();
+  }
+  auto t = std::make_unique<ActionType>();
+  t->name = name;
+  t->make = std::move(make);
+  ActionType& ref = *t;
+  types_.emplace(std::move(name), std::move(t));
+  return ref;
+}
+
+const ActionType* ActionRegistry::find(std::string_view name) const {
+  auto it = types_.find(name);
+  return it == types_.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> ActionRegistry::names() const {
+  std::vector<std::string> out;
+  for (auto& [n, t] : types_) out.push_back(n);
+  return out;
+}
+
+Variables& Action::variables() const {
+  return machine_->variables();
+}
+
+GameObject* Action::owner() const {
+  return machine_->loading() ? nullptr : &machine_->gameObject();
+}
+
+void Action::sendEvent(std::string_view event) const {
+  machine_->sendEvent(event);
+}
+
+const std::string& Action::typeName() const {
+  return type_->name;
+}
+
+}  // namespace plat::fsm

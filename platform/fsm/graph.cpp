@@ -1,0 +1,249 @@
+#include "platform/fsm/graph.hpp"
+
+#include <fstream>
+#include <limits>
+#include <set>
+#include <sstream>
+
+#include "platform/core/engine.hpp"
+#include "platform/fsm/action_registry.hpp"
+
+namespace plat::fsm {
+
+namespace {
+
+struct GraphError {
+  std::string* out;
+  bool fail(const std::string& where, std::string_view what) {
+    if (out) *out = where + ": " + std::string(what);
+    return false;
+  }
+};
+
+bool checkKeys(const nlohmann::json& j, std::initializer_list<std::string_view> allowed, const std::string& where,
+               GraphError& err) {
+  for (auto& [k, v] : j.items()) {
+    bool ok = false;
+    for (std::string_view a : allowed) ok = ok || a == k;
+    if (!ok) return err.fail(where + ", key '" + k + "'", "unknown key");
+  }
+  return true;
+}
+
+bool readTransitions(const nlohmann::json& j, const Graph& g, std::map<std::string, int, std::less<>>& out,
+                     const std::string& where, GraphError& err) {
+  if (!j.is_object()) return err.fail(where, "expected {\"EVENT\": \"state\", ...}");
+  for (auto& [event, target] : j.items()) {
+    if (!target.is_string()) return err.fail(where + ", event '" + event + "'", "expected a state name");
+    int index = g.stateIndex(target.get<std::string>());
+    if (index < 0)
+      return err.fail(where + ", event '" + event + "'", "no state named '" + target.get<std::string>() + "'");
+    out.emplace(event, index);
+  }
+  return true;
+}
+
+bool checkValue(VarType type, const nlohmann::json& v, const std::string& where, GraphError& err) {
+  if (v.is_null()) return true;
+  switch (type) {
+    case VarType::Bool:
+      if (!v.is_boolean()) return err.fail(where, "expected true or false");
+      return true;
+    case VarType::Int:
+      if (!v.is_number_integer() || v.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
+          v.get<int64_t>() > std::numeric_limits<int32_t>::max())
+        return err.fail(where, "expected a whole number in the 32-bit range");
+      return true;
+    case VarType::Float:
+      if (!v.is_number()) return err.fail(where, "expected a number");
+      return true;
+    case VarType::String:
+      if (!v.is_string()) return err.fail(where, "expected a text");
+      return true;
+    case VarType::Object:
+      // Read (and resolved) when a machine is made, as references are.
+      return true;
+    case VarType::Record: return err.fail(where, "a record variable starts empty; give no value");
+  }
+  return true;
+}
+
+}  // namespace
+
+int Graph::stateIndex(std::string_view n) const {
+  for (size_t i = 0; i < states.size(); ++i)
+    if (states[i].name == n) return static_cast<int>(i);
+  return -1;
+}
+
+std::string Graph::describe() const {
+  if (file.empty()) return "graph '" + name + "' (inline)";
+  return file + ": graph '" + name + "'";
+}
+
+std::shared_ptr<const Graph> parseGraph(const nlohmann::json& doc, std::string name, std::string file,
+                                        std::string* error) {
+  auto g = std::make_shared<Graph>();
+  g->file = std::move(file);
+  g->name = std::move(name);
+  GraphError err{error};
+  if (!doc.is_object()) {
+    err.fail(g->describe(), "a graph must be a JSON object");
+    return nullptr;
+  }
+  if (doc.contains("name")) {
+    if (!doc["name"].is_string()) {
+      err.fail(g->describe() + ", key 'name'", "expected a text");
+      return nullptr;
+    }
+    g->name = doc["name"].get<std::string>();
+  }
+  const std::string where = g->describe();
+  if (!checkKeys(doc, {"name", "start", "variables", "globalTransitions", "states"}, where, err)) return nullptr;
+
+  if (!doc.contains("states") || !doc["states"].is_array() || doc["states"].empty()) {
+    err.fail(where, "expected \"states\": a list of at least one state");
+    return nullptr;
+  }
+  // Names first, so that transitions may point forward.
+  const auto& states = doc["states"];
+  for (size_t i = 0; i < states.size(); ++i) {
+    const auto& s = states[i];
+    std::string at = where + ", state " + std::to_string(i);
+    if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty()) {
+      err.fail(at, "a state needs a \"name\"");
+      return nullptr;
+    }
+    std::string n = s["name"].get<std::string>();
+    if (g->stateIndex(n) >= 0) {
+      err.fail(where + ", state '" + n + "'", "a second state of that name");
+      return nullptr;
+    }
+    g->states.push_back(StateDef{n, {}, {}});
+  }
+
+  for (size_t i = 0; i < states.size(); ++i) {
+    const auto& s = states[i];
+    StateDef& def = g->states[i];
+    std::string at = where + ", state '" + def.name + "'";
+    if (!checkKeys(s, {"name", "actions", "transitions"}, at, err)) return nullptr;
+    if (s.contains("transitions") && !readTransitions(s["transitions"], *g, def.transitions, at, err)) return nullptr;
+    if (!s.contains("actions")) continue;
+    if (!s["actions"].is_array()) {
+      err.fail(at + ", key 'actions'", "expected a list");
+      return nullptr;
+    }
+    const auto& actions = s["actions"];
+    for (size_t a = 0; a < actions.size(); ++a) {
+      const auto& ad = actions[a];
+      std::string aat = at + ", action " + std::to_string(a);
+      if (!ad.is_object() || !ad.contains("type") || !ad["type"].is_string()) {
+        err.fail(aat, "an action needs a \"type\"");
+        return nullptr;
+      }
+      std::string typeName = ad["type"].get<std::string>();
+      aat += " '" + typeName + "'";
+      const ActionType* type = ActionRegistry::instance().find(typeName);
+      if (!type) {
+        err.fail(aat, "unknown action type");
+        return nullptr;
+      }
+      for (auto& [k, v] : ad.items()) {
+        if (k != "type" && !type->findField(k)) {
+          err.fail(aat + ", field '" + k + "'", "unknown field");
+          return nullptr;
+        }
+      }
+      def.actions.push_back(ActionDef{type, ad});
+    }
+  }
+
+  if (doc.contains("start")) {
+    if (!doc["start"].is_string()) {
+      err.fail(where + ", key 'start'", "expected a state name");
+      return nullptr;
+    }
+    g->start = g->stateIndex(doc["start"].get<std::string>());
+    if (g->start < 0) {
+      err.fail(where + ", key 'start'", "no state named '" + doc["start"].get<std::string>() + "'");
+      return nullptr;
+    }
+  }
+  if (doc.contains("globalTransitions") &&
+      !readTransitions(doc["globalTransitions"], *g, g->globalTransitions, where + ", globalTransitions", err))
+    return nullptr;
+
+  if (doc.contains("variables")) {
+    const auto& vars = doc["variables"];
+    if (!vars.is_object()) {
+      err.fail(where + ", key 'variables'", "expected {\"name\": {\"type\": ..., \"value\": ...}, ...}");
+      return nullptr;
+    }
+    for (auto& [n, vd] : vars.items()) {
+      std::string at = where + ", variable '" + n + "'";
+      if (!vd.is_object() || !vd.contains("type") || !vd["type"].is_string()) {
+        err.fail(at, "expected {\"type\": \"bool|int|float|string|object|record\", \"value\": ...}");
+        return nullptr;
+      }
+      if (!checkKeys(vd, {"type", "value", "recordType"}, at, err)) return nullptr;
+      auto type = varTypeFromName(vd["type"].get<std::string>());
+      if (!type) {
+        err.fail(at, "unknown variable type '" + vd["type"].get<std::string>() + "'");
+        return nullptr;
+      }
+      VariableDef def{n, *type, {}, vd.contains("value") ? vd["value"] : nlohmann::json()};
+      if (vd.contains("recordType")) {
+        if (*type != VarType::Record || !vd["recordType"].is_string()) {
+          err.fail(at + ", key 'recordType'", "a record variable's type name, as a text");
+          return nullptr;
+        }
+        def.recordType = vd["recordType"].get<std::string>();
+      }
+      if (!checkValue(*type, def.value, at + ", key 'value'", err)) return nullptr;
+      g->variables.push_back(std::move(def));
+    }
+  }
+  return g;
+}
+
+namespace {
+struct Cache {
+  struct Entry {
+    std::shared_ptr<const Graph> graph;
+    std::string error;
+  };
+  std::map<std::string, Entry, std::less<>> graphs;
+};
+EngineLocal<Cache> gCache;
+}  // namespace
+
+std::shared_ptr<const Graph> loadGraph(std::string_view name, std::string* error) {
+  Cache& cache = gCache.get();
+  auto it = cache.graphs.find(name);
+  if (it == cache.graphs.end()) {
+    Cache::Entry e;
+    auto file = Engine::current().options().assetDir / "fsm" / (std::string(name) + ".fsm.json");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      e.error = file.string() + ": graph '" + std::string(name) + "' cannot be read";
+    } else {
+      std::stringstream ss;
+      ss << in.rdbuf();
+      auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
+      if (doc.is_discarded()) {
+        e.error = file.string() + ": graph '" + std::string(name) + "': not valid JSON";
+      } else {
+        e.graph = parseGraph(doc, std::string(name), file.string(), &e.error);
+      }
+    }
+    it = cache.graphs.emplace(std::string(name), std::move(e)).first;
+  }
+  if (!it->second.graph && error) *error = it->second.error;
+  return it->second.graph;
+}
+
+void clearGraphCache() {
+  gCache.get().graphs.clear();
+}
+
+}  // namespace plat::fsm

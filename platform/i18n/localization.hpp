@@ -1,0 +1,46 @@
+#pragma once
+// The localization table: texts by key for each language, read from
+// assets/localization/<language>.json ({"key": "text", ...}), one table per
+// engine, each file read on first use.
+//
+// Language codes are those the game stores: "english", "korean", "japanese",
+// "arabic", "french", "german", "indonesia", "Italy", "portuguese",
+// "russian", "spanish", "chinese", "chinaSimple".
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat::Localization {
+
+inline constexpr std::string_view kEnglish = "english";
+
+// The text for `key` in the current language; when that language has no
+// text for it (no table, a malformed table, a missing key or an empty text),
+// the English text; "" when English has none either (callers then leave
+// their element unchanged).
+std::string get(std::string_view key);
+// True when get(key) gives a text.
+bool has(std::string_view key);
+
+// The current language code, "english" until set. An unknown code is kept as
+// set and every key then comes from English.
+const std::string& language();
+// Changes the current language. A change sends the message "OnLocalize" to
+// every active object of the loaded scenes; setting the current language
+// again does nothing.
+void setLanguage(std::string code);
+
+// The languages that have a table file: the game's codes in the order above,
+// then any others by name.
+std::vector<std::string> languages();
+// The game's language codes, in the order above.
+const std::vector<std::string>& knownLanguages();
+
+// The load errors met so far by this engine, each naming the file (and the
+// key, when a value is not a text); each was printed once when met. A table
+// with an error is not used: its language falls back to English.
+std::vector<std::string> loadErrors();
+// Forgets the tables read so far; the next lookups read the files again.
+void reload();
+
+}  // namespace plat::Localization
