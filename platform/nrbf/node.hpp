@@ -1,5 +1,5 @@
 #pragma once
-// The object graph that the NRBF reader produces and the writer consumes.
+// One value of an object graph (see graph.hpp for the whole model).
 //
 // A Node is a value: null, a primitive, a string, a class object or an array.
 // Primitives and strings are held by value (strings are immutable and shared
@@ -18,11 +18,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <variant>
-#include <vector>
 
 namespace plat::nrbf {
 
@@ -107,91 +104,5 @@ class Node {
                              std::weak_ptr<ArrayObject>, Pending>;
   Value value_;
 };
-
-struct MemberInfo {
-  std::string name;
-  TypeInfo type;
-  bool operator==(const MemberInfo&) const = default;
-};
-
-// The metadata of a class record: shared by every object of the class, and
-// immutable once shared.
-struct ClassLayout {
-  std::string name;     // "UserData", "System.Version", "MissionData+MissionType"
-  std::string library;  // assembly name; empty for a system class (mscorlib)
-  std::vector<MemberInfo> members;
-
-  bool isSystem() const { return library.empty(); }
-  // Index of the first member with that name.
-  std::optional<std::size_t> indexOf(std::string_view member) const;
-  bool operator==(const ClassLayout&) const = default;
-};
-
-std::shared_ptr<const ClassLayout> makeLayout(std::string name, std::string library,
-                                              std::vector<MemberInfo> members);
-
-// One instance of a class: a layout and one value per layout member.
-class ClassObject {
- public:
-  // Every value starts null. `layout` must not be null.
-  explicit ClassObject(std::shared_ptr<const ClassLayout> layout);
-  // `values` must have one entry per member of `layout`.
-  ClassObject(std::shared_ptr<const ClassLayout> layout, std::vector<Node> values);
-
-  const ClassLayout& layout() const { return *layout_; }
-  const std::shared_ptr<const ClassLayout>& sharedLayout() const { return layout_; }
-  const std::string& className() const { return layout_->name; }
-  std::size_t size() const { return values_.size(); }
-  const Node& value(std::size_t index) const;
-  Node& value(std::size_t index);
-  const std::vector<Node>& values() const { return values_; }
-  // The value of the first member with that name, or nullptr.
-  const Node* member(std::string_view name) const;
-  Node* member(std::string_view name);
-
- private:
-  std::shared_ptr<const ClassLayout> layout_;
-  std::vector<Node> values_;
-};
-
-// Which record an array is written with.
-enum class ArrayRecord : std::uint8_t {
-  SinglePrimitive,  // elementType is Primitive; elements are primitives of that type
-  SingleString,     // elementType is String; elements are strings or null
-  SingleObject,     // elementType is Object; elements are anything
-  Binary,           // general record: shape Single or Jagged, any elementType
-};
-
-struct ArrayObject {
-  ArrayRecord record = ArrayRecord::SingleObject;
-  BinaryArrayType shape = BinaryArrayType::Single;  // Binary only
-  TypeInfo elementType = TypeInfo::objectType();
-  std::vector<Node> elements;
-};
-
-// A class object node.
-Node makeObject(std::shared_ptr<const ClassLayout> layout, std::vector<Node> values);
-// A single-dimension array of that element type, written with the compact
-// record when there is one (primitive, string, object elements) and the
-// general record otherwise.
-Node makeArray(TypeInfo elementType, std::vector<Node> elements);
-// An array written with the general record.
-Node makeBinaryArray(BinaryArrayType shape, TypeInfo elementType, std::vector<Node> elements);
-
-// The member's value when `object` is a class object that has it, else nullptr.
-const Node* member(const Node& object, std::string_view name);
-
-// Whether `value` may be stored where `type` is declared: a primitive slot
-// takes a primitive of exactly its type; a string slot a string or null; an
-// array slot null or an array of the matching element type; an object or
-// class slot anything.
-bool fitsType(const TypeInfo& type, const Node& value);
-
-// Whether two graphs have the same shape: equal primitives (floating point by
-// bits), equal strings, class objects of equal layout with equal values,
-// arrays of equal record, shape, element type and elements, and the same
-// pattern of sharing (an object shared in one graph is shared at the same
-// places in the other). Back references count as ordinary edges.
-bool sameGraph(const Node& a, const Node& b);
 
 }  // namespace plat::nrbf

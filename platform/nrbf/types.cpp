@@ -66,4 +66,18 @@ std::string_view primitiveName(PrimitiveType type) {
   return "None";
 }
 
+std::string describeType(const TypeInfo& t) {
+  switch (t.binaryType) {
+    case BinaryType::Primitive: return std::string(primitiveName(t.primitive));
+    case BinaryType::String: return "String";
+    case BinaryType::Object: return "Object";
+    case BinaryType::SystemClass: return "system class " + t.className;
+    case BinaryType::Class: return "class " + t.className;
+    case BinaryType::ObjectArray: return "Object[]";
+    case BinaryType::StringArray: return "String[]";
+    case BinaryType::PrimitiveArray: return std::string(primitiveName(t.primitive)) + "[]";
+  }
+  return "unknown type";
+}
+
 }  // namespace plat::nrbf

@@ -154,4 +154,7 @@ struct TypeInfo {
   bool operator==(const TypeInfo&) const = default;
 };
 
+// "Int32", "String[]", "class SeasonData"...: for messages.
+std::string describeType(const TypeInfo& type);
+
 }  // namespace plat::nrbf
