@@ -28,3 +28,11 @@ clean:
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
+
+# Runs the save-format reader's fuzzer for FUZZ_SECONDS (clang with libFuzzer).
+FUZZ_SECONDS ?= 60
+.PHONY: fuzz
+fuzz: deps
+	cmake -S tools/fuzz/nrbf -B build/fuzz-nrbf -G Ninja -DCMAKE_CXX_COMPILER=clang++ > /dev/null
+	ninja -C build/fuzz-nrbf fuzz_nrbf
+	build/fuzz-nrbf/fuzz_nrbf -max_total_time=$(FUZZ_SECONDS) -max_len=65536 build/fuzz-nrbf/corpus
