@@ -95,32 +95,18 @@ void incrementAt(DecimalDigits& number, size_t end) {
   number.digits.resize(end);
   while (!number.digits.empty() && number.digits.back() == '9') number.digits.pop_back();
   if (number.digits.empty()) {
-    number.digits = "1";
+    number.digits.assign(1, '1');
     number.scale += 1;
   } else {
     number.digits.back() += 1;
   }
 }
 
-}  // namespace
-
-DecimalDigits exactDigits(double value) {
-  assert(std::isfinite(value) && "exactDigits needs a finite value");
+// Every digit of mantissa × 2^exponent.
+DecimalDigits exactDyadic(uint64_t mantissa, int exponent) {
   DecimalDigits number;
   number.floating = true;
-  number.negative = std::signbit(value);
-  uint64_t bits = std::bit_cast<uint64_t>(value);
-  uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
-  int biased = static_cast<int>((bits >> 52) & 0x7FF);
-  int exponent;
-  if (biased == 0) {
-    exponent = -1074;
-  } else {
-    mantissa |= uint64_t{1} << 52;
-    exponent = biased - 1075;
-  }
   if (mantissa == 0) return number;
-
   // m × 2^e with e < 0 equals m × 5^-e / 10^-e, so the digits of m × 5^-e
   // are the exact digits and only the point moves.
   BigDecimal big(mantissa);
@@ -135,30 +121,122 @@ DecimalDigits exactDigits(double value) {
   return number;
 }
 
-DecimalDigits shortestDigits(double value) {
-  assert(std::isfinite(value) && "shortestDigits needs a finite value");
-  if (value == 0) {
-    DecimalDigits zero;
-    zero.floating = true;
-    zero.negative = std::signbit(value);
-    return zero;
+// Orders two non-negative numbers without trailing zeros.
+int compareMagnitude(const DecimalDigits& a, const DecimalDigits& b) {
+  if (a.digits.empty() || b.digits.empty()) {
+    return static_cast<int>(!a.digits.empty()) - static_cast<int>(!b.digits.empty());
   }
+  if (a.scale != b.scale) return a.scale < b.scale ? -1 : 1;
+  const int c = a.digits.compare(b.digits);
+  return (c > 0) - (c < 0);
+}
+
+// A binary value with the two midpoints to its neighbours: every number
+// strictly between them reads back to it.
+struct Neighbourhood {
+  uint64_t mantissa = 0;
+  int exponent = 0;
+  DecimalDigits low;
+  DecimalDigits high;
+};
+
+Neighbourhood neighbourhood(uint64_t mantissa, int exponent, bool lowerGapHalved) {
+  Neighbourhood n;
+  n.mantissa = mantissa;
+  n.exponent = exponent;
+  n.high = exactDyadic(2 * mantissa + 1, exponent - 1);
+  n.low = lowerGapHalved ? exactDyadic(4 * mantissa - 1, exponent - 2) : exactDyadic(2 * mantissa - 1, exponent - 1);
+  return n;
+}
+
+// The runtime's shortest digits treat both midpoints as outside, even where
+// reading ties to an even mantissa would bring them back; it takes the first
+// length at which the value cut short, or cut short and raised by one in the
+// last place, lies strictly inside, the nearer one when both do.
+DecimalDigits shortestStrictlyInside(const DecimalDigits& exact, const Neighbourhood& n) {
+  const int size = static_cast<int>(exact.digits.size());
+  for (int length = 1; length < size; ++length) {
+    DecimalDigits down = exact;
+    down.digits.resize(static_cast<size_t>(length));
+    trimTrailingZeros(down);
+    DecimalDigits up = exact;
+    incrementAt(up, static_cast<size_t>(length));
+    trimTrailingZeros(up);
+    const bool downInside = compareMagnitude(down, n.low) > 0;
+    const bool upInside = compareMagnitude(up, n.high) < 0;
+    if (!downInside && !upInside) continue;
+    if (downInside && upInside) {
+      const char next = exact.digits[static_cast<size_t>(length)];
+      bool chooseUp;
+      if (next != '5') {
+        chooseUp = next > '5';
+      } else if (length + 1 < size) {
+        chooseUp = true;
+      } else {
+        chooseUp = ((exact.digits[static_cast<size_t>(length - 1)] - '0') % 2) != 0;
+      }
+      return chooseUp ? up : down;
+    }
+    return downInside ? down : up;
+  }
+  return exact;
+}
+
+// Ryu-style shortest text, corrected where it lands on a midpoint.
+template <class Float>
+DecimalDigits shortestOf(Float value, uint64_t mantissa, int exponent, bool lowerGapHalved) {
+  DecimalDigits number;
+  number.floating = true;
+  number.negative = std::signbit(value);
+  if (value == 0) return number;
   char buffer[64];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
-  return fromScientificText(buffer, result.ptr, std::signbit(value));
+  number = fromScientificText(buffer, result.ptr, std::signbit(value));
+  // Below 2^-3 a midpoint's digits are an odd number times 5^4 or more,
+  // longer than any shortest text: only larger exponents need the check.
+  if (exponent < -3) return number;
+  const Neighbourhood n = neighbourhood(mantissa, exponent, lowerGapHalved);
+  if (compareMagnitude(number, n.low) == 0 || compareMagnitude(number, n.high) == 0) {
+    DecimalDigits exact = exactDyadic(mantissa, exponent);
+    number = shortestStrictlyInside(exact, n);
+    number.negative = std::signbit(value);
+  }
+  return number;
+}
+
+}  // namespace
+
+DecimalDigits exactDigits(double value) {
+  assert(std::isfinite(value) && "exactDigits needs a finite value");
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  int exponent = -1074;
+  if (biased != 0) {
+    mantissa |= uint64_t{1} << 52;
+    exponent = biased - 1075;
+  }
+  DecimalDigits number = exactDyadic(mantissa, exponent);
+  number.negative = std::signbit(value);
+  return number;
+}
+
+DecimalDigits shortestDigits(double value) {
+  assert(std::isfinite(value) && "shortestDigits needs a finite value");
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  if (biased == 0) return shortestOf(value, fraction, -1074, false);
+  return shortestOf(value, fraction | (uint64_t{1} << 52), biased - 1075, fraction == 0 && biased > 1);
 }
 
 DecimalDigits shortestDigits(float value) {
   assert(std::isfinite(value) && "shortestDigits needs a finite value");
-  if (value == 0) {
-    DecimalDigits zero;
-    zero.floating = true;
-    zero.negative = std::signbit(value);
-    return zero;
-  }
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
-  return fromScientificText(buffer, result.ptr, std::signbit(value));
+  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  const uint32_t fraction = bits & ((uint32_t{1} << 23) - 1);
+  const int biased = static_cast<int>((bits >> 23) & 0xFF);
+  if (biased == 0) return shortestOf(value, fraction, -149, false);
+  return shortestOf(value, fraction | (uint32_t{1} << 23), biased - 150, fraction == 0 && biased > 1);
 }
 
 DecimalDigits integerDigits(uint64_t magnitude, bool negative) {

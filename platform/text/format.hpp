@@ -42,9 +42,14 @@ std::string formatWith(const NumberFormat& numbers, std::string_view fmt, std::i
 std::string format(std::string_view fmt, std::initializer_list<Arg> args);
 
 template <class... Ts>
-std::string format(std::string_view fmt, const Ts&... args) {
+std::string formatWith(const NumberFormat& numbers, std::string_view fmt, const Ts&... args) {
   const std::array<Arg, sizeof...(Ts)> list{Arg(args)...};
-  return formatArgs(currentNumberFormat(), fmt, std::span<const Arg>(list.data(), list.size()));
+  return formatArgs(numbers, fmt, std::span<const Arg>(list.data(), list.size()));
+}
+
+template <class... Ts>
+std::string format(std::string_view fmt, const Ts&... args) {
+  return formatWith(currentNumberFormat(), fmt, args...);
 }
 
 // One value in one format string. Texts and flags ignore the format string

@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "platform/text/decimal_digits.hpp"
@@ -37,12 +40,12 @@ bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 Specifier parseSpecifier(std::string_view fs) {
-  Specifier spec;
+  Specifier specifier;
   if (fs.empty() || fs[0] == '\0') {
-    spec.letter = 'G';
-    return spec;
+    specifier.letter = 'G';
+    return specifier;
   }
-  if (!isAsciiLetter(fs[0])) return spec;
+  if (!isAsciiLetter(fs[0])) return specifier;
   size_t i = 1;
   int precision = 0;
   bool tooLarge = false;
@@ -55,11 +58,11 @@ Specifier parseSpecifier(std::string_view fs) {
     ++i;
   }
   // A letter followed by anything but digits is a custom format.
-  if (i != fs.size() && fs[i] != '\0') return spec;
-  spec.letter = fs[0];
-  spec.precision = i == 1 ? -1 : precision;
-  spec.valid = !tooLarge;
-  return spec;
+  if (i != fs.size() && fs[i] != '\0') return specifier;
+  specifier.letter = fs[0];
+  specifier.precision = i == 1 ? -1 : precision;
+  specifier.valid = !tooLarge;
+  return specifier;
 }
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -497,28 +500,28 @@ std::string customText(DecimalDigits number, std::string_view f, const NumberFor
 
 std::optional<std::string> integerText(uint64_t magnitude, bool negative, uint64_t hexBits, std::string_view fs,
                                        const NumberFormat& numbers) {
-  const Specifier spec = parseSpecifier(fs);
-  if (!spec.valid) return std::nullopt;
-  const char up = upper(spec.letter);
-  if (up == 'G' ? spec.precision < 1 : up == 'D') {
-    std::string out = zeroPadded(std::to_string(magnitude), spec.precision);
+  const Specifier specifier = parseSpecifier(fs);
+  if (!specifier.valid) return std::nullopt;
+  const char up = upper(specifier.letter);
+  if (up == 'G' ? specifier.precision < 1 : up == 'D') {
+    std::string out = zeroPadded(std::to_string(magnitude), specifier.precision);
     if (negative) out.insert(0, numbers.negativeSign);
     return out;
   }
   if (up == 'X') {
     static constexpr char kUpperHex[] = "0123456789ABCDEF";
     static constexpr char kLowerHex[] = "0123456789abcdef";
-    const char* hex = spec.letter == 'X' ? kUpperHex : kLowerHex;
+    const char* hex = specifier.letter == 'X' ? kUpperHex : kLowerHex;
     std::string out;
     do {
       out.insert(out.begin(), hex[hexBits & 0xF]);
       hexBits >>= 4;
     } while (hexBits != 0);
-    return zeroPadded(std::move(out), spec.precision);
+    return zeroPadded(std::move(out), specifier.precision);
   }
   DecimalDigits number = detail::integerDigits(magnitude, negative);
-  if (spec.letter == 0) return customText(std::move(number), fs, numbers);
-  return standardText(std::move(number), spec.letter, spec.precision, numbers);
+  if (specifier.letter == 0) return customText(std::move(number), fs, numbers);
+  return standardText(std::move(number), specifier.letter, specifier.precision, numbers);
 }
 
 template <class Float>
@@ -527,18 +530,18 @@ std::optional<std::string> floatingText(Float value, std::string_view fs, const 
   if (std::isnan(value)) return std::string("NaN");
   if (std::isinf(value)) return std::string(value < 0 ? "-Infinity" : "Infinity");
 
-  const Specifier spec = parseSpecifier(fs);
-  if (!spec.valid) return std::nullopt;
-  if (spec.letter == 0) {
+  const Specifier specifier = parseSpecifier(fs);
+  if (!specifier.valid) return std::nullopt;
+  if (specifier.letter == 0) {
     DecimalDigits number = detail::exactDigits(static_cast<double>(value));
     detail::roundHalfEven(number, isSingle ? kFloatCustomDigits : kDoubleCustomDigits);
     return customText(std::move(number), fs, numbers);
   }
 
-  int precision = spec.precision;
+  int precision = specifier.precision;
   const int maxDigits = precision;
   bool significant;  // precision counts significant digits, else fraction digits
-  switch (spec.letter) {
+  switch (specifier.letter) {
     case 'C':
     case 'c':
     case 'F':
@@ -587,7 +590,7 @@ std::optional<std::string> floatingText(Float value, std::string_view fs, const 
     const int roundTrip = isSingle ? kFloatRoundTripDigits : kDoubleRoundTripDigits;
     digitsToShow = std::max(static_cast<int>(number.digits.size()), roundTrip);
   }
-  return standardText(std::move(number), spec.letter, digitsToShow, numbers);
+  return standardText(std::move(number), specifier.letter, digitsToShow, numbers);
 }
 
 }  // namespace
