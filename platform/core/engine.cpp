@@ -75,6 +75,22 @@ void Engine::step(float realSeconds) {
 
   scenes_->advance();
 
+  // Behaviours start before their first physics step as well as before their
+  // first update, so one made before a long frame misses none of its steps.
+  auto runStarts = [this] {
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+      Behaviour* b = startQueue_[i].get();
+      if (!b) continue;
+      b->startQueued_ = false;
+      if (b->on_ && !b->started_) {
+        b->started_ = true;
+        b->start();
+      }
+    }
+    startQueue_.clear();
+  };
+  runStarts();
+
   int steps = 0;
   while (fixedTime_ + fixedDeltaTime_ <= time_ + 1e-9) {
     fixedTime_ += fixedDeltaTime_;
@@ -88,16 +104,7 @@ void Engine::step(float realSeconds) {
     inFixed_ = false;
   }
 
-  for (size_t i = 0; i < startQueue_.size(); ++i) {
-    Behaviour* b = startQueue_[i].get();
-    if (!b) continue;
-    b->startQueued_ = false;
-    if (b->on_ && !b->started_) {
-      b->started_ = true;
-      b->start();
-    }
-  }
-  startQueue_.clear();
+  runStarts();
 
   runList(kUpdate, &Behaviour::update);
   runRoutines(detail::WaitKind::None);
@@ -108,6 +115,7 @@ void Engine::step(float realSeconds) {
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endOfFrame();
 
   processDestroys(false);
+  compactLists();
   input_.endFrame();
   std::erase_if(routines_, [](const std::shared_ptr<detail::RoutineEntry>& e) {
     if (!(e->done || e->cancelled) || e->running) return false;
@@ -169,7 +177,8 @@ void Engine::behaviourTurnedOff(Behaviour& b) {
     b.listSlot_[l] = -1;
     listDirty_[l] = true;
   }
-  compactLists();
+  // The lists are compacted after they run, not here: switching off many
+  // behaviours at once (a scene unload) stays linear.
 }
 
 void Engine::registerRoutine(std::shared_ptr<detail::RoutineEntry> entry) { routines_.push_back(std::move(entry)); }
@@ -334,7 +343,9 @@ void Engine::destroyComponent(Component& c) {
     }
   }
   c.destroyRequested_ = true;
-  g.removeDestroyedComponents();
+  // Only this one: other components of the object asked to go this frame are
+  // still due for their own hooks.
+  std::erase_if(g.components_, [&c](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }
 
 GameObject* Engine::findWithTag(std::string_view tag) const {

@@ -64,12 +64,13 @@ class Engine {
   static uint64_t generation();
 
   // Advances one frame of `realSeconds` of real time. The frame runs:
-  // queued main-thread calls, pending scene loads, fixed steps (behaviours,
-  // then systems) as often as game time allows, start of new behaviours,
-  // updates, routines waiting for the next frame, time or a condition,
-  // systems' update, late updates, systems' late update, end-of-frame
-  // routines, systems' end of frame, then destruction of what was destroyed
-  // this frame and of delayed destroys that are due.
+  // queued main-thread calls, pending scene loads, start of new behaviours,
+  // fixed steps (behaviours, then systems) as often as game time allows,
+  // start of behaviours made during the fixed steps, updates, routines
+  // waiting for the next frame, time or a condition, systems' update, late
+  // updates, systems' late update, end-of-frame routines, systems' end of
+  // frame, then destruction of what was destroyed this frame and of delayed
+  // destroys that are due.
   void step(float realSeconds);
   int frameCount() const { return frame_; }
 

@@ -96,10 +96,6 @@ Component* GameObject::addComponent(std::unique_ptr<Component> c, uint8_t hooks)
   return raw;
 }
 
-void GameObject::removeDestroyedComponents() {
-  std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->destroyRequested(); });
-}
-
 void GameObject::moveRootToScene(Scene* scene) {
   if (scene_ == scene || transform_->parent_) return;
   if (scene_) scene_->removeRoot(*this);

@@ -107,7 +107,7 @@ class TypeRegistry {
   std::vector<const void*> ran_;
 };
 
-// Looks up the registered type of a live component, walking up registered bases.
+// The registered type of a live component (nullptr for an unregistered type).
 const TypeInfo* typeInfoOf(const Component& c);
 
 template <class T>

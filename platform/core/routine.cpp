@@ -76,6 +76,8 @@ void Behaviour::stopAllRoutines() {
   routines_.clear();
   for (auto& e : list) {
     e->cancelled = true;
+    // The engine sweeps the entry later, perhaps after this behaviour is freed.
+    e->owner = nullptr;
     e->destroyFrames();
   }
 }
@@ -85,6 +87,7 @@ void cancel(RoutineHandle& handle) {
     e->cancelled = true;
     e->destroyFrames();
     if (Behaviour* owner = e->owner) std::erase(owner->routines_, e);
+    e->owner = nullptr;
   }
 }
 

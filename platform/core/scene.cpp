@@ -168,7 +168,7 @@ bool SceneManager::stepLoad(AsyncLoad& l, int budget) {
     const auto& d = objects[b.next];
     GameObject* g = loader::build(d, nullptr, b.scene, b.session, file, "", b.built, b.document);
     if (!g) return failLoad(b.session.error);
-    g->setActiveFlagSilently(d.value("active", true));
+    g->setActiveFlagSilently(g->source()->value("active", true));  // a template's flag unless the entry sets one
     ++b.next;
     // A root's whole subtree counts as one step.
     ++made;

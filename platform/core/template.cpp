@@ -44,7 +44,8 @@ GameObject* finish(GameObject* root, LoadSession& session, loader::BuiltObjects&
                    std::string* error) {
   if (!root || !loader::resolve(session, built)) {
     if (error) *error = session.error;
-    if (root) Engine::current().destroyNow(*root);
+    // A build that failed part-way returns no root but leaves what it made.
+    for (GameObject* r : built.roots) Engine::current().destroyNow(*r);
     return nullptr;
   }
   root->setName(root->name() + std::string(kCloneSuffix));
@@ -191,11 +192,32 @@ GameObject* build(const nlohmann::json& d, Transform* parent, Scene* scene, Load
       s.fail(where, err);
       return nullptr;
     }
+    if (d.contains("name") && !d["name"].is_string()) {
+      where.objectPath = parentPath;
+      where.field = "name";
+      s.fail(where, "expected a text");
+      return nullptr;
+    }
+    // The template's references name its objects from its own root, by the
+    // template's name: it is built and resolved on its own, renamed, and then
+    // its objects are known to the including file under the entry's place.
     nlohmann::json merged = *t.root;
     for (auto& [k, v] : d.items())
-      if (k != "template") merged[k] = v;
+      if (k != "template" && k != "name") merged[k] = v;
     auto owned = std::make_shared<const nlohmann::json>(std::move(merged));
-    return build(*owned, parent, scene, s, t.file, parentPath, built, owned);
+    LoadSession own;
+    BuiltObjects ownBuilt;
+    GameObject* g = build(*owned, parent, scene, own, t.file, "", ownBuilt, owned);
+    built.roots.insert(built.roots.end(), ownBuilt.roots.begin(), ownBuilt.roots.end());
+    if (!g || !resolve(own, ownBuilt)) {
+      if (s.error.empty()) s.error = own.error;
+      return nullptr;
+    }
+    const std::string ownPath = g->name();
+    if (d.contains("name")) g->setName(d["name"].get<std::string>());
+    const std::string path = parentPath.empty() ? g->name() : parentPath + "/" + g->name();
+    for (auto& [p, o] : ownBuilt.byPath) built.byPath.emplace(path + p.substr(ownPath.size()), o);
+    return g;
   }
 
   std::string name = "GameObject";
@@ -333,7 +355,9 @@ GameObject* build(const nlohmann::json& d, Transform* parent, Scene* scene, Load
     for (const auto& cd : list) {
       GameObject* child = build(cd, &g.transform(), scene, s, file, path, built, document);
       if (!child) return nullptr;
-      child->setActiveFlagSilently(cd.is_object() ? cd.value("active", true) : true);
+      // The description it was built from: a template entry's own flag holds
+      // unless the entry sets one.
+      child->setActiveFlagSilently(child->source()->value("active", true));
     }
   }
   return &g;

@@ -1,0 +1,435 @@
+// Scenes and templates built from data files: loading at once, next frame
+// and over several frames, additive loads, objects kept across loads, copies
+// of templates, and the errors a bad file gives.
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/core/template.hpp"
+#include "tests/platform/core/test_components.hpp"
+
+namespace coretest {
+namespace {
+
+using plat::GameObject;
+using plat::LoadMode;
+using plat::Ref;
+
+constexpr const char* kAlpha = R"({"objects": [
+  {"name": "A", "components": [{"type": "Recorder"}]},
+  {"name": "B", "components": [{"type": "Recorder"}],
+   "children": [{"name": "B1", "components": [{"type": "Recorder"}]}]},
+  {"name": "C", "active": false, "components": [{"type": "Recorder"}]},
+  {"name": "D", "tag": "dee", "position": [1, 2, 3],
+   "components": [{"type": "Holder", "count": 3, "speed": 1.5, "text": "hi", "flag": true,
+                   "offset": [4, 5, 6], "target": "B/B1", "peer": {"ref": "D"}, "targets": ["A", null, "B"]}]}
+]})";
+
+constexpr const char* kBeta = R"({"objects": [{"name": "X", "components": [{"type": "Recorder"}]}]})";
+
+int objectCount(plat::Engine& e) {
+  int n = 0;
+  e.forEachObject(true, [&](GameObject&) {
+    ++n;
+    return true;
+  });
+  return n;
+}
+
+class SceneTest : public DataTest {
+ protected:
+  void SetUp() override {
+    DataTest::SetUp();
+    writeAsset("scenes/alpha.json", kAlpha);
+    writeAsset("scenes/beta.json", kBeta);
+    writeSceneList({"alpha", "beta"});
+    engine().scenes().onLoaded([this](const plat::Scene& s, LoadMode) { loaded_.push_back(s.name()); });
+  }
+  plat::SceneManager& scenes() { return engine().scenes(); }
+  std::vector<std::string> loaded_;
+};
+
+TEST_F(SceneTest, LoadImmediatelyBuildsAndWakesEverything) {
+  ASSERT_EQ(scenes().loadImmediately("alpha"), "");
+  EXPECT_EQ(scenes().activeScene().name(), "alpha");
+  EXPECT_EQ(scenes().activeScene().buildIndex(), 0);
+  EXPECT_EQ(loaded_, (std::vector<std::string>{"alpha"}));
+  for (const char* n : {"A", "B", "B1"}) EXPECT_EQ(countOf(std::string(n) + ":onEnable"), 1) << n;
+  EXPECT_EQ(countOf("C:awake"), 0) << "an object written inactive stays asleep";
+
+  GameObject* d = engine().findWithTag("dee");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->name(), "D");
+  EXPECT_EQ(d->transform().position(), plat::Vec3(1, 2, 3));
+  auto* h = d->getComponent<Holder>();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->count, 3);
+  EXPECT_FLOAT_EQ(h->speed, 1.5f);
+  EXPECT_EQ(h->text, "hi");
+  EXPECT_TRUE(h->flag);
+  EXPECT_EQ(h->offset, plat::Vec3(4, 5, 6));
+  EXPECT_EQ(h->target.get(), &engine().find("B")->transform().child(0)->gameObject());
+  EXPECT_EQ(h->peer.get(), h);
+  ASSERT_EQ(h->targets.size(), 3u);
+  EXPECT_EQ(h->targets[0].get(), engine().find("A"));
+  EXPECT_FALSE(h->targets[1].wasSet());
+  EXPECT_EQ(h->targets[2].get(), engine().find("B"));
+  EXPECT_EQ(engine().find("C"), nullptr) << "finding skips inactive objects";
+  EXPECT_NE(engine().findFirstOfType<Recorder>(true), nullptr);
+}
+
+TEST_F(SceneTest, LoadAppliesAtTheStartOfTheNextFrame) {
+  ASSERT_EQ(scenes().loadImmediately("alpha"), "");
+  Ref<GameObject> a(engine().find("A"));
+  clearEvents();
+  ASSERT_TRUE(scenes().load("beta"));
+  EXPECT_TRUE(scenes().isLoading());
+  EXPECT_EQ(engine().find("X"), nullptr);
+  EXPECT_TRUE(a) << "the old scene lives until the next frame";
+  step();
+  EXPECT_FALSE(scenes().isLoading());
+  EXPECT_FALSE(a);
+  EXPECT_EQ(countOf("A:onDestroy"), 1);
+  ASSERT_NE(engine().find("X"), nullptr);
+  EXPECT_EQ(scenes().activeScene().name(), "beta");
+  EXPECT_EQ(events().back(), "X:lateUpdate") << "the new scene runs its first frame in the frame it loads";
+  EXPECT_EQ(countOf("X:start"), 1);
+  EXPECT_EQ(countOf("A:update"), 0) << "the old scene goes before the frame's updates";
+  EXPECT_EQ(loaded_, (std::vector<std::string>{"alpha", "beta"}));
+
+  ASSERT_TRUE(scenes().load(0)) << "by build index";
+  step();
+  EXPECT_EQ(scenes().activeScene().name(), "alpha");
+}
+
+TEST_F(SceneTest, UnknownScenesAreRefused) {
+  EXPECT_FALSE(scenes().load("nowhere"));
+  EXPECT_FALSE(scenes().load(7));
+  EXPECT_EQ(scenes().loadAsync("nowhere"), nullptr);
+  EXPECT_NE(scenes().loadImmediately("nowhere").find("nowhere"), std::string::npos);
+  EXPECT_FALSE(scenes().isLoading());
+}
+
+TEST_F(SceneTest, LoadAsyncReportsProgressAndWaitsForActivation) {
+  scenes().setObjectsPerFrame(1);
+  auto load = scenes().loadAsync("alpha", LoadMode::Single, false);
+  ASSERT_NE(load, nullptr);
+  std::vector<float> progress;
+  for (int i = 0; i < 8; ++i) {
+    step();
+    progress.push_back(load->progress());
+    EXPECT_FALSE(load->isDone());
+    EXPECT_TRUE(scenes().isLoading());
+  }
+  EXPECT_TRUE(events().empty()) << "nothing of the scene runs before activation";
+  EXPECT_EQ(engine().find("A"), nullptr);
+  EXPECT_TRUE(loaded_.empty());
+  // Four roots, one a frame: the progress climbs, then holds at 0.9.
+  for (size_t i = 1; i < 5; ++i) EXPECT_GT(progress[i], progress[i - 1]) << "frame " << i;
+  for (size_t i = 4; i < progress.size(); ++i) EXPECT_FLOAT_EQ(progress[i], 0.9f) << "frame " << i;
+  EXPECT_GT(progress[0], 0.f);
+
+  load->setAllowActivation(true);
+  step();
+  EXPECT_TRUE(load->isDone());
+  EXPECT_FLOAT_EQ(load->progress(), 1.f);
+  EXPECT_TRUE(load->error().empty());
+  EXPECT_FALSE(scenes().isLoading());
+  EXPECT_EQ(loaded_, (std::vector<std::string>{"alpha"}));
+  EXPECT_EQ(countOf("A:start"), 1);
+  EXPECT_NE(engine().find("B1"), nullptr);
+}
+
+TEST_F(SceneTest, AdditiveLoadsKeepTheLoadedScenes) {
+  ASSERT_EQ(scenes().loadImmediately("alpha"), "");
+  ASSERT_EQ(scenes().loadImmediately("beta", LoadMode::Additive), "");
+  EXPECT_EQ(scenes().activeScene().name(), "alpha");
+  EXPECT_NE(scenes().sceneByName("beta"), nullptr);
+  EXPECT_NE(engine().find("A"), nullptr);
+  EXPECT_NE(engine().find("X"), nullptr);
+
+  auto load = scenes().loadAsync("beta", LoadMode::Additive);
+  step(3);
+  ASSERT_TRUE(load->isDone());
+  EXPECT_EQ(engine().findAllOfType<Recorder>().size(), 5u) << "A, B, B1 and two X";
+  EXPECT_EQ(countOf("X:awake"), 2);
+
+  ASSERT_EQ(scenes().loadImmediately("beta"), "");
+  EXPECT_EQ(scenes().sceneByName("alpha"), nullptr);
+  EXPECT_EQ(engine().findAllOfType<Recorder>().size(), 1u) << "a single load replaces every loaded scene";
+}
+
+TEST_F(SceneTest, KeptObjectsSurviveASingleLoad) {
+  ASSERT_EQ(scenes().loadImmediately("alpha"), "");
+  GameObject& keeper = engine().createObject("Keeper");
+  keeper.addComponent<Recorder>();
+  GameObject& child = engine().createObject("KeeperChild");
+  child.transform().setParent(&keeper.transform());
+  engine().dontDestroyOnLoad(child);  // keeps the whole tree it belongs to
+  Ref<GameObject> rk(&keeper), rc(&child), ra(engine().find("A"));
+  ASSERT_TRUE(scenes().load("beta"));
+  step();
+  EXPECT_FALSE(ra);
+  EXPECT_TRUE(rk);
+  EXPECT_TRUE(rc);
+  EXPECT_EQ(countOf("Keeper:onDestroy"), 0);
+  EXPECT_EQ(engine().find("Keeper"), &keeper);
+  EXPECT_EQ(keeper.scene(), &scenes().persistentScene());
+  EXPECT_EQ(countOf("Keeper:update"), 1);
+  ASSERT_EQ(scenes().loadImmediately("alpha"), "");
+  EXPECT_TRUE(rk);
+}
+
+TEST_F(SceneTest, AFailedAsynchronousLoadEndsWithItsError) {
+  writeAsset("scenes/broken.json", R"({"objects": [{"name": "Root", "components": [{"type": "Nope"}]}]})");
+  auto load = scenes().loadAsync("broken");
+  ASSERT_NE(load, nullptr);
+  step(3);
+  EXPECT_TRUE(load->isDone());
+  EXPECT_NE(load->error().find("Nope"), std::string::npos);
+  EXPECT_EQ(scenes().lastError(), load->error());
+  EXPECT_FALSE(scenes().isLoading());
+  EXPECT_TRUE(loaded_.empty());
+}
+
+struct ErrorCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> mentions;
+};
+
+class DataFileErrorTest : public DataTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+// A bad scene file is refused with a message naming where the fault is, and
+// leaves nothing of the scene behind.
+TEST_P(DataFileErrorTest, NamesWhereTheFaultIs) {
+  writeAsset("scenes/bad.json", GetParam().text);
+  std::string error = engine().scenes().loadImmediately("bad");
+  ASSERT_FALSE(error.empty());
+  for (const std::string& m : GetParam().mentions) EXPECT_NE(error.find(m), std::string::npos) << m << " in: " << error;
+  EXPECT_EQ(engine().scenes().lastError(), error);
+  EXPECT_EQ(objectCount(engine()), 0);
+  EXPECT_TRUE(events().empty()) << "no hook of a refused file runs";
+  EXPECT_EQ(engine().scenes().activeScene().name(), "untitled");
+}
+
+// Root (with a recorder) holding one child described by `child`.
+std::string withChild(const std::string& child) {
+  return R"({"objects": [{"name": "Root", "components": [{"type": "Recorder"}], "children": [)" + child + "]}]}";
+}
+std::string childWith(const std::string& component) {
+  return withChild(R"({"name": "Child", "components": [)" + component + "]}");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DataFileErrorTest,
+    ::testing::Values(
+        ErrorCase{"unknownComponentType",
+                  childWith(R"({"type": "NoSuchThing"})"),
+                  {"bad.json", "object 'Root/Child'", "component 'NoSuchThing'", "unknown component type"}},
+        ErrorCase{"unknownField",
+                  childWith(R"({"type": "Holder", "speeed": 1})"),
+                  {"bad.json", "object 'Root/Child'", "component 'Holder'", "field 'speeed'", "unknown field"}},
+        ErrorCase{"wholeNumberGivenText",
+                  childWith(R"({"type": "Holder", "count": "three"})"),
+                  {"bad.json", "object 'Root/Child'", "component 'Holder'", "field 'count'", "whole number"}},
+        ErrorCase{"wholeNumberGivenFraction",
+                  childWith(R"({"type": "Holder", "count": 2.5})"),
+                  {"bad.json", "object 'Root/Child'", "component 'Holder'", "field 'count'", "whole number"}},
+        ErrorCase{"vectorTooShort",
+                  childWith(R"({"type": "Holder", "offset": [1, 2]})"),
+                  {"bad.json", "object 'Root/Child'", "component 'Holder'", "field 'offset'"}},
+        ErrorCase{"flagGivenNumber",
+                  childWith(R"({"type": "Holder", "flag": 1})"),
+                  {"bad.json", "object 'Root/Child'", "component 'Holder'", "field 'flag'"}},
+        ErrorCase{"badListElement",
+                  childWith(R"({"type": "Holder", "targets": ["Root", 5]})"),
+                  {"bad.json", "object 'Root/Child'", "component 'Holder'", "field 'targets[1]'"}},
+        ErrorCase{"referenceToNothing",
+                  childWith(R"({"type": "Holder", "target": {"ref": "Root/Nope"}})"),
+                  {"bad.json", "object 'Root/Child'", "component 'Holder'", "field 'target'", "Root/Nope"}},
+        ErrorCase{"referenceInAListToNothing",
+                  childWith(R"({"type": "Holder", "targets": ["Root", "Gone"]})"),
+                  {"bad.json", "object 'Root/Child'", "component 'Holder'", "field 'targets[1]'", "Gone"}},
+        ErrorCase{"referenceWithoutTheComponent",
+                  childWith(R"({"type": "Holder", "peer": "Root"})"),
+                  {"bad.json", "object 'Root/Child'", "component 'Holder'", "field 'peer'", "'Root'"}},
+        ErrorCase{"componentWithoutType",
+                  childWith(R"({"count": 1})"),
+                  {"bad.json", "object 'Root/Child'", "component '#0'"}},
+        ErrorCase{"unknownObjectKey",
+                  withChild(R"({"name": "Child", "colour": 1})"),
+                  {"bad.json", "object 'Root/Child'", "field 'colour'", "unknown key"}},
+        ErrorCase{"badPosition",
+                  withChild(R"({"name": "Child", "position": [1, 2]})"),
+                  {"bad.json", "object 'Root/Child'", "field 'position'"}},
+        ErrorCase{"malformedJson", R"({"objects": [{"name": "Root",)", {"bad.json", "not valid JSON"}},
+        ErrorCase{"noObjectList", R"({"things": []})", {"bad.json", "objects"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class TemplateTest : public DataTest {
+ protected:
+  void SetUp() override {
+    DataTest::SetUp();
+    writeAsset("templates/crate.json", R"({"object": {
+      "name": "Crate", "position": [1, 0, 0],
+      "components": [{"type": "Holder", "count": 1, "target": "Crate/Lid", "peer": "Crate/Lid"}],
+      "children": [{"name": "Lid", "position": [0, 1, 0], "components": [{"type": "Holder", "count": 2}]}]}})");
+    writeAsset("templates/sleeper.json", R"({"object": {
+      "name": "Sleeper", "active": false, "components": [{"type": "Recorder"}],
+      "children": [{"name": "Dream", "components": [{"type": "Recorder"}]}]}})");
+  }
+  plat::Template load(const std::string& name) {
+    std::string error;
+    plat::Template t = plat::loadTemplateFile(name, &error);
+    EXPECT_TRUE(t.valid()) << error;
+    return t;
+  }
+};
+
+TEST_F(TemplateTest, CopiesAreIndependentAndReferToThemselves) {
+  plat::Template t = load("crate");
+  std::string error;
+  GameObject* a = plat::instantiate(t, &error);
+  ASSERT_NE(a, nullptr) << error;
+  GameObject* b = plat::instantiate(t, &error);
+  ASSERT_NE(b, nullptr) << error;
+  EXPECT_EQ(a->name(), "Crate(clone)");
+  EXPECT_EQ(b->name(), "Crate(clone)");
+  EXPECT_NE(a, b);
+
+  plat::Transform* lidA = a->transform().find("Lid");
+  plat::Transform* lidB = b->transform().find("Lid");
+  ASSERT_TRUE(lidA && lidB);
+  EXPECT_EQ(lidA->gameObject().name(), "Lid") << "only the root is renamed";
+  auto* ha = a->getComponent<Holder>();
+  auto* hb = b->getComponent<Holder>();
+  EXPECT_EQ(ha->target.get(), &lidA->gameObject());
+  EXPECT_EQ(hb->target.get(), &lidB->gameObject());
+  EXPECT_EQ(ha->peer.get(), lidA->gameObject().getComponent<Holder>());
+  EXPECT_EQ(hb->peer.get(), lidB->gameObject().getComponent<Holder>());
+
+  ha->count = 99;
+  lidA->setLocalPosition({5, 5, 5});
+  a->setName("Changed");
+  EXPECT_EQ(hb->count, 1);
+  EXPECT_EQ(lidB->localPosition(), plat::Vec3(0, 1, 0));
+  GameObject* c = plat::instantiate(t);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->getComponent<Holder>()->count, 1) << "the template itself is unchanged";
+  EXPECT_EQ(c->transform().find("Lid")->localPosition(), plat::Vec3(0, 1, 0));
+  EXPECT_EQ(c->name(), "Crate(clone)");
+}
+
+TEST_F(TemplateTest, PlacementOfCopies) {
+  plat::Template t = load("crate");
+  GameObject* free = plat::instantiate(t, plat::Vec3(0, 0, 7), plat::math::angleAxis(90, {0, 1, 0}));
+  ASSERT_NE(free, nullptr);
+  EXPECT_EQ(free->transform().position(), plat::Vec3(0, 0, 7));
+
+  GameObject& parent = engine().createObject("Shelf");
+  parent.transform().setPosition({10, 0, 0});
+  GameObject* under = plat::instantiate(t, &parent.transform());
+  ASSERT_NE(under, nullptr);
+  EXPECT_EQ(under->transform().parent(), &parent.transform());
+  EXPECT_EQ(under->transform().position(), plat::Vec3(11, 0, 0)) << "the template's placement is taken as local";
+  GameObject* kept = plat::instantiate(t, &parent.transform(), true);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->transform().position(), plat::Vec3(1, 0, 0));
+}
+
+TEST_F(TemplateTest, AnInactiveRootGivesAnInactiveCopy) {
+  GameObject* s = plat::instantiate(load("sleeper"));
+  ASSERT_NE(s, nullptr);
+  EXPECT_FALSE(s->activeSelf());
+  EXPECT_TRUE(s->transform().child(0)->gameObject().activeSelf());
+  step();
+  EXPECT_TRUE(events().empty());
+  s->setActive(true);
+  step();
+  EXPECT_EQ(countOf("Sleeper(clone):start"), 1);
+  EXPECT_EQ(countOf("Dream:start"), 1);
+}
+
+TEST_F(TemplateTest, ACopyIsAwakeBeforeInstantiateReturns) {
+  writeAsset("templates/waker.json", R"({"object": {"name": "Waker", "components": [{"type": "Recorder"}]}})");
+  GameObject* w = plat::instantiate(load("waker"));
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(events(), (std::vector<std::string>{"Waker(clone):awake", "Waker(clone):onEnable"}));
+}
+
+TEST_F(TemplateTest, ABrokenTemplateIsRefusedWithItsPlace) {
+  writeAsset("templates/broken.json", R"({"object": {"name": "Broken", "components": [{"type": "Recorder"}],
+    "children": [{"name": "Part", "components": [{"type": "Holder", "count": true}]}]}})");
+  std::string error;
+  GameObject* g = plat::instantiate(load("broken"), &error);
+  EXPECT_EQ(g, nullptr);
+  for (const char* m : {"broken.json", "object 'Broken/Part'", "component 'Holder'", "field 'count'"})
+    EXPECT_NE(error.find(m), std::string::npos) << m << " in: " << error;
+  EXPECT_EQ(objectCount(engine()), 0);
+  EXPECT_TRUE(events().empty());
+
+  plat::Template missing = plat::loadTemplateFile("absent", &error);
+  EXPECT_FALSE(missing.valid());
+  EXPECT_NE(error.find("absent.json"), std::string::npos);
+  writeAsset("templates/garbled.json", "{\"object\": ");
+  EXPECT_FALSE(plat::loadTemplateFile("garbled", &error).valid());
+  EXPECT_NE(error.find("garbled.json"), std::string::npos);
+}
+
+TEST_F(TemplateTest, ASceneEntryMayBuildATemplate) {
+  writeAsset("scenes/store.json", R"({"objects": [
+    {"name": "Shop", "children": [{"template": "crate", "position": [0, 0, 9]}]},
+    {"template": "crate", "name": "Box"},
+    {"name": "Pointer", "components": [{"type": "Holder", "target": "Box/Lid", "targets": ["Shop/Crate/Lid"]}]},
+    {"template": "sleeper"}]})");
+  ASSERT_EQ(engine().scenes().loadImmediately("store"), "");
+  GameObject* shop = engine().find("Shop");
+  ASSERT_NE(shop, nullptr);
+  plat::Transform* crate = shop->transform().find("Crate");
+  ASSERT_NE(crate, nullptr);
+  EXPECT_EQ(crate->localPosition(), plat::Vec3(0, 0, 9)) << "the entry's keys win over the template's";
+  auto* h = crate->gameObject().getComponent<Holder>();
+  EXPECT_EQ(h->target.get(), &crate->find("Lid")->gameObject()) << "references inside the template stay inside";
+
+  GameObject* box = engine().find("Box");
+  ASSERT_NE(box, nullptr) << "the entry may rename the template's root";
+  EXPECT_EQ(box->getComponent<Holder>()->target.get(), &box->transform().find("Lid")->gameObject());
+  auto* pointer = engine().find("Pointer")->getComponent<Holder>();
+  EXPECT_EQ(pointer->target.get(), &box->transform().find("Lid")->gameObject())
+      << "the file reaches into a template by the entry's place";
+  ASSERT_EQ(pointer->targets.size(), 1u);
+  EXPECT_EQ(pointer->targets[0].get(), &crate->find("Lid")->gameObject());
+  GameObject* sleeper = nullptr;
+  engine().forEachObject(true, [&](GameObject& o) {
+    if (o.name() == "Sleeper") sleeper = &o;
+    return true;
+  });
+  ASSERT_NE(sleeper, nullptr);
+  EXPECT_FALSE(sleeper->activeSelf()) << "the template's own flag holds unless the entry sets one";
+}
+
+TEST_F(TemplateTest, CopyingALiveObjectMadeByCode) {
+  GameObject& o = engine().createObject("Thing");
+  o.setTag("thing");
+  o.transform().setPosition({1, 2, 3});
+  GameObject& kid = engine().createObject("Kid");
+  kid.transform().setParent(&o.transform(), false);
+  kid.transform().setLocalPosition({0, 1, 0});
+  kid.setActive(false);
+  GameObject* copy = plat::instantiate(o);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->name(), "Thing(clone)");
+  EXPECT_EQ(copy->tag(), "thing");
+  EXPECT_TRUE(copy->activeSelf());
+  EXPECT_EQ(copy->transform().position(), plat::Vec3(1, 2, 3));
+  ASSERT_EQ(copy->transform().childCount(), 1);
+  plat::Transform* k = copy->transform().child(0);
+  EXPECT_NE(k, &kid.transform());
+  EXPECT_EQ(k->gameObject().name(), "Kid");
+  EXPECT_FALSE(k->gameObject().activeSelf());
+  EXPECT_EQ(k->position(), plat::Vec3(1, 3, 3));
+}
+
+}  // namespace
+}  // namespace coretest

@@ -1,0 +1,81 @@
+#include "tests/support/engine_fixture.hpp"
+
+#include <stdlib.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "platform/core/scene.hpp"
+
+namespace tenring::testing {
+
+std::filesystem::path EngineFixture::repositoryAssetDir() {
+  return TENRING_ASSET_DIR;
+}
+
+void EngineFixture::SetUp() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tenring-test-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "cannot make a temporary folder";
+  root_ = pattern;
+  std::filesystem::create_directories(dataDir());
+  std::filesystem::create_directories(configDir());
+  std::filesystem::create_directories(scratchAssetDir() / "scenes");
+  std::filesystem::create_directories(scratchAssetDir() / "templates");
+
+  options_ = plat::EngineOptions{};
+  options_.assetDir = repositoryAssetDir();
+  options_.dataDir = dataDir();
+  options_.configDir = configDir();
+  options_.seed = 1;
+  configure(options_);
+  engine_ = std::make_unique<plat::Engine>(options_);
+}
+
+void EngineFixture::TearDown() {
+  engine_.reset();
+  if (!root_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+}
+
+plat::Engine& EngineFixture::restartEngine() {
+  // The old engine must be gone before the new one is made: only one is
+  // current at a time, and the new one reads what the old one wrote.
+  engine_.reset();
+  engine_ = std::make_unique<plat::Engine>(options_);
+  return *engine_;
+}
+
+plat::Engine& EngineFixture::useScratchAssets() {
+  options_.assetDir = scratchAssetDir();
+  return restartEngine();
+}
+
+void EngineFixture::step(int frames, float dt) {
+  for (int i = 0; i < frames; ++i) engine_->step(dt);
+}
+
+void EngineFixture::stepSeconds(float seconds, float dt) {
+  // A small tolerance keeps 1 s at 1/60 from becoming 61 frames.
+  int frames = static_cast<int>(std::ceil(seconds / dt - 1e-3f));
+  step(frames, dt);
+}
+
+void EngineFixture::writeAsset(const std::string& relativePath, std::string_view text) {
+  std::filesystem::path file = scratchAssetDir() / relativePath;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  ASSERT_TRUE(out.good()) << "cannot write " << file;
+}
+
+void EngineFixture::writeSceneList(const std::vector<std::string>& names) {
+  std::string text = "{\"scenes\": [";
+  for (size_t i = 0; i < names.size(); ++i) text += (i ? ", \"" : "\"") + names[i] + "\"";
+  text += "]}";
+  writeAsset("scenes/scenes.json", text);
+  if (engine_ && engine_->options().assetDir == scratchAssetDir()) engine_->scenes().readBuildList();
+}
+
+}  // namespace tenring::testing

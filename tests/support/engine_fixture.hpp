@@ -1,0 +1,68 @@
+#pragma once
+// A fresh engine for each test, on folders of its own, with helpers to step
+// frames and to write data files the engine then reads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/engine.hpp"
+
+namespace tenring::testing {
+
+// Each test gets a temporary folder (removed in TearDown) holding:
+//   data/    the engine's data directory
+//   config/  its configuration directory (prefs.json)
+//   assets/  a scratch asset folder with scenes/ and templates/, for tests
+//            that write their own data files
+// The engine reads the repository's assets/ unless the test chooses another
+// folder, in configure() or with useScratchAssets().
+class EngineFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Adjusts the options of every engine this fixture builds. The defaults:
+  // the repository's assets, the folders above, seed 1, a 1360x768 screen.
+  virtual void configure(plat::EngineOptions& /*options*/) {}
+
+  plat::Engine& engine() const { return *engine_; }
+  // The options the next restartEngine() uses; changes take effect then.
+  plat::EngineOptions& options() { return options_; }
+  // Shuts the engine down (its objects get their disable and destroy hooks,
+  // its preferences are written) and builds a new one on the same folders.
+  plat::Engine& restartEngine();
+  // Restarts the engine with the scratch asset folder as its assets.
+  plat::Engine& useScratchAssets();
+
+  // Advances `frames` frames of `dt` seconds of real time each.
+  void step(int frames = 1, float dt = 1.f / 60.f);
+  // Advances whole frames of `dt` until `seconds` of real time have passed
+  // (1 s at 60 fps is 60 frames).
+  void stepSeconds(float seconds, float dt = 1.f / 60.f);
+
+  // Writes `text` to the scratch asset folder at `relativePath`
+  // ("scenes/level.json", "templates/crate.json"), making folders as needed.
+  // Scenes and templates are read when loaded, so a file written while the
+  // engine runs is seen by the next load.
+  void writeAsset(const std::string& relativePath, std::string_view text);
+  // Writes scenes/scenes.json (the build list) and, when the engine reads the
+  // scratch assets, makes it read the list again.
+  void writeSceneList(const std::vector<std::string>& names);
+
+  const std::filesystem::path& rootDir() const { return root_; }
+  std::filesystem::path dataDir() const { return root_ / "data"; }
+  std::filesystem::path configDir() const { return root_ / "config"; }
+  std::filesystem::path scratchAssetDir() const { return root_ / "assets"; }
+  static std::filesystem::path repositoryAssetDir();
+
+ private:
+  std::filesystem::path root_;
+  plat::EngineOptions options_;
+  std::unique_ptr<plat::Engine> engine_;
+};
+
+}  // namespace tenring::testing
