@@ -9,6 +9,7 @@
 
 #include "app/demo/demo_components.hpp"
 #include "app/runner.hpp"
+#include "platform/all/register_platform.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/storage/paths.hpp"
@@ -23,7 +24,10 @@ std::filesystem::path assetDir() {
   return TENRING_ASSET_DIR;
 }
 
-void registerAllTypes() { demo::registerTypes(); }
+void registerAllTypes() {
+  plat::registerPlatformTypes();
+  demo::registerTypes();
+}
 
 }  // namespace
 

@@ -1,0 +1,317 @@
+#include "platform/ui/ui_system.hpp"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/render/affine.hpp"
+#include "platform/render/draw_list.hpp"
+#include "platform/render/material.hpp"
+#include "platform/render/mesh.hpp"
+#include "platform/space/camera.hpp"
+#include "platform/space/pointer_taps.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/canvas_renderer.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/pointer_trigger.hpp"
+#include "platform/ui/selectable.hpp"
+#include "platform/ui/slider.hpp"
+
+namespace plat {
+
+namespace {
+
+Mat4 localMatrixOf(const Transform& t) {
+  return affine::local(t);
+}
+
+// The root canvas's own units to canvas units (origin at its lower-left).
+Mat4 rootFrame(const Canvas& c) {
+  Rect r = c.rectTransform()->rect();
+  return glm::translate(Mat4(1.f), Vec3(-r.x, -r.y, 0.f));
+}
+
+// Visits the canvas tree depth first in hierarchy order, skipping inactive
+// objects, with each object's matrix into canvas units.
+template <class F>
+void walk(GameObject& g, const Mat4& m, F& visit) {
+  visit(g, m);
+  for (Transform* c : g.transform().children()) {
+    GameObject& child = c->gameObject();
+    if (!child.activeSelf() || child.destroyRequested()) continue;
+    walk(child, affine::mul(m, localMatrixOf(*c)), visit);
+  }
+}
+
+int depthOf(const Transform* t) {
+  int d = 0;
+  for (; t->parent(); t = t->parent()) ++d;
+  return d;
+}
+
+int sceneOrder(const Scene* s) {
+  const auto scenes = Engine::current().scenes().loadedScenes();
+  auto it = std::find(scenes.begin(), scenes.end(), s);
+  return static_cast<int>(it - scenes.begin());
+}
+
+// Depth-first hierarchy order, without allocating for the common case.
+bool hierarchyBefore(const Transform* a, const Transform* b) {
+  if (a == b) return false;
+  const int da = depthOf(a), db = depthOf(b);
+  const Transform *x = a, *y = b;
+  for (int d = da; d > db; --d) x = x->parent();
+  for (int d = db; d > da; --d) y = y->parent();
+  if (x == y) return da < db;  // an ancestor comes before its descendants
+  while (x->parent() != y->parent()) {
+    x = x->parent();
+    y = y->parent();
+  }
+  if (x->parent()) return x->siblingIndex() < y->siblingIndex();
+  const Scene *sx = x->gameObject().scene(), *sy = y->gameObject().scene();
+  if (sx != sy) return sceneOrder(sx) < sceneOrder(sy);
+  return x->siblingIndex() < y->siblingIndex();
+}
+
+// The nearest object from `g` up whose components include one of type T (enabled).
+template <class... T>
+GameObject* nearestWith(GameObject* g) {
+  for (Transform* t = g ? &g->transform() : nullptr; t; t = t->parent()) {
+    for (auto& c : t->gameObject().components()) {
+      auto* b = dynamic_cast<Behaviour*>(c.get());
+      if (b && b->isActiveAndEnabled() && (dynamic_cast<T*>(b) || ...)) return &t->gameObject();
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+UiSystem::UiSystem() {
+  Engine::current().addSystem(this);
+  RenderSystem::current().addContributor(this);
+  setPointerBlocker([](Vec2 p) { return UiSystem::current().raycast(p) != nullptr; });
+}
+
+UiSystem::~UiSystem() = default;
+
+UiSystem& UiSystem::current() {
+  return Engine::current().local<UiSystem>();
+}
+
+void UiSystem::addCanvas(Canvas* c) {
+  if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+}
+
+void UiSystem::removeCanvas(Canvas* c) {
+  std::erase(canvases_, c);
+}
+
+void UiSystem::order(std::span<Camera* const> cameras, std::vector<Entry>& out) const {
+  out.clear();
+  for (Canvas* c : canvases_) {
+    if (!c->isActiveAndEnabled() || c->destroyRequested() || !c->rectTransform() || !c->isRootCanvas()) continue;
+    int group = static_cast<int>(cameras.size());
+    if (Camera* cam = c->drawCamera()) {
+      auto it = std::find(cameras.begin(), cameras.end(), cam);
+      if (it != cameras.end()) group = static_cast<int>(it - cameras.begin());
+    }
+    out.push_back({c, group, c->sortingLayerIndex(), c->sortingOrder});
+  }
+  std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
+    if (a.group != b.group) return a.group < b.group;
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return hierarchyBefore(&a.canvas->transform(), &b.canvas->transform());
+  });
+}
+
+void UiSystem::layoutAll() {
+  for (Canvas* c : canvases_)
+    if (c->isActiveAndEnabled()) c->updateLayout();
+}
+
+Graphic* UiSystem::raycast(Vec2 screen) {
+  layoutAll();
+  std::vector<Entry> entries;
+  std::vector<Camera*> cameras = Camera::allCameras();
+  order(cameras, entries);
+  for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
+    Canvas& canvas = *e->canvas;
+    const Rect px = canvas.pixelRect();
+    if (!px.contains(screen)) continue;
+    const Vec2 p = canvas.screenToCanvas(screen);
+    Graphic* hit = nullptr;
+    auto visit = [&](GameObject& g, const Mat4& m) {
+      for (auto& comp : g.components()) {
+        if (comp.get() == &g.transform()) continue;
+        auto* gr = dynamic_cast<Graphic*>(comp.get());
+        if (!gr || !gr->raycastTarget || !gr->isActiveAndEnabled()) continue;
+        Vec4 local = glm::inverse(m) * Vec4(p, 0.f, 1.f);
+        if (gr->hitTest({local.x, local.y})) hit = gr;
+      }
+    };
+    walk(canvas.gameObject(), rootFrame(canvas), visit);
+    if (hit) return hit;
+  }
+  return nullptr;
+}
+
+bool UiSystem::screenToLocal(const RectTransform& rect, Vec2 screen, Vec2& local) const {
+  const Canvas* root = nullptr;
+  for (const Transform* t = &rect; t; t = t->parent())
+    if (auto* c = t->gameObject().getComponent<Canvas>(); c && c->isActiveAndEnabled() && c->rectTransform()) root = c;
+  if (!root) return false;
+  Mat4 m(1.f);
+  for (const Transform* t = &rect; t != &root->transform(); t = t->parent()) m = localMatrixOf(*t) * m;
+  m = rootFrame(*root) * m;
+  Vec4 l = glm::inverse(m) * Vec4(root->screenToCanvas(screen), 0.f, 1.f);
+  local = {l.x, l.y};
+  return true;
+}
+
+void UiSystem::press(int pointer, Vec2 screen) {
+  std::erase_if(presses_, [&](const Press& p) { return p.pointer == pointer; });
+  Graphic* hit = raycast(screen);
+  if (!hit) return;
+  GameObject* target = nearestWith<PointerTrigger, Selectable>(&hit->gameObject());
+  GameObject* button = nearestWith<Button>(&hit->gameObject());
+  presses_.push_back({pointer, target, button});
+  if (!target) return;
+  Ref<GameObject> keep(target);
+  std::vector<Ref<PointerTrigger>> triggers;
+  for (PointerTrigger* t : target->getComponents<PointerTrigger>())
+    if (t->isActiveAndEnabled()) triggers.emplace_back(t);
+  for (auto& t : triggers)
+    if (PointerTrigger* p = t.get()) p->pointerDown();
+  if (GameObject* g = keep.get()) {
+    if (Slider* s = g->getComponent<Slider>(); s && s->isInteractable()) drag(pointer, screen);
+  }
+}
+
+void UiSystem::drag(int pointer, Vec2 screen) {
+  for (const Press& p : presses_) {
+    if (p.pointer != pointer) continue;
+    GameObject* g = p.pressTarget.get();
+    Slider* s = g ? g->getComponent<Slider>() : nullptr;
+    if (!s || !s->isInteractable() || !g->rectTransform()) return;
+    Vec2 local;
+    if (screenToLocal(*g->rectTransform(), screen, local)) s->setValueFromLocalPoint(local);
+    return;
+  }
+}
+
+void UiSystem::release(int pointer, Vec2 screen, bool canceled) {
+  auto it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.pointer == pointer; });
+  if (it == presses_.end()) return;
+  Press p = *it;
+  presses_.erase(it);
+  if (GameObject* g = p.pressTarget.get()) {
+    std::vector<Ref<PointerTrigger>> triggers;
+    for (PointerTrigger* t : g->getComponents<PointerTrigger>())
+      if (t->isActiveAndEnabled()) triggers.emplace_back(t);
+    for (auto& t : triggers)
+      if (PointerTrigger* pt = t.get()) pt->pointerUp();
+  }
+  if (canceled || !p.clickTarget) return;
+  Graphic* hit = raycast(screen);
+  GameObject* button = hit ? nearestWith<Button>(&hit->gameObject()) : nullptr;
+  if (!button || button != p.clickTarget.get()) return;
+  if (Button* b = button->getComponent<Button>(); b && b->isInteractable()) b->click();
+}
+
+void UiSystem::update(float) {
+  layoutAll();
+  Input& in = Engine::current().input();
+  if (in.touchCount() > 0) {
+    // Copies: handlers may run game code that feeds input.
+    std::vector<Touch> touches;
+    for (int i = 0; i < in.touchCount(); ++i) touches.push_back(in.touch(i));
+    for (const Touch& t : touches) {
+      switch (t.phase) {
+        case TouchPhase::Began: press(t.fingerId, t.position); break;
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary: drag(t.fingerId, t.position); break;
+        case TouchPhase::Ended: release(t.fingerId, t.position, false); break;
+        case TouchPhase::Canceled: release(t.fingerId, t.position, true); break;
+      }
+    }
+    return;
+  }
+  constexpr int kMousePointer = -1;
+  const Vec2 m = in.mousePosition();
+  if (in.mouseButtonDown(0))
+    press(kMousePointer, m);
+  else if (in.mouseButton(0))
+    drag(kMousePointer, m);
+  if (in.mouseButtonUp(0)) release(kMousePointer, m, false);
+}
+
+void UiSystem::lateUpdate(float) {
+  layoutAll();
+}
+
+void UiSystem::contribute(DrawList& list, std::span<Camera* const> cameras) {
+  layoutAll();
+  order(cameras, entries_);
+  // Camera canvases go with their camera; overlays after every camera.
+  for (const Entry& e : entries_) {
+    Canvas& canvas = *e.canvas;
+    CanvasPass& pass = list.canvases.emplace_back();
+    pass.size = canvas.size();
+    pass.scaleFactor = canvas.scaleFactor();
+    pass.cameraIndex = e.group < static_cast<int>(cameras.size()) ? e.group : -1;
+    pass.pixelRect = canvas.pixelRect();
+    pass.sortingLayer = e.layer;
+    pass.sortingOrder = e.order;
+    pass.objectId = canvas.gameObject().instanceId();
+    pass.firstItem = static_cast<uint32_t>(list.uiItems.size());
+    auto visit = [&](GameObject& g, const Mat4& m) {
+      for (auto& comp : g.components()) {
+        Component* c = comp.get();
+        if (c == &g.transform()) continue;
+        if (auto* gr = dynamic_cast<Graphic*>(c)) {
+          if (!gr->isActiveAndEnabled()) continue;
+          UiItem& item = list.uiItems.emplace_back();
+          item.matrix = m;
+          item.objectId = g.instanceId();
+          if (!gr->describe(item, list)) list.uiItems.pop_back();
+        } else if (auto* cr = dynamic_cast<CanvasRenderer*>(c)) {
+          if (!cr->hasMesh() || cr->mesh()->triangles.empty()) continue;
+          UiItem& item = list.uiItems.emplace_back();
+          item.kind = UiKind::Mesh;
+          item.matrix = m;
+          item.objectId = g.instanceId();
+          item.mesh = cr->mesh().get();
+          list.pin(cr->mesh());
+          const Bounds& b = cr->mesh()->bounds();
+          item.rect = {b.center.x - b.extents.x, b.center.y - b.extents.y, b.extents.x * 2, b.extents.y * 2};
+          std::shared_ptr<Material> mat = cr->material(0);
+          Color tint = cr->color();
+          DrawMaterial& dm = item.material;
+          dm.shader = ShaderKind::Ui;
+          dm.color = tint;
+          if (mat) {
+            list.pin(mat);
+            dm.material = mat.get();
+            dm.shader = mat->shaderKind();
+            Color mc = mat->mainColor();
+            dm.color = {mc.r * tint.r, mc.g * tint.g, mc.b * tint.b, mc.a * tint.a};
+            dm.texture = mat->mainTexture().get();
+            list.pin(mat->mainTexture());
+            dm.uvOffset = mat->mainTextureOffset();
+            dm.uvScale = mat->mainTextureScale();
+            dm.fill = mat->fill();
+          }
+        }
+      }
+    };
+    walk(canvas.gameObject(), rootFrame(canvas), visit);
+    pass.itemCount = static_cast<uint32_t>(list.uiItems.size()) - pass.firstItem;
+  }
+}
+
+}  // namespace plat
