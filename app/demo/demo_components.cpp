@@ -3,6 +3,10 @@
 #include <cmath>
 
 #include "platform/core/registry.hpp"
+#include "platform/i18n/localization.hpp"
+#include "platform/math/random.hpp"
+#include "platform/pool/pools.hpp"
+#include "platform/ui/text.hpp"
 #include "platform/core/time.hpp"
 
 namespace demo {
@@ -32,6 +36,42 @@ void Orbiter::update() {
   transform().setLocalPosition({std::cos(r) * radius, std::sin(r) * radius, 0.f});
 }
 
+void LocalizedLabel::onEnable() { OnLocalize(); }
+
+void LocalizedLabel::update() {
+  plat::Input& in = plat::Engine::current().input();
+  bool tapped = in.mouseButtonDown(0);
+  for (int i = 0; i < in.touchCount(); ++i) tapped = tapped || in.touch(i).phase == plat::TouchPhase::Began;
+  if (tapped) plat::Localization::setLanguage(plat::Localization::language() == "korean" ? "english" : "korean");
+}
+
+void LocalizedLabel::OnLocalize() {
+  std::string text = plat::Localization::get(key);
+  if (text.empty()) return;
+  if (auto* label = getComponent<plat::Text>()) label->text = text;
+}
+
+void SparkFountain::onEnable() { startRoutine(run()); }
+
+plat::Routine SparkFountain::run() {
+  plat::SpawnPool& pool = plat::Pools::create(poolName);
+  std::string error;
+  plat::Template spark = plat::loadTemplateFile(templateName, &error);
+  if (!spark.valid()) co_return;
+  for (;;) {
+    plat::Vec3 at{plat::rnd::range(-area.x, area.x), plat::rnd::range(-area.y, area.y), 0.f};
+    if (plat::Transform* copy = pool.spawn(spark, at, plat::math::identity())) {
+      ++spawned;
+      plat::Ref<plat::Transform> ref(copy);
+      startRoutine([](plat::Ref<plat::Transform> t, std::string name, float wait) -> plat::Routine {
+        co_await plat::WaitSeconds{wait};
+        if (plat::SpawnPool* p = plat::Pools::get(name); p && t) p->despawn(*t.get());
+      }(ref, poolName, life));
+    }
+    co_await plat::WaitSeconds{interval};
+  }
+}
+
 void registerTypes() {
   static const int key = 0;
   auto& reg = plat::TypeRegistry::instance();
@@ -45,6 +85,13 @@ void registerTypes() {
   reg.component<Orbiter>("Orbiter")
       .field("radius", &Orbiter::radius)
       .field("degreesPerSecond", &Orbiter::degreesPerSecond);
+  reg.component<LocalizedLabel>("LocalizedLabel").field("key", &LocalizedLabel::key).method("OnLocalize", &LocalizedLabel::OnLocalize);
+  reg.component<SparkFountain>("SparkFountain")
+      .field("poolName", &SparkFountain::poolName)
+      .field("templateName", &SparkFountain::templateName)
+      .field("interval", &SparkFountain::interval)
+      .field("life", &SparkFountain::life)
+      .field("area", &SparkFountain::area);
 }
 
 }  // namespace demo

@@ -4,6 +4,8 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/routine.hpp"
 
+#include <string>
+
 namespace demo {
 
 // Turns its object about its own axis, `speed` degrees a second of game time.
@@ -36,6 +38,32 @@ class Orbiter : public plat::Behaviour {
 
  private:
   float angle_ = 0;
+};
+
+// Shows the localized text of `key` in the Text on its object, again after
+// each language change; a tap on the screen switches between English and Korean.
+class LocalizedLabel : public plat::Behaviour {
+ public:
+  std::string key = "demoTitle";
+  void onEnable() override;
+  void update() override;
+  void OnLocalize();
+};
+
+// Spawns a pooled spark template at a random place every `interval` seconds
+// and gives each one back to the pool after `life` seconds.
+class SparkFountain : public plat::Behaviour {
+ public:
+  std::string poolName = "demoSparks";
+  std::string templateName = "demo_spark";
+  float interval = 0.4f;
+  float life = 1.2f;
+  plat::Vec2 area{8.f, 4.f};
+  int spawned = 0;
+  void onEnable() override;
+
+ private:
+  plat::Routine run();
 };
 
 // Registers the demo types once.
