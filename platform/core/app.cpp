@@ -1,15 +1,11 @@
 #include "platform/core/app.hpp"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/browser.hpp"
 #include "platform/core/engine.hpp"
-
-extern char** environ;
 
 namespace plat {
 
@@ -38,16 +34,6 @@ DeviceState& device() {
   return d;
 }
 
-bool desktopOpen(std::string_view url) {
-  std::string u(url);
-  char* argv[] = {const_cast<char*>("xdg-open"), u.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-  // The opener returns quickly after handing the address to the browser.
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);
-  return true;
-}
 }  // namespace
 
 namespace Screen {
@@ -138,9 +124,9 @@ void setRunInBackground(bool on) { device().runInBackground = on; }
 bool runInBackground() { return device().runInBackground; }
 
 bool openUrl(std::string_view url) {
-  if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return false;
+  if (!isWebAddress(url)) return false;
   auto& opener = device().opener;
-  return opener ? opener(url) : desktopOpen(url);
+  return opener ? opener(url) : openInBrowser(url);
 }
 
 void setUrlOpener(std::function<bool(std::string_view)> opener) { device().opener = std::move(opener); }
