@@ -1,0 +1,43 @@
+#include "data/boost_static.hpp"
+
+#include "data/catalogue_record.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+
+namespace {
+struct BoostCatalogue {
+  BoostStatic::Dict dict;
+  BoostStatic::List list;
+};
+plat::EngineLocal<BoostCatalogue> catalogue;
+}  // namespace
+
+BoostStatic::Dict& BoostStatic::dict() {
+  return catalogue->dict;
+}
+BoostStatic::List& BoostStatic::list() {
+  return catalogue->list;
+}
+
+void BoostStatic::MakeList() {
+  catalogue->list = catalogue_detail::SortedRecords(catalogue->dict, [](const BoostStatic&) { return true; });
+}
+
+BoostStatic* BoostStatic::Find(std::string_view key) {
+  auto it = catalogue->dict.find(key);
+  return it == catalogue->dict.end() ? nullptr : it->second;
+}
+
+void BoostStatic::awake() {
+  if (!StartFlagState::isStart()) return;
+  itemId = name();
+  catalogue_detail::Register(catalogue->dict, itemId, this);
+}
+
+void BoostStatic::onEnable() {
+  gameObject().setActive(false);
+}
+
+void BoostStatic::onDestroy() {
+  catalogue_detail::Unregister(catalogue->dict, this, catalogue->list);
+}

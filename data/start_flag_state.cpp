@@ -1,0 +1,21 @@
+#include "data/start_flag_state.hpp"
+
+#include "platform/core/engine.hpp"
+
+namespace {
+struct Flag {
+  bool value = false;
+};
+plat::EngineLocal<Flag> flag;
+}  // namespace
+
+namespace StartFlagState {
+
+bool isStart() {
+  return flag->value;
+}
+void isStart(bool value) {
+  flag->value = value;
+}
+
+}  // namespace StartFlagState
