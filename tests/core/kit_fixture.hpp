@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/register_kit_b.hpp"
+#include "core/register_types.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/template.hpp"
@@ -22,7 +22,7 @@ inline plat::Template templateOf(const std::string& text) {
 class KitFixture : public tenring::testing::EngineFixture {
  protected:
   void SetUp() override {
-    registerCoreKitBTypes();
+    registerCoreKitTypes();
     EngineFixture::SetUp();
     useScratchAssets();
   }
