@@ -1,5 +1,7 @@
 #include "platform/fx/particle_system.hpp"
 
+#include "platform/fx/particle_renderer.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -71,6 +73,10 @@ void ParticleSystem::emit(int count) {
 
 Mat4 ParticleSystem::simulationToWorld() const {
   return simulationSpace == SimulationSpace::Local ? transform().localToWorldMatrix() : Mat4(1.f);
+}
+
+void ParticleSystem::awake() {
+  if (!getComponent<Renderer>()) gameObject().addComponent<ParticleSystemRenderer>();
 }
 
 void ParticleSystem::onEnable() {

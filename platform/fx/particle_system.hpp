@@ -129,6 +129,8 @@ class ParticleSystem : public Behaviour {
   // local-to-world matrix for local simulation, the identity for world.
   Mat4 simulationToWorld() const;
 
+  // Gives the object a ParticleSystemRenderer when it has no renderer of its own.
+  void awake() override;
   void onEnable() override;
   void onDisable() override;
 

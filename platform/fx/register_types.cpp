@@ -2,7 +2,10 @@
 
 #include "platform/core/registry.hpp"
 #include "platform/fx/fx_codecs.hpp"
+#include "platform/fx/particle_renderer.hpp"
 #include "platform/fx/particle_system.hpp"
+#include "platform/render/register_types.hpp"
+#include "platform/render/renderer.hpp"
 
 namespace plat {
 
@@ -24,7 +27,9 @@ void op(ComponentBuilder<ParticleSystem>& b, std::string name, F fn) {
 void registerFxTypes() {
   static const int key = 0;
   auto& reg = TypeRegistry::instance();
+  registerRenderTypes();
   if (!reg.once(&key)) return;
+  reg.component<ParticleSystemRenderer, Renderer>("ParticleSystemRenderer");
 
   registerEnumNames<SimulationSpace>(
       {{"local", static_cast<int>(SimulationSpace::Local)}, {"world", static_cast<int>(SimulationSpace::World)}});
