@@ -30,7 +30,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), previous_(
   if (seed == 0) seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   rnd::seed(seed);
   scenes_ = std::make_unique<SceneManager>(*this, options_.assetDir / "scenes");
-  resources_ = std::make_unique<Resources>(options_.assetDir / "resources");
+  std::vector<std::filesystem::path> extra;
+  for (const auto& d : options_.generatedAssetDirs) extra.push_back(d / "resources");
+  resources_ = std::make_unique<Resources>(options_.assetDir / "resources", std::move(extra));
   prefs_ = std::make_unique<storage::PreferenceStore>(options_.configDir / "prefs.json");
   if (auto warning = prefs_->load()) std::fprintf(stderr, "tenring: %s\n", warning->c_str());
 }

@@ -27,6 +27,10 @@ class TypeRegistry;
 
 struct EngineOptions {
   std::filesystem::path assetDir;   // the assets/ folder
+  // Folders laid out like assets/ that the build generates (synthesised
+  // sounds, the shipped default profile); their resources/ sub-folders are
+  // searched after assets/resources/.
+  std::vector<std::filesystem::path> generatedAssetDirs;
   std::filesystem::path dataDir;    // player data (saves, local services)
   std::filesystem::path configDir;  // stored preferences
   uint64_t seed = 0;                // 0: seeded from the clock

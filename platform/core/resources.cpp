@@ -15,9 +15,15 @@ std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& file) 
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-uint32_t be32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
-uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
-uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t be32(const uint8_t* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+uint32_t le32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t le16(const uint8_t* p) {
+  return uint16_t(p[0] | (p[1] << 8));
+}
 
 std::shared_ptr<Asset> loadPng(const std::filesystem::path& file, std::string& error) {
   std::ifstream in(file, std::ios::binary);
@@ -76,7 +82,9 @@ std::shared_ptr<Asset> loadWav(const std::filesystem::path& file, std::string& e
 
 }  // namespace
 
-Resources::Resources(std::filesystem::path dir) : dir_(std::move(dir)) {
+Resources::Resources(std::filesystem::path dir, std::vector<std::filesystem::path> extraDirs) {
+  dirs_.push_back(std::move(dir));
+  for (auto& d : extraDirs) dirs_.push_back(std::move(d));
   registerKind<BinaryAsset>(".bytes", [](const std::filesystem::path& f, std::string& e) -> std::shared_ptr<Asset> {
     auto bytes = readFile(f);
     if (!bytes) {
@@ -98,22 +106,20 @@ Resources::Resources(std::filesystem::path dir) : dir_(std::move(dir)) {
     a->json = std::move(doc);
     return a;
   });
-  registerKind<TemplateAsset>(".prefab.json",
-                              [](const std::filesystem::path& f, std::string& e) -> std::shared_ptr<Asset> {
-                                auto bytes = readFile(f);
-                                auto doc = bytes ? nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false)
-                                                 : nlohmann::json();
-                                if (!bytes || doc.is_discarded() || !doc.is_object() || !doc.contains("object") ||
-                                    !doc["object"].is_object()) {
-                                  e = f.string() + ": expected {\"object\": {...}}";
-                                  return nullptr;
-                                }
-                                auto shared = std::make_shared<const nlohmann::json>(std::move(doc));
-                                auto a = std::make_shared<TemplateAsset>();
-                                a->templ = Template{f.stem().stem().string(), f.string(),
-                                                    std::shared_ptr<const nlohmann::json>(shared, &(*shared)["object"])};
-                                return a;
-                              });
+  registerKind<TemplateAsset>(
+      ".prefab.json", [](const std::filesystem::path& f, std::string& e) -> std::shared_ptr<Asset> {
+        auto bytes = readFile(f);
+        auto doc = bytes ? nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false) : nlohmann::json();
+        if (!bytes || doc.is_discarded() || !doc.is_object() || !doc.contains("object") || !doc["object"].is_object()) {
+          e = f.string() + ": expected {\"object\": {...}}";
+          return nullptr;
+        }
+        auto shared = std::make_shared<const nlohmann::json>(std::move(doc));
+        auto a = std::make_shared<TemplateAsset>();
+        a->templ = Template{f.stem().stem().string(), f.string(),
+                            std::shared_ptr<const nlohmann::json>(shared, &(*shared)["object"])};
+        return a;
+      });
   registerKind<Texture>(".png", loadPng);
   registerKind<AudioClip>(".wav", loadWav);
 }
@@ -122,22 +128,25 @@ std::shared_ptr<Asset> Resources::loadKind(std::string_view path, std::type_inde
   const std::string key(path);
   if (auto it = cache_.find({key, kind}); it != cache_.end()) return it->second;
   if (key.empty() || key.find("..") != std::string::npos || key[0] == '/') return nullptr;
-  // Later registrations win, so search from the back.
-  for (auto k = kinds_.rbegin(); k != kinds_.rend(); ++k) {
-    if (k->type != kind) continue;
-    std::filesystem::path file = dir_ / (key + k->extension);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) continue;
-    std::string error;
-    std::shared_ptr<Asset> a = k->loader(file, error);
-    if (!a) {
-      lastError_ = error;
-      return nullptr;
+  // Later registrations win, so search from the back; the main folder
+  // comes before the generated ones.
+  for (const auto& dir : dirs_) {
+    for (auto k = kinds_.rbegin(); k != kinds_.rend(); ++k) {
+      if (k->type != kind) continue;
+      std::filesystem::path file = dir / (key + k->extension);
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(file, ec)) continue;
+      std::string error;
+      std::shared_ptr<Asset> a = k->loader(file, error);
+      if (!a) {
+        lastError_ = error;
+        return nullptr;
+      }
+      a->path_ = key;
+      a->name_ = std::filesystem::path(key).filename().string();
+      cache_[{key, kind}] = a;
+      return a;
     }
-    a->path_ = key;
-    a->name_ = std::filesystem::path(key).filename().string();
-    cache_[{key, kind}] = a;
-    return a;
   }
   return nullptr;
 }
@@ -148,17 +157,18 @@ std::vector<std::shared_ptr<Asset>> Resources::loadAllKind(std::string_view fold
   if (f.find("..") != std::string::npos) return out;
   std::error_code ec;
   std::vector<std::string> names;
-  for (auto& e : std::filesystem::directory_iterator(dir_ / f, ec)) {
-    if (!e.is_regular_file()) continue;
-    std::string file = e.path().filename().string();
-    for (auto& k : kinds_) {
-      if (k.type != kind || file.size() <= k.extension.size() ||
-          file.compare(file.size() - k.extension.size(), k.extension.size(), k.extension) != 0)
-        continue;
-      names.push_back(file.substr(0, file.size() - k.extension.size()));
-      break;
+  for (const auto& dir : dirs_)
+    for (auto& e : std::filesystem::directory_iterator(dir / f, ec)) {
+      if (!e.is_regular_file()) continue;
+      std::string file = e.path().filename().string();
+      for (auto& k : kinds_) {
+        if (k.type != kind || file.size() <= k.extension.size() ||
+            file.compare(file.size() - k.extension.size(), k.extension.size(), k.extension) != 0)
+          continue;
+        names.push_back(file.substr(0, file.size() - k.extension.size()));
+        break;
+      }
     }
-  }
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   for (auto& n : names)

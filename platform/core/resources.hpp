@@ -65,7 +65,9 @@ class Resources {
   // A loader makes an asset of one kind from a file with one of its extensions.
   using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, std::string& error)>;
 
-  explicit Resources(std::filesystem::path resourceDir);
+  // Resources are looked up in `resourceDir`, then in each of `extraDirs`
+  // (folders the build generates, such as synthesised sounds).
+  explicit Resources(std::filesystem::path resourceDir, std::vector<std::filesystem::path> extraDirs = {});
 
   // Registers the loader of asset type T for files ending in `extension`
   // (".png"). Later registrations of the same extension take precedence.
@@ -96,7 +98,8 @@ class Resources {
   void unloadUnused();
   size_t cachedCount() const { return cache_.size(); }
   const std::string& lastError() const { return lastError_; }
-  const std::filesystem::path& directory() const { return dir_; }
+  const std::filesystem::path& directory() const { return dirs_.front(); }
+  const std::vector<std::filesystem::path>& directories() const { return dirs_; }
 
  private:
   struct Kind {
@@ -104,7 +107,7 @@ class Resources {
     std::type_index type;
     Loader loader;
   };
-  std::filesystem::path dir_;
+  std::vector<std::filesystem::path> dirs_;
   std::vector<Kind> kinds_;
   std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Asset>> cache_;
   std::string lastError_;

@@ -24,6 +24,9 @@ void EngineFixture::SetUp() {
 
   options_ = plat::EngineOptions{};
   options_.assetDir = repositoryAssetDir();
+#ifdef TENRING_GENERATED_ASSET_DIR
+  options_.generatedAssetDirs = {TENRING_GENERATED_ASSET_DIR};
+#endif
   options_.dataDir = dataDir();
   options_.configDir = configDir();
   options_.seed = 1;

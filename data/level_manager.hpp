@@ -1,0 +1,21 @@
+#pragma once
+// LevelManager: a one-shot scene loader. Load makes an object that survives
+// scene changes, loads the scene asynchronously with activation held back
+// until the build reaches 0.9, lets it activate, calls back when the load
+// is done and removes itself.
+#include <functional>
+#include <string>
+
+#include "platform/core/component.hpp"
+#include "platform/core/routine.hpp"
+
+class LevelManager : public plat::Behaviour {
+ public:
+  // Starts the load of scene `name`; `callback` (may be empty) runs once the
+  // scene is loaded. An unknown scene calls nothing back and the loader
+  // object just goes away.
+  static void Load(const std::string& name, std::function<void()> callback);
+
+ private:
+  plat::Routine LoadRoutine(std::string name, std::function<void()> callback);
+};

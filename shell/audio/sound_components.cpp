@@ -1,0 +1,59 @@
+#include "shell/audio/sound_components.hpp"
+
+#include "data/setting_data.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/fx/particle_system.hpp"
+#include "platform/math/random.hpp"
+#include "shell/audio/sound_pop.hpp"
+
+namespace {
+struct Shared {
+  float popTime = 0;
+};
+plat::EngineLocal<Shared> gShared;
+}  // namespace
+
+void TqSoundPop::onEnable() { TqUtility::soundPopAtOrigin(soundName); }
+
+float TqSoundPopDelay::popTime() { return gShared->popTime; }
+void TqSoundPopDelay::popTime(float value) { gShared->popTime = value; }
+
+void TqSoundPopDelay::onEnable() {
+  const float now = plat::Engine::current().time();
+  // The shared time starts at 0, so nothing pops during the first
+  // delayTime seconds either.
+  if (now - gShared->popTime < delayTime) return;
+  TqUtility::soundPopAtOrigin(soundName);
+  popTime(now);
+}
+
+void TqAnimToSound::SoundPop(const std::string& soundName) { TqUtility::soundPopAtOrigin(soundName); }
+
+void BgSoundPop::onEnable() {
+  plat::AudioSource* src = audioSource.get();
+  if (!src) return;
+  const SettingData* settings = SettingData::Instance();
+  if (settings && settings->effectVolume > 0)
+    src->play();
+  else
+    src->stop();
+}
+
+void SubEmitterSoundPop::onEnable() { _numberOfParticles = 0; }
+
+void SubEmitterSoundPop::update() {
+  plat::ParticleSystem* system = ptc.get();
+  if (!system) return;
+  const int count = system->particleCount();
+  if (count < _numberOfParticles && !deathSoundName.empty()) {
+    const float p = pitch2 + plat::rnd::range(-pitchRandomRange2, pitchRandomRange2);
+    const float v = volume2 + plat::rnd::range(-volumeRandomRange2, volumeRandomRange2);
+    TqUtility::soundPopAtOrigin(deathSoundName, p, v);
+  } else if (count > _numberOfParticles && !bornSoundName.empty()) {
+    const float p = pitch + plat::rnd::range(-pitchRandomRange, pitchRandomRange);
+    const float v = volume + plat::rnd::range(-volumeRandomRange, volumeRandomRange);
+    TqUtility::soundPopAtOrigin(bornSoundName, p, v);
+  }
+  _numberOfParticles = count;
+}

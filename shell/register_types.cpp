@@ -1,0 +1,121 @@
+#include "shell/register_types.hpp"
+
+#include "core/register_types.hpp"
+#include "core/tq_object.hpp"
+#include "data/settings_codecs.hpp"
+#include "data/settings_register_types.hpp"
+#include "data/setting_data.hpp"
+#include "platform/all/register_platform.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/fx/particle_system.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/text_mesh.hpp"
+#include "platform/ui/text.hpp"
+#include "platform/render/asset_codecs.hpp"
+#include "shell/audio/audio_provider.hpp"
+#include "shell/audio/music_manager.hpp"
+#include "shell/audio/music_player.hpp"
+#include "shell/audio/sound_components.hpp"
+#include "shell/audio/tq_audio_control.hpp"
+#include "shell/localize/tq_font_replace.hpp"
+#include "shell/localize/tq_localize.hpp"
+#include "shell/localize/tq_mesh_replace.hpp"
+
+namespace {
+
+void applyMusicVolume(float volume) { MusicManager::setVolume(volume, 0); }
+
+void registerAudio(plat::TypeRegistry& reg) {
+  plat::registerEnumNames<TqAudioControl::Stat>({{"ready", 0}, {"fadein", 1}, {"fadeout", 2}, {"play", 3}});
+  reg.component<TqAudioControl, TqObject>("TqAudioControl")
+      .field("aSrc", &TqAudioControl::aSrc)
+      .field("fadeTime", &TqAudioControl::fadeTime)
+      .field("endWithSoundOver", &TqAudioControl::endWithSoundOver)
+      .method("init", &TqAudioControl::init)
+      .method("audioStart", &TqAudioControl::audioStart)
+      .method("audioFadeInEnd", &TqAudioControl::audioFadeInEnd)
+      .method("audioEnd", &TqAudioControl::audioEnd)
+      .method("WaitAndSoundEnd", &TqAudioControl::WaitAndSoundEnd);
+  reg.component<TqAudioControlPoolSpawner, TqAudioControl>("TqAudioControlPoolSpawner");
+
+  reg.component<AudioProvider>("AudioProvider")
+      .field("repeatTimeWindow", &AudioProvider::repeatTimeWindow)
+      .field("repeatMinimumInterval", &AudioProvider::repeatMinimumInterval)
+      .field("audioData", &AudioProvider::audioData);
+
+  reg.component<MusicPlayer>("MusicPlayer").field("volume", &MusicPlayer::volume);
+
+  reg.component<TqSoundPop>("TqSoundPop").field("soundName", &TqSoundPop::soundName);
+  reg.component<TqSoundPopDelay>("TqSoundPopDelay")
+      .field("soundName", &TqSoundPopDelay::soundName)
+      .field("delayTime", &TqSoundPopDelay::delayTime);
+  reg.component<TqAnimToSound>("TqAnimToSound").method("SoundPop", &TqAnimToSound::SoundPop);
+  reg.component<BgSoundPop>("BgSoundPop").field("audioSource", &BgSoundPop::audioSource);
+  reg.component<SubEmitterSoundPop>("SubEmitterSoundPop")
+      .field("ptc", &SubEmitterSoundPop::ptc)
+      .field("bornSoundName", &SubEmitterSoundPop::bornSoundName)
+      .field("volume", &SubEmitterSoundPop::volume)
+      .field("volumeRandomRange", &SubEmitterSoundPop::volumeRandomRange)
+      .field("pitch", &SubEmitterSoundPop::pitch)
+      .field("pitchRandomRange", &SubEmitterSoundPop::pitchRandomRange)
+      .field("deathSoundName", &SubEmitterSoundPop::deathSoundName)
+      .field("volume2", &SubEmitterSoundPop::volume2)
+      .field("volumeRandomRange2", &SubEmitterSoundPop::volumeRandomRange2)
+      .field("pitch2", &SubEmitterSoundPop::pitch2)
+      .field("pitchRandomRange2", &SubEmitterSoundPop::pitchRandomRange2);
+}
+
+// The key field, declared in the shared base, as a field of T.
+template <class T>
+std::string T::*keyOf() {
+  return static_cast<std::string T::*>(&TqLocalizeText::key);
+}
+
+void registerLocalize(plat::TypeRegistry& reg) {
+  reg.component<TqLocalizeOnAppStart>("TqLocalizeOnAppStart")
+      .field("key", keyOf<TqLocalizeOnAppStart>())
+      .method("OnLocalize", &TqLocalizeOnAppStart::OnLocalize);
+  reg.component<TqLocalizeFormat>("TqLocalizeFormat")
+      .field("key", keyOf<TqLocalizeFormat>())
+      .field("formatString", &TqLocalizeFormat::formatString)
+      .method("OnLocalize", &TqLocalizeFormat::OnLocalize);
+  reg.component<TqLocalizeFormatInverse>("TqLocalizeFormatInverse")
+      .field("key", keyOf<TqLocalizeFormatInverse>())
+      .field("argString", &TqLocalizeFormatInverse::argString)
+      .method("OnLocalize", &TqLocalizeFormatInverse::OnLocalize);
+  reg.component<TqLocalizeLink>("TqLocalizeLink")
+      .field("key", &TqLocalizeLink::key)
+      .field("linkString", &TqLocalizeLink::linkString)
+      .method("OnLocalize", &TqLocalizeLink::OnLocalize);
+  reg.component<TqFontReplace>("TqFontReplace")
+      .field("defaultLanCode", &TqFontReplace::defaultLanCode)
+      .field("opt", &TqFontReplace::opt)
+      .field("lbl", &TqFontReplace::lbl)
+      .method("OnLocalize", &TqFontReplace::OnLocalize);
+  reg.component<TqFontReplaceTextMesh>("TqFontReplaceTextMesh")
+      .field("defaultLanCode", &TqFontReplaceTextMesh::defaultLanCode)
+      .field("opt", &TqFontReplaceTextMesh::opt)
+      .field("lbl", &TqFontReplaceTextMesh::lbl)
+      .method("OnLocalize", &TqFontReplaceTextMesh::OnLocalize);
+  reg.component<TqMeshReplace>("TqMeshReplace")
+      .field("defaultLanCode", &TqMeshReplace::defaultLanCode)
+      .field("lanMesh", &TqMeshReplace::lanMesh)
+      .field("lbl", &TqMeshReplace::lbl)
+      .method("OnLocalize", &TqMeshReplace::OnLocalize);
+}
+
+}  // namespace
+
+void registerShellTypes() {
+  static const int key = 0;
+  plat::registerPlatformTypes();
+  registerCoreKitTypes();
+  registerSettingsTypes();
+  plat::TypeRegistry& reg = plat::TypeRegistry::instance();
+  if (!reg.once(&key)) return;
+
+  SettingData::SetMusicVolumeHook(&applyMusicVolume);
+  registerAudio(reg);
+  registerLocalize(reg);
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// Registers the shell's components with their scene fields and the
+// operations called by name (after the engine's, the foundation kit's and
+// the data layer's types they build on), and connects the settings to the
+// music player. Runs once per process however often it is called.
+void registerShellTypes();
