@@ -6,10 +6,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/demo/demo_components.hpp"
 #include "app/runner.hpp"
+#include "core/register_types.hpp"
+#include "data/register_catalogue_types.hpp"
+#include "data/settings_register_types.hpp"
+#include "shell/register_types.hpp"
 #include "platform/all/register_platform.hpp"
+#include "platform/backend/headless/screenshot.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/storage/paths.hpp"
@@ -24,8 +31,18 @@ std::filesystem::path assetDir() {
   return TENRING_ASSET_DIR;
 }
 
+// The data files the build generates (sounds, the shipped default profile).
+std::filesystem::path generatedAssetDir() {
+  if (const char* env = std::getenv("TENRING_GENERATED_ASSETS"); env && *env) return env;
+  return TENRING_GENERATED_ASSET_DIR;
+}
+
 void registerAllTypes() {
   plat::registerPlatformTypes();
+  registerCoreKitTypes();
+  registerCatalogueTypes();
+  registerSettingsTypes();
+  registerShellTypes();
   demo::registerTypes();
 }
 
@@ -34,15 +51,18 @@ void registerAllTypes() {
 int main(int argc, char** argv) {
   CLI::App cli{"Tenring: a one-finger shooting-sports game"};
   cli.set_version_flag("--version", std::string("tenring ") + TENRING_VERSION);
-  std::string dataDir, scene;
+  std::string dataDir, scene, screenshot;
   bool headless = false;
   int frames = -1;
   uint64_t seed = 0;
   cli.add_option("--data-dir", dataDir, "Folder for the player's data and preferences");
-  cli.add_flag("--headless", headless, "Run without a window, stepping frames at a fixed rate");
+  CLI::Option* headlessFlag =
+      cli.add_flag("--headless", headless, "Run without a window, stepping frames at a fixed rate");
   cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
   cli.add_option("--scene", scene, "Load this scene instead of the boot scene");
   cli.add_option("--seed", seed, "Seed of the random draws");
+  cli.add_option("--screenshot", screenshot, "After the last frame, write a picture of the screen to this PNG file")
+      ->needs(headlessFlag);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -52,6 +72,7 @@ int main(int argc, char** argv) {
 
   plat::EngineOptions options;
   options.assetDir = assetDir();
+  options.generatedAssetDirs = {generatedAssetDir()};
   if (!dataDir.empty()) {
     options.dataDir = dataDir;
     options.configDir = dataDir;
@@ -75,38 +96,54 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, ")\n");
     return 2;
   }
+
+  // The window, when there is to be one, is decided before the scene loads:
+  // sound must be on before the scene's sources start playing.
+  [[maybe_unused]] bool window = false;
+  if (!headless) {
+#ifdef TENRING_HAVE_SDL
+    std::string why;
+    window = plat::sdl::displayAvailable(&why);
+    if (window) {
+      if (!plat::sdl::installMixerAudio(&why)) std::fprintf(stderr, "tenring: sound is off: %s\n", why.c_str());
+    } else {
+      std::fprintf(stderr, "tenring: no display available (%s); running headless for a few seconds\n", why.c_str());
+    }
+#else
+    std::fprintf(stderr, "tenring: built without a window; running headless for a few seconds\n");
+#endif
+  }
   if (std::string err = scenes.loadImmediately(scene); !err.empty()) {
     std::fprintf(stderr, "tenring: %s\n", err.c_str());
     return 1;
   }
 
-  if (!headless) {
 #ifdef TENRING_HAVE_SDL
-    std::string why;
-    if (plat::sdl::displayAvailable(&why)) {
-      plat::sdl::WindowOptions w;
-      w.frames = frames;
-      int rc = plat::sdl::runWindow(engine, w);
-      engine.quit();
-      return rc;
-    }
-    std::fprintf(stderr, "tenring: no display available (%s); running headless for a few seconds\n", why.c_str());
-#else
-    std::fprintf(stderr, "tenring: built without a window; running headless for a few seconds\n");
-#endif
-    app::HeadlessRun run;
-    run.frames = frames;
-    run.paceSeconds = 3.0;
-    int n = app::runHeadless(engine, run);
-    std::printf("ran %d frames of scene '%s'\n", n, scene.c_str());
+  if (window) {
+    plat::sdl::WindowOptions w;
+    w.frames = frames;
+    int rc = plat::sdl::runWindow(engine, w);
     engine.quit();
-    return 0;
+    return rc;
   }
-
+#endif
   app::HeadlessRun run;
   run.frames = frames;
+  if (!headless) run.paceSeconds = 3.0;
   int n = app::runHeadless(engine, run);
   std::printf("ran %d frames of scene '%s'\n", n, scene.c_str());
+  int rc = 0;
+  if (!screenshot.empty()) {
+    std::string error;
+    std::vector<std::string> problems;
+    if (plat::headless::saveScreenshot(engine, screenshot, &error, &problems)) {
+      std::printf("wrote %s\n", screenshot.c_str());
+    } else {
+      std::fprintf(stderr, "tenring: cannot write the screenshot: %s\n", error.c_str());
+      rc = 1;
+    }
+    for (const std::string& p : problems) std::fprintf(stderr, "tenring: screenshot: %s\n", p.c_str());
+  }
   engine.quit();
-  return 0;
+  return rc;
 }

@@ -46,7 +46,7 @@ void registerUiTypes() {
 
   reg.component<Image, Graphic>("Image")
       .field("sprite", &Image::sprite)
-      .field("type", &Image::type)
+      .field("imageType", &Image::type)
       .field("fillMethod", &Image::fillMethod)
       .field("fillAmount", &Image::fillAmount)
       .field("fillOrigin", &Image::fillOrigin)

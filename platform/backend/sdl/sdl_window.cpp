@@ -1,13 +1,20 @@
 #include "platform/backend/sdl/sdl_window.hpp"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
+#include <memory>
 
+#include "platform/audio/audio_backend.hpp"
+#include "platform/backend/sdl/font_set.hpp"
+#include "platform/backend/sdl/mixer_audio.hpp"
+#include "platform/backend/sdl/sdl_painter.hpp"
 #include "platform/core/app.hpp"
-#include "platform/core/scene.hpp"
+#include "platform/raster/frame_drawer.hpp"
+#include "platform/render/render_system.hpp"
 
 namespace plat::sdl {
 
@@ -27,111 +34,218 @@ bool displayAvailable(std::string* why) {
 
 namespace {
 
-// Until the scene renderers exist, the window shows every active object as a
-// marker: a square at its world position (x right, y up, 60 pixels a unit,
-// the origin in the middle), sized by its world scale, coloured by its name.
-void drawMarkers(Engine& engine, SDL_Renderer* r, int w, int h) {
-  SDL_SetRenderDrawColor(r, 24, 28, 36, 255);
-  SDL_RenderClear(r);
-  SDL_SetRenderDrawColor(r, 50, 56, 70, 255);
-  SDL_RenderDrawLine(r, 0, h / 2, w, h / 2);
-  SDL_RenderDrawLine(r, w / 2, 0, w / 2, h);
-  const float unit = 60.f;
-  engine.forEachObject(false, [&](GameObject& g) {
-    Vec3 p = g.transform().position();
-    Vec3 s = g.transform().lossyScale();
-    size_t hash = std::hash<std::string>{}(g.name());
-    SDL_SetRenderDrawColor(r, static_cast<Uint8>(120 + hash % 136), static_cast<Uint8>(120 + (hash >> 8) % 136),
-                           static_cast<Uint8>(120 + (hash >> 16) % 136), 255);
-    float size = 12.f * std::max(0.2f, std::abs(s.x));
-    SDL_FRect rect{w * 0.5f + p.x * unit - size / 2, h * 0.5f - p.y * unit - size / 2, size, size};
-    SDL_RenderFillRectF(r, &rect);
-    return true;
-  });
-  SDL_RenderPresent(r);
+// The window size: the requested one, scaled down with its shape kept to
+// fit nine tenths of the display.
+void fitToDisplay(int& w, int& h) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  const double k = std::min({1.0, 0.9 * usable.w / w, 0.9 * usable.h / h});
+  w = std::max(1, static_cast<int>(w * k));
+  h = std::max(1, static_cast<int>(h * k));
 }
 
-}  // namespace
+class Window {
+ public:
+  Window(Engine& engine, const WindowOptions& options) : engine_(engine), options_(options) {}
+  ~Window() { close(); }
 
-int runWindow(Engine& engine, const WindowOptions& options) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-    std::fprintf(stderr, "tenring: cannot start SDL: %s\n", SDL_GetError());
-    return 1;
-  }
+  bool open();
+  void run();
+
+ private:
+  void close();
+  void handle(const SDL_Event& e, bool& running);
+  void setPaused(bool paused);
+  void updateScreen();
+  void draw();
+  Vec2 mousePixel(int x, int y) const { return {x * scaleX_, static_cast<float>(pixelH_) - y * scaleY_}; }
+  Vec2 fingerPixel(float x, float y) const { return {x * pixelW_, (1 - y) * pixelH_}; }
+
+  Engine& engine_;
+  WindowOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<FontSet> fonts_;
+  std::unique_ptr<SdlPainter> painter_;
+  raster::FrameDrawer drawer_;
+  MixerAudioBackend* audio_ = nullptr;  // owned by the engine's audio system while set
+  bool sdlStarted_ = false, imageStarted_ = false;
+  bool paused_ = false;
+  int pixelW_ = 0, pixelH_ = 0;
+  float scaleX_ = 1, scaleY_ = 1;
+};
+
+bool Window::open() {
+  // Touches and mouse events each stay what they are: SDL would otherwise
+  // make a mouse click of every touch and a touch of every click.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options.width, options.height,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window) {
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    std::fprintf(stderr, "tenring: cannot start SDL: %s\n", SDL_GetError());
+    return false;
+  }
+  sdlStarted_ = true;
+  int w = options_.width, h = options_.height;
+  fitToDisplay(w, h);
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
     std::fprintf(stderr, "tenring: cannot open a window: %s\n", SDL_GetError());
-    SDL_Quit();
-    return 1;
+    return false;
   }
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer) {
+  SDL_SetWindowMinimumSize(window_, 320, 180);
+  const Uint32 vsync = App::vSyncCount() > 0 ? SDL_RENDERER_PRESENTVSYNC : 0;
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) {
     std::fprintf(stderr, "tenring: cannot draw in the window: %s\n", SDL_GetError());
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return 1;
+    return false;
   }
+  imageStarted_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+  if (!imageStarted_) std::fprintf(stderr, "tenring: pictures are not shown: %s\n", IMG_GetError());
 
-  Uint64 last = SDL_GetPerformanceCounter();
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  int frames = 0;
-  bool running = true;
-  while (running && !engine.quitRequested() && (options.frames < 0 || frames < options.frames)) {
-    int pw = 0, ph = 0;
-    SDL_GetRendererOutputSize(renderer, &pw, &ph);
-    Screen::setSize(pw, ph);
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window, &ww, &wh);
-    const float sx = ww > 0 ? static_cast<float>(pw) / ww : 1.f, sy = wh > 0 ? static_cast<float>(ph) / wh : 1.f;
-    // Pixels with the origin at the lower-left corner, as the engine counts them.
-    auto mousePos = [&](int x, int y) { return Vec2(x * sx, ph - y * sy); };
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      Input& in = engine.input();
-      switch (e.type) {
-        case SDL_QUIT: running = false; break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button <= 3)
-            in.mouseDown(e.button.button - 1, mousePos(e.button.x, e.button.y));
+  std::string error;
+  fonts_ = FontSet::open(&error);
+  if (!fonts_) std::fprintf(stderr, "tenring: texts are not shown: %s\n", error.c_str());
+  painter_ = std::make_unique<SdlPainter>(renderer_, fonts_.get());
+
+  audio_ = dynamic_cast<MixerAudioBackend*>(&audioBackend());
+  if (!audio_) {
+    if (installMixerAudio(&error))
+      audio_ = dynamic_cast<MixerAudioBackend*>(&audioBackend());
+    else
+      std::fprintf(stderr, "tenring: sound is off: %s\n", error.c_str());
+  }
+  engine_.input().setTouchSupported(SDL_GetNumTouchDevices() > 0);
+  updateScreen();
+  return true;
+}
+
+void Window::close() {
+  // The mixer goes before SDL does, also when it was set up before the window.
+  if (audio_ || dynamic_cast<MixerAudioBackend*>(&audioBackend())) {
+    audio_ = nullptr;
+    setAudioBackend(nullptr);
+  }
+  painter_.reset();
+  fonts_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (imageStarted_) IMG_Quit();
+  imageStarted_ = false;
+  if (sdlStarted_) SDL_Quit();
+  sdlStarted_ = false;
+}
+
+void Window::updateScreen() {
+  int pw = 0, ph = 0, ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  SDL_GetWindowSize(window_, &ww, &wh);
+  pixelW_ = pw;
+  pixelH_ = ph;
+  scaleX_ = ww > 0 ? static_cast<float>(pw) / ww : 1.f;
+  scaleY_ = wh > 0 ? static_cast<float>(ph) / wh : 1.f;
+  if (pw != Screen::width() || ph != Screen::height()) Screen::setSize(pw, ph);
+  float ddpi = 0;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+    Screen::setDpi(ddpi * scaleX_);
+}
+
+void Window::setPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  engine_.setApplicationPaused(paused);
+  if (audio_) audio_->pauseAll(paused);
+}
+
+void Window::handle(const SDL_Event& e, bool& running) {
+  Input& in = engine_.input();
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING: running = false; break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button < 1 || e.button.button > 3) break;
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        in.mouseDown(e.button.button - 1, mousePixel(e.button.x, e.button.y));
+      else
+        in.mouseUp(e.button.button - 1, mousePixel(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) in.mouseMove(mousePixel(e.motion.x, e.motion.y));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+      const int id = static_cast<int>(e.tfinger.fingerId);
+      const Vec2 at = fingerPixel(e.tfinger.x, e.tfinger.y);
+      in.setTouchSupported(true);
+      if (e.type == SDL_FINGERDOWN)
+        in.touchDown(id, at);
+      else if (e.type == SDL_FINGERMOTION)
+        in.touchMove(id, at);
+      else
+        in.touchUp(id, at);
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) in.backKey();
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (!App::runInBackground()) setPaused(true);
           break;
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button <= 3)
-            in.mouseUp(e.button.button - 1, mousePos(e.button.x, e.button.y));
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: setPaused(true); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: setPaused(false); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          if (paused_) draw();
           break;
-        case SDL_MOUSEMOTION:
-          if (e.motion.which != SDL_TOUCH_MOUSEID) in.mouseMove(mousePos(e.motion.x, e.motion.y));
-          break;
-        case SDL_FINGERDOWN:
-          in.touchDown(static_cast<int>(e.tfinger.fingerId), Vec2(e.tfinger.x * pw, (1 - e.tfinger.y) * ph));
-          break;
-        case SDL_FINGERMOTION:
-          in.touchMove(static_cast<int>(e.tfinger.fingerId), Vec2(e.tfinger.x * pw, (1 - e.tfinger.y) * ph));
-          break;
-        case SDL_FINGERUP:
-          in.touchUp(static_cast<int>(e.tfinger.fingerId), Vec2(e.tfinger.x * pw, (1 - e.tfinger.y) * ph));
-          break;
-        case SDL_KEYDOWN:
-          if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) in.backKey();
-          break;
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.setApplicationPaused(true);
-          if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.setApplicationPaused(false);
-          break;
-        case SDL_APP_WILLENTERBACKGROUND: engine.setApplicationPaused(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: engine.setApplicationPaused(false); break;
         default: break;
       }
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND: setPaused(true); break;
+    case SDL_APP_DIDENTERFOREGROUND: setPaused(false); break;
+    default: break;
+  }
+}
+
+void Window::draw() {
+  drawer_.draw(RenderSystem::current().drawList(), *painter_);
+  SDL_RenderPresent(renderer_);
+}
+
+void Window::run() {
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  int frames = 0;
+  bool running = true;
+  while (running && !engine_.quitRequested() && (options_.frames < 0 || frames < options_.frames)) {
+    SDL_Event e;
+    if (paused_) {
+      // Nothing runs in the background: wait for the window to come back.
+      if (SDL_WaitEventTimeout(&e, 250)) handle(e, running);
+      while (SDL_PollEvent(&e)) handle(e, running);
+      last = SDL_GetPerformanceCounter();
+      continue;
     }
-    Uint64 now = SDL_GetPerformanceCounter();
-    float dt = static_cast<float>((now - last) / freq);
+    while (SDL_PollEvent(&e)) handle(e, running);
+    if (paused_ || !running) continue;
+    updateScreen();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    engine_.step(static_cast<float>((now - last) / freq));
     last = now;
-    engine.step(dt);
-    drawMarkers(engine, renderer, pw, ph);
+    draw();
     ++frames;
     // Where vertical sync does not hold the loop back (no compositor, a
     // virtual display), sleep off the rest of the frame.
@@ -139,9 +253,21 @@ int runWindow(Engine& engine, const WindowOptions& options) {
     const double spent = (SDL_GetPerformanceCounter() - now) / freq;
     if (spent < 1.0 / fps) SDL_Delay(static_cast<Uint32>((1.0 / fps - spent) * 1000.0));
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  SDL_Quit();
+}
+
+}  // namespace
+
+bool installMixerAudio(std::string* error) {
+  auto audio = MixerAudioBackend::open(error);
+  if (!audio) return false;
+  setAudioBackend(std::move(audio));
+  return true;
+}
+
+int runWindow(Engine& engine, const WindowOptions& options) {
+  Window w(engine, options);
+  if (!w.open()) return 1;
+  w.run();
   return 0;
 }
 

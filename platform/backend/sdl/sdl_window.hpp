@@ -1,6 +1,25 @@
 #pragma once
-// The desktop window: drives the engine from the real clock and feeds it
-// mouse, touch and keyboard input. The only code that includes SDL.
+// The desktop (and phone) window: opens it, drives the engine from the real
+// clock, draws each frame's draw list, plays sound through SDL2_mixer and
+// feeds mouse, touch and keys to the engine's input. This folder is the only
+// code that includes SDL.
+//
+// - The window opens in landscape at the phone-like 1360 x 768 (smaller,
+//   same shape, when the display is smaller), resizable, drawing in the
+//   display's own pixels on high-density screens: the engine's screen size
+//   and input positions are those pixels.
+// - Each frame: events, one Engine::step of the real time since the last
+//   frame (the engine runs its fixed physics steps inside), the draw list
+//   drawn, presented with vertical sync; where vertical sync does not hold
+//   the loop back, it sleeps off the rest of the frame (the target frame
+//   rate, or 60).
+// - The mouse is the finger (button 0 is the touch); real touches come in as
+//   touches, and the copies SDL makes of one as the other are ignored, so
+//   nothing counts twice. Escape and the phone's back key are the back key.
+// - Losing the focus (unless the app runs in the background), minimising and
+//   the phone's background events pause the application: the engine gets
+//   onApplicationPause(true), stops being stepped and sound holds, until the
+//   window comes back.
 #include <string>
 
 #include "platform/core/engine.hpp"
@@ -16,8 +35,18 @@ struct WindowOptions {
   int frames = -1;  // stop after this many frames; -1 until the window closes
 };
 
+// Plays the current engine's sounds through SDL2_mixer from now on, so that
+// sources starting while a scene loads are heard; call it before loading
+// the first scene. false, with `error` saying why, when there is no sound
+// device (the engine keeps its null backend). runWindow sets it itself when
+// this was not called.
+bool installMixerAudio(std::string* error);
+
 // Runs until the window is closed, the game quits or the frame limit.
-// Returns 0, or 1 when the window could not be made (with a message on stderr).
+// Returns 0, or 1 when the window could not be made (with a message on
+// stderr). Missing fonts or sound are reported on stderr and the game runs
+// on without text or sound. The engine's audio backend is set back to the
+// null one before returning.
 int runWindow(Engine& engine, const WindowOptions& options);
 
 }  // namespace plat::sdl
