@@ -311,11 +311,20 @@ std::optional<Bytes> GamesStore::readSavedGame(const SavedGameMeta& meta) {
   return std::nullopt;
 }
 
+// Two saves within one millisecond must still be told apart by their time,
+// so a save's stamp is later than every stamp before it.
+int64_t GamesStore::nextModifiedStamp(int64_t nowMs) {
+  sql::Statement s(db_, "SELECT MAX(modified_ms) FROM saved_games");
+  if (s.next()) nowMs = std::max(nowMs, s.integer(0) + 1);
+  return nowMs;
+}
+
 bool GamesStore::commitSavedGame(const SavedGameMeta& meta, double playedSeconds, const std::string& description,
                                  ByteView data, int64_t nowMs) {
   if (meta.revision <= 0) return false;
   sql::Transaction tx(db_);
   if (!tx.began()) return failed("saving a game");
+  nowMs = nextModifiedStamp(nowMs);
   std::vector<int64_t> revisions;
   {
     sql::Statement s(db_, "SELECT revision FROM saved_games WHERE filename = ?1");

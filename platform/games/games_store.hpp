@@ -72,6 +72,7 @@ class GamesStore {
   bool deleteSavedGame(const std::string& filename);
 
  private:
+  int64_t nextModifiedStamp(int64_t nowMs);
   enum class OpenResult { Ok, Damaged, Failed };
   OpenResult tryOpen(std::string& why);
   bool moveAside(const std::string& why);
