@@ -1,0 +1,219 @@
+// Whole matches played through the match rules on a headless engine at 60
+// frames a second: a final against the five simulated rivals (the air-rifle
+// rival simulator, re-activated for every round as the flow does) and an
+// air-rifle qualification. Time per match; "frame" is the time per frame.
+//
+// The profile is saved at every match end. The plain benchmarks save into
+// memory, so that they measure the rules and the save's encoding; the OnDisk
+// one writes the real files, with their flushes.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "data/app_data.hpp"
+#include "data/boost_static.hpp"
+#include "data/season_static.hpp"
+#include "data/start_flag_state.hpp"
+#include "data/tq_file_manager.hpp"
+#include "match/data_class.hpp"
+#include "match/register_types.hpp"
+#include "match/simulation_airgun_rival.hpp"
+#include "match/simulation_register.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/math/curve.hpp"
+#include "platform/storage/file_system.hpp"
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+struct ScratchDir {
+  std::filesystem::path path;
+  ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tenring-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
+// Files kept in memory: writes cost the copy, not the device.
+class MemoryFileSystem final : public plat::storage::FileSystem {
+ public:
+  std::optional<plat::Bytes> readAll(const std::filesystem::path& path, std::string*) override {
+    auto it = files_.find(path);
+    if (it == files_.end()) return std::nullopt;
+    return it->second;
+  }
+  bool writeAll(const std::filesystem::path& path, plat::ByteView data, std::string*) override {
+    files_[path] = plat::Bytes(data.begin(), data.end());
+    return true;
+  }
+  bool remove(const std::filesystem::path& path, std::string*) override {
+    files_.erase(path);
+    return true;
+  }
+  bool rename(const std::filesystem::path& from, const std::filesystem::path& to, std::string*) override {
+    auto it = files_.find(from);
+    if (it == files_.end()) return false;
+    files_[to] = std::move(it->second);
+    files_.erase(from);
+    return true;
+  }
+  bool exists(const std::filesystem::path& path) override { return files_.count(path) != 0; }
+  bool createDirectories(const std::filesystem::path&, std::string*) override { return true; }
+
+ private:
+  std::map<std::filesystem::path, plat::Bytes> files_;
+};
+
+// A headless engine with the catalogue a match reads and the data hub.
+class MatchWorld {
+ public:
+  explicit MatchWorld(bool onDisk) {
+    plat::EngineOptions options;
+    options.assetDir = TENRING_ASSET_DIR;
+    options.dataDir = dir_.path / "data";
+    options.configDir = dir_.path / "config";
+    options.seed = 1;
+    std::filesystem::create_directories(options.dataDir);
+    engine_ = std::make_unique<plat::Engine>(options);
+    registerMatchTypes();
+    registerSimulationTypes();
+    StartFlagState::isStart(true);
+    if (!onDisk) TqFileManager::useFileSystem(&memory_);
+
+    plat::GameObject& season = engine_->createObject("airgunSeason01");
+    season.setActive(false);
+    auto* s = season.addComponent<SeasonStatic>();
+    s->gameMode = TqGameMode::AirGun;
+    s->targetScoreCurve = plat::Curve::constant(50);
+    s->finalStarLimit.assign(10, 3);
+    s->finalRankReward = {TqCost(TqCostType::coin, 100), TqCost(TqCostType::coin, 200), TqCost(TqCostType::coin, 300)};
+    s->firstGoldReward = TqCost(TqCostType::bucks, 30);
+    s->clearReward = TqCost(TqCostType::coin, 40);
+    season.setActive(true);
+    plat::GameObject& app = engine_->createObject("AppData");
+    app.setActive(false);
+    app.addComponent<AppData>()->medalScore = {1, 3, 5};
+    app.setActive(true);
+
+    hub_ = engine_->createObject("DataClass").addComponent<DataClass>();
+    hub_->DataInit();
+
+    simulator_ = &engine_->createObject("simulation-airgunRival");
+    simulator_->setActive(false);
+    simulator_->addComponent<SimulationAirgunRival>();
+  }
+  ~MatchWorld() { TqFileManager::useFileSystem(nullptr); }
+
+  // Chooses the stage as the selection screens do.
+  void Select(int32_t stageNum) {
+    hub_->SelectGameMode(static_cast<int32_t>(TqGameMode::AirGun));
+    std::shared_ptr<SeasonData> season = (*hub_->userData->GetSeasonData())[0];
+    while (static_cast<int32_t>(season->stageList.size()) <= stageNum)
+      season->stageList.push_back(
+          std::make_shared<StageData>(TqGameMode::AirGun, static_cast<int32_t>(season->stageList.size()), true));
+    hub_->userData->SetRecentStageNum(stageNum);
+    GameData& game = hub_->gameData;
+    game.currentSeasonStatic = SeasonStatic::GetSeasonStatic(TqGameMode::AirGun, 0);
+    game.currentSeasonData = season;
+    game.currentStageData = season->stageList[stageNum];
+  }
+
+  // The player aims for 1.5 s and fires; waits in between run frame by frame.
+  void PlayerShot(float score) {
+    Frames(90);
+    hub_->gameData.gamePlayIsConfirmed = true;
+    hub_->gameData.SetPlayerScore(score);
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine_->step(kFrame);
+    frames_ += n;
+  }
+
+  // A final: rounds of two shots, the rivals on their own clock. False when
+  // a round never completes (the rivals stopped shooting).
+  bool PlayFinal() {
+    Select(9);
+    hub_->GameFinalStart();
+    while (true) {
+      simulator_->setActive(true);
+      for (int shot = 0; shot < 2; ++shot) {
+        PlayerShot(10.4f);
+        hub_->FinalShotResult();
+      }
+      for (int wait = 0; !(hub_->FinalShotCondition() && hub_->IsAllPlayerShotEnd()); ++wait) {
+        if (wait > 60 * 20) return false;
+        Frames(1);
+      }
+      simulator_->setActive(false);
+      if (hub_->FinalRankCondition() != 0) break;
+      hub_->GameIntermission();
+    }
+    hub_->GameFinalEnd();
+    return true;
+  }
+
+  void PlayQualification() {
+    Select(0);
+    hub_->GameQualifyStart();
+    do {
+      PlayerShot(9.6f);
+      hub_->ShotResult();
+    } while (!hub_->QualifyShotCondition());
+    hub_->WinLoseCondition();
+    hub_->GameQualifyEnd();
+  }
+
+  int64_t frames() const { return frames_; }
+
+ private:
+  ScratchDir dir_;
+  MemoryFileSystem memory_;
+  std::unique_ptr<plat::Engine> engine_;
+  DataClass* hub_ = nullptr;
+  plat::GameObject* simulator_ = nullptr;
+  int64_t frames_ = 0;
+};
+
+void Report(benchmark::State& state, const MatchWorld& world) {
+  const double frames = static_cast<double>(world.frames());
+  state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+  state.counters["frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_WholeFinal(benchmark::State& state) {
+  MatchWorld world(false);
+  for (auto _ : state)
+    if (!world.PlayFinal()) state.SkipWithError("a round of the final never completed");
+  Report(state, world);
+}
+BENCHMARK(BM_WholeFinal)->Unit(benchmark::kMillisecond);
+
+void BM_WholeFinalOnDisk(benchmark::State& state) {
+  MatchWorld world(true);
+  for (auto _ : state)
+    if (!world.PlayFinal()) state.SkipWithError("a round of the final never completed");
+  Report(state, world);
+}
+BENCHMARK(BM_WholeFinalOnDisk)->Unit(benchmark::kMillisecond);
+
+void BM_WholeQualification(benchmark::State& state) {
+  MatchWorld world(false);
+  for (auto _ : state) world.PlayQualification();
+  Report(state, world);
+}
+BENCHMARK(BM_WholeQualification)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,1233 @@
+#include "data/profile_binding_stream.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "data/profile_binding.hpp"
+#include "data/profile_binding_detail.hpp"
+#include "data/save_file_format.hpp"
+#include "data/tq_file_binding.hpp"
+#include "platform/crypto/utf8.hpp"
+#include "platform/nrbf/dotnet.hpp"
+#include "platform/nrbf/graph.hpp"
+
+using plat::nrbf::BinaryType;
+using plat::nrbf::ClassLayout;
+using plat::nrbf::Node;
+using plat::nrbf::PrimitiveType;
+using plat::nrbf::RecordType;
+using plat::nrbf::TypeInfo;
+using LayoutPtr = std::shared_ptr<const ClassLayout>;
+
+namespace {
+
+// The records of the canonical stream, by what they hold.
+enum class K : uint8_t {
+  File,
+  Version,
+  Control,
+  User,
+  Guarded,
+  GameMode,
+  MissionType,
+  StringList,
+  StringArray,
+  SeasonList,
+  SeasonArray,
+  Season,
+  StageList,
+  StageArray,
+  Stage,
+  MissionList,
+  MissionArray,
+  Mission,
+  BoolList,
+  BoolArray,
+  Flags,
+  Comparer,
+  PairArray,
+  Pair,
+};
+
+// The layouts the bindings write, taken from graphs they make, so that the
+// two paths cannot disagree about a member name or type.
+struct Layouts {
+  LayoutPtr file, version, control, user, guarded, gameMode, missionType, stringList, seasonList, season, stageList,
+      stage, missionList, mission, boolList, flagsFull, flagsEmpty, comparer, pair;
+  TypeInfo seasonElement, stageElement, missionElement, pairElement;
+
+  Layouts() {
+    auto u = std::make_shared<UserData>();
+    u->equippedItemList = std::make_shared<UserData::ItemIdList>(1, "a");
+    auto stage = std::make_shared<StageData>();
+    stage->missionList = {MissionData{}};
+    stage->missionClearFlag = {false};
+    auto season = std::make_shared<SeasonData>();
+    season->stageList = {stage};
+    u->airgunSeason = std::make_shared<SeasonList>(1, season);
+    u->flag = std::make_shared<UserData::FlagDict>();
+    u->flag->emplace("k", 0);
+    const Node root = TqFileBinding::TqFileDataGraph(TqFileData("s", TqFileBody(u)));
+
+    const auto of = [](const Node& n) { return n.asObject()->sharedLayout(); };
+    const auto at = [](const Node& n, std::string_view name) -> const Node& { return *plat::nrbf::member(n, name); };
+    const auto firstItem = [&](const Node& list) -> const Node& { return at(list, "_items").asArray()->elements[0]; };
+    const auto elementType = [&](const Node& list) { return at(list, "_items").asArray()->elementType; };
+
+    file = of(root);
+    version = of(at(root, "version"));
+    control = of(at(root, "versionControlType"));
+    const Node& user = at(root, "fileBody");
+    this->user = of(user);
+    guarded = of(at(user, "bucks"));
+    gameMode = of(at(user, "recentGameMode"));
+    stringList = of(at(user, "equippedItemList"));
+    const Node& seasons = at(user, "airgunSeason");
+    seasonList = of(seasons);
+    seasonElement = elementType(seasons);
+    const Node& s = firstItem(seasons);
+    this->season = of(s);
+    const Node& stages = at(s, "stageList");
+    stageList = of(stages);
+    stageElement = elementType(stages);
+    const Node& t = firstItem(stages);
+    this->stage = of(t);
+    const Node& missions = at(t, "missionList");
+    missionList = of(missions);
+    missionElement = elementType(missions);
+    const Node& m = firstItem(missions);
+    mission = of(m);
+    missionType = of(at(m, "missionType"));
+    boolList = of(at(t, "missionClearFlag"));
+    const Node& flags = at(user, "flag");
+    flagsFull = of(flags);
+    comparer = of(at(flags, "Comparer"));
+    const Node& pairs = at(flags, "KeyValuePairs");
+    pairElement = pairs.asArray()->elementType;
+    pair = of(pairs.asArray()->elements[0]);
+    u->flag->clear();
+    flagsEmpty = of(at(ProfileBinding::UserDataGraph(*u), "flag"));
+  }
+};
+
+const Layouts& layouts() {
+  static const Layouts l;
+  return l;
+}
+
+// An output buffer that grows by doubling and is written through a cursor;
+// a save writes some hundred thousand small fields.
+class Output {
+ public:
+  explicit Output(std::size_t capacity) : bytes_(capacity) {}
+  std::size_t size() const { return size_; }
+  uint8_t* claim(std::size_t n) {
+    if (bytes_.size() - size_ < n) bytes_.resize(std::max(bytes_.size() * 2, size_ + n));
+    uint8_t* p = bytes_.data() + size_;
+    size_ += n;
+    return p;
+  }
+  void u8(uint8_t v) { *claim(1) = v; }
+  void le32(uint32_t v) {
+    uint8_t* p = claim(4);
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+  }
+  void le64(uint64_t v) {
+    uint8_t* p = claim(8);
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+  }
+  void i32(int32_t v) { le32(static_cast<uint32_t>(v)); }
+  void record(RecordType t) { u8(static_cast<uint8_t>(t)); }
+  void length(std::size_t n) {
+    auto v = static_cast<uint32_t>(n);
+    do {
+      uint8_t b = v & 0x7F;
+      v >>= 7;
+      if (v) b |= 0x80;
+      u8(b);
+    } while (v);
+  }
+  void text(std::string_view s) {
+    length(s.size());
+    if (!s.empty()) std::memcpy(claim(s.size()), s.data(), s.size());
+  }
+  void zeros(std::size_t n) {
+    if (n) std::memset(claim(n), 0, n);
+  }
+  void patch32(std::size_t at, int32_t v) {
+    const auto u = static_cast<uint32_t>(v);
+    for (int i = 0; i < 4; ++i) bytes_[at + i] = static_cast<uint8_t>(u >> (8 * i));
+  }
+  plat::Bytes take() {
+    bytes_.resize(size_);
+    return std::move(bytes_);
+  }
+
+ private:
+  plat::Bytes bytes_;
+  std::size_t size_ = 0;
+};
+
+// About what one stage takes in the stream, to size the buffer once.
+constexpr std::size_t kBytesPerStage = 280;
+
+std::size_t stagesOf(const UserData& u) {
+  std::size_t n = 0;
+  for (const auto* career : {&u.airgunSeason, &u.shotgunSeason, &u.airpistolSeason}) {
+    if (!*career) continue;
+    for (const auto& season : **career) n += season ? season->stageList.size() : 0;
+  }
+  return n;
+}
+
+// Writes the records of one object the way plat::nrbf::write does: the root
+// first, then each object in the order it was first referred to (breadth
+// first), strings in place, ids in write order shared with the libraries.
+class Emitter {
+ public:
+  // `stages`: how many stage records the object holds, to size buffers.
+  Emitter(std::size_t stages) : out_(4096 + stages * kBytesPerStage) { queue_.reserve(64 + stages * 12); }
+
+  plat::Bytes run(K rootKind, const void* root) {
+    out_.record(RecordType::SerializedStreamHeader);
+    const std::size_t rootAt = out_.size();
+    out_.i32(0);
+    out_.i32(-1);
+    out_.i32(1);
+    out_.i32(0);
+    queue_.push_back({rootKind, root, 0, rootAt});
+    for (std::size_t next = 0; next < queue_.size(); ++next) {
+      const Pending p = queue_[next];
+      out_.patch32(p.patchAt, write(p));
+    }
+    out_.record(RecordType::MessageEnd);
+    return out_.take();
+  }
+
+ private:
+  struct Pending {
+    K kind;
+    const void* object;
+    int32_t value;  // enumerations: their value
+    std::size_t patchAt;
+  };
+
+  int32_t newId() { return nextId_++; }
+
+  int32_t library(const std::string& name) {
+    for (const auto& [known, id] : libraries_)
+      if (*known == name) return id;
+    const int32_t id = newId();
+    out_.record(RecordType::BinaryLibrary);
+    out_.i32(id);
+    out_.text(name);
+    libraries_.emplace_back(&name, id);
+    return id;
+  }
+
+  void typeExtra(const TypeInfo& t) {
+    switch (t.binaryType) {
+      case BinaryType::Primitive:
+      case BinaryType::PrimitiveArray: return out_.u8(static_cast<uint8_t>(t.primitive));
+      case BinaryType::SystemClass: return out_.text(t.className);
+      case BinaryType::Class:
+        out_.text(t.className);
+        return out_.i32(library(t.library));
+      default: return;
+    }
+  }
+
+  // The class record's header: its metadata the first time, ClassWithId after.
+  int32_t beginClass(const LayoutPtr& layout) {
+    for (const auto& [known, meta] : metadata_) {
+      if (known == layout.get()) {
+        const int32_t id = newId();
+        out_.record(RecordType::ClassWithId);
+        out_.i32(id);
+        out_.i32(meta);
+        return id;
+      }
+    }
+    for (const auto& m : layout->members)
+      if (m.type.binaryType == BinaryType::Class) library(m.type.library);
+    const int32_t lib = layout->isSystem() ? 0 : library(layout->library);
+    const int32_t id = newId();
+    out_.record(layout->isSystem() ? RecordType::SystemClassWithMembersAndTypes
+                                       : RecordType::ClassWithMembersAndTypes);
+    out_.i32(id);
+    out_.text(layout->name);
+    out_.i32(static_cast<int32_t>(layout->members.size()));
+    for (const auto& m : layout->members) out_.text(m.name);
+    for (const auto& m : layout->members) out_.u8(static_cast<uint8_t>(m.type.binaryType));
+    for (const auto& m : layout->members) typeExtra(m.type);
+    if (!layout->isSystem()) out_.i32(lib);
+    metadata_.emplace_back(layout.get(), id);
+    return id;
+  }
+
+  void ref(K kind, const void* object, int32_t value = 0) {
+    out_.record(RecordType::MemberReference);
+    queue_.push_back({kind, object, value, out_.size()});
+    out_.i32(0);
+  }
+  void null() { out_.record(RecordType::ObjectNull); }
+  void nulls(std::size_t run) {
+    if (run == 0) return;
+    if (run == 1) {
+      out_.record(RecordType::ObjectNull);
+    } else if (run < 256) {
+      out_.record(RecordType::ObjectNullMultiple256);
+      out_.u8(static_cast<uint8_t>(run));
+    } else {
+      out_.record(RecordType::ObjectNullMultiple);
+      out_.i32(static_cast<int32_t>(run));
+    }
+  }
+  void text(const std::string& s) {
+    out_.record(RecordType::BinaryObjectString);
+    out_.i32(newId());
+    out_.text(ProfileBindingDetail::SafeText(s, scratch_));
+  }
+  void i32(int32_t v) { out_.i32(v); }
+  void boolean(bool v) { out_.u8(v ? 1 : 0); }
+  void f32(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    out_.le32(bits);
+  }
+  void f64(double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    out_.le64(bits);
+  }
+  void dateTime(const plat::DateTime& t) {
+    const auto ticks = static_cast<uint64_t>(std::clamp<int64_t>(t.ticks, 0, plat::nrbf::DateTime::kMaxTicks));
+    out_.le64(ticks | (static_cast<uint64_t>(t.kind) & 3u) << 62);
+  }
+  void guarded(const plat::GuardedInt& g) { ref(K::Guarded, &g); }
+  void gameMode(TqGameMode m) { ref(K::GameMode, nullptr, static_cast<int32_t>(m)); }
+
+  // A List`1 of `size` items: its _items array, then _size and _version.
+  void list(K items, const void* object, std::size_t size) {
+    ref(items, object);
+    i32(static_cast<int32_t>(size));
+    i32(static_cast<int32_t>(size));
+  }
+  int32_t binaryArray(const TypeInfo& element, std::size_t length) {
+    if (element.binaryType == BinaryType::Class) library(element.library);
+    const int32_t id = newId();
+    out_.record(RecordType::BinaryArray);
+    out_.i32(id);
+    out_.u8(static_cast<uint8_t>(plat::nrbf::BinaryArrayType::Single));
+    out_.i32(1);
+    out_.i32(static_cast<int32_t>(length));
+    out_.u8(static_cast<uint8_t>(element.binaryType));
+    typeExtra(element);
+    return id;
+  }
+  // Elements that are references or nulls, padded with nulls to the
+  // capacity; runs of nulls folded as the general writer folds them.
+  template <class Items, class Each>
+  int32_t objectArray(const TypeInfo& element, const Items& items, Each each) {
+    const std::size_t capacity = static_cast<std::size_t>(plat::nrbf::listCapacity(items.size()));
+    const int32_t id = binaryArray(element, capacity);
+    std::size_t run = 0;
+    for (const auto& item : items) {
+      if (!each(item, run)) ++run;
+    }
+    nulls(run + capacity - items.size());
+    return id;
+  }
+
+  int32_t write(const Pending& p) {
+    const Layouts& l = layouts();
+    switch (p.kind) {
+      case K::File: {
+        const auto& f = *static_cast<const TqFileData*>(p.object);
+        const int32_t id = beginClass(l.file);
+        ref(K::Version, &f.version);
+        text(f.fileName);
+        ref(K::Control, nullptr, static_cast<int32_t>(f.versionControlType));
+        dateTime(f.readTime);
+        dateTime(f.writeTime);
+        auto user = f.FileBodyAs<UserData>();
+        if (user) {
+          ref(K::User, user.get());
+        } else {
+          null();
+        }
+        return id;
+      }
+      case K::Version: {
+        const auto& v = *static_cast<const TqFileVersion*>(p.object);
+        const int32_t id = beginClass(l.version);
+        i32(v.Major);
+        i32(v.Minor);
+        i32(v.Build);
+        i32(v.Revision);
+        return id;
+      }
+      case K::Control:
+      case K::GameMode:
+      case K::MissionType: {
+        const int32_t id = beginClass(p.kind == K::Control ? l.control : p.kind == K::GameMode ? l.gameMode : l.missionType);
+        i32(p.value);
+        return id;
+      }
+      case K::User: return writeUser(*static_cast<const UserData*>(p.object));
+      case K::Guarded: {
+        const auto& g = *static_cast<const plat::GuardedInt*>(p.object);
+        const int32_t id = beginClass(l.guarded);
+        i32(g.cryptoKey());
+        i32(g.hiddenValue());
+        return id;
+      }
+      case K::StringList: {
+        const auto& items = *static_cast<const UserData::ItemIdList*>(p.object);
+        const int32_t id = beginClass(l.stringList);
+        list(K::StringArray, &items, items.size());
+        return id;
+      }
+      case K::StringArray: {
+        const auto& items = *static_cast<const UserData::ItemIdList*>(p.object);
+        const std::size_t capacity = static_cast<std::size_t>(plat::nrbf::listCapacity(items.size()));
+        const int32_t id = newId();
+        out_.record(RecordType::ArraySingleString);
+        out_.i32(id);
+        out_.i32(static_cast<int32_t>(capacity));
+        for (const std::string& s : items) text(s);
+        nulls(capacity - items.size());
+        return id;
+      }
+      case K::SeasonList: {
+        const auto& items = *static_cast<const SeasonList*>(p.object);
+        const int32_t id = beginClass(l.seasonList);
+        list(K::SeasonArray, &items, items.size());
+        return id;
+      }
+      case K::SeasonArray:
+        return objectArray(l.seasonElement, *static_cast<const SeasonList*>(p.object),
+                           [&](const std::shared_ptr<SeasonData>& s, std::size_t& run) {
+                             if (!s) return false;
+                             nulls(run);
+                             run = 0;
+                             ref(K::Season, s.get());
+                             return true;
+                           });
+      case K::Season: {
+        const auto& s = *static_cast<const SeasonData*>(p.object);
+        const int32_t id = beginClass(l.season);
+        gameMode(s.gameMode);
+        i32(s.seasonNum);
+        ref(K::StageList, &s.stageList);
+        boolean(s.isPlayable);
+        return id;
+      }
+      case K::StageList: {
+        const auto& items = *static_cast<const StageList*>(p.object);
+        const int32_t id = beginClass(l.stageList);
+        list(K::StageArray, &items, items.size());
+        return id;
+      }
+      case K::StageArray:
+        return objectArray(l.stageElement, *static_cast<const StageList*>(p.object),
+                           [&](const std::shared_ptr<StageData>& s, std::size_t& run) {
+                             if (!s) return false;
+                             nulls(run);
+                             run = 0;
+                             ref(K::Stage, s.get());
+                             return true;
+                           });
+      case K::Stage: {
+        const auto& s = *static_cast<const StageData*>(p.object);
+        const int32_t id = beginClass(l.stage);
+        gameMode(s.gameMode);
+        i32(s.stageNum);
+        f32(s.maxScore);
+        ref(K::MissionList, &s.missionList);
+        ref(K::BoolList, &s.missionClearFlag);
+        i32(s.tryNum);
+        i32(s.finalRank);
+        boolean(s.isPlayable);
+        return id;
+      }
+      case K::MissionList: {
+        const auto& items = *static_cast<const std::vector<MissionData>*>(p.object);
+        const int32_t id = beginClass(l.missionList);
+        list(K::MissionArray, &items, items.size());
+        return id;
+      }
+      case K::MissionArray:
+        return objectArray(l.missionElement, *static_cast<const std::vector<MissionData>*>(p.object),
+                           [&](const MissionData& m, std::size_t&) {
+                             ref(K::Mission, &m);
+                             return true;
+                           });
+      case K::Mission: {
+        const auto& m = *static_cast<const MissionData*>(p.object);
+        const int32_t id = beginClass(l.mission);
+        ref(K::MissionType, nullptr, static_cast<int32_t>(m.missionType));
+        i32(m.missionValue);
+        i32(m.missionValue2);
+        return id;
+      }
+      case K::BoolList: {
+        const auto& items = *static_cast<const std::vector<bool>*>(p.object);
+        const int32_t id = beginClass(l.boolList);
+        list(K::BoolArray, &items, items.size());
+        return id;
+      }
+      case K::BoolArray: {
+        const auto& items = *static_cast<const std::vector<bool>*>(p.object);
+        const std::size_t capacity = static_cast<std::size_t>(plat::nrbf::listCapacity(items.size()));
+        const int32_t id = newId();
+        out_.record(RecordType::ArraySinglePrimitive);
+        out_.i32(id);
+        out_.i32(static_cast<int32_t>(capacity));
+        out_.u8(static_cast<uint8_t>(PrimitiveType::Boolean));
+        for (bool b : items) boolean(b);
+        out_.zeros(capacity - items.size());
+        return id;
+      }
+      case K::Flags: {
+        const auto& flags = *static_cast<const UserData::FlagDict*>(p.object);
+        const int32_t id = beginClass(flags.empty() ? l.flagsEmpty : l.flagsFull);
+        i32(static_cast<int32_t>(flags.size()));
+        ref(K::Comparer, nullptr);
+        i32(plat::nrbf::dictionaryHashSize(flags.size()));
+        if (!flags.empty()) ref(K::PairArray, &flags);
+        return id;
+      }
+      case K::Comparer: return beginClass(l.comparer);
+      case K::PairArray: {
+        const auto& flags = *static_cast<const UserData::FlagDict*>(p.object);
+        const int32_t id = binaryArray(l.pairElement, flags.size());
+        for (const auto& entry : flags) ref(K::Pair, &entry);
+        return id;
+      }
+      case K::Pair: {
+        const auto& entry = *static_cast<const UserData::FlagDict::value_type*>(p.object);
+        const int32_t id = beginClass(l.pair);
+        text(entry.first);
+        guarded(entry.second);
+        return id;
+      }
+    }
+    return 0;
+  }
+
+  int32_t writeUser(const UserData& u) {
+    const int32_t id = beginClass(layouts().user);
+    i32(u.version);
+    f64(u.totalPlayTime);
+    text(u.roomName);
+    for (const plat::GuardedInt* g : {&u.randomBattle, &u.adCount, &u.bucks, &u.coin, &u.license, &u.maxVsReward,
+                                      &u.medalScoreAirGun, &u.medalScoreShotgun, &u.medalScoreAirPistol})
+      guarded(*g);
+    for (const auto* list : {&u.equippedItemList, &u.purchasedItemList}) {
+      if (*list) {
+        ref(K::StringList, list->get());
+      } else {
+        null();
+      }
+    }
+    gameMode(u.recentGameMode);
+    f64(u.lastRandomBattleTime);
+    f64(u.lastFreeBucksTime);
+    for (int32_t v : {u.recentAirgunSeasonNum, u.recentShotgungunSeasonNum, u.recentAirpistolSeasonNum,
+                      u.recentAirgunStageNum, u.recentShotgunStageNum, u.recentAirpistolStageNum})
+      i32(v);
+    for (const auto* career : {&u.airgunSeason, &u.shotgunSeason, &u.airpistolSeason}) {
+      if (*career) {
+        ref(K::SeasonList, career->get());
+      } else {
+        null();
+      }
+    }
+    for (const plat::GuardedInt* g : {&u.airgunVSTotalReward, &u.shotgunVSTotalReward, &u.airpistolVSTotalReward})
+      guarded(*g);
+    f64(u.firstPlayTime);
+    f64(u.lastAttendanceDate);
+    f64(u.lastAttendanceDatePDT);
+    if (u.flag) {
+      ref(K::Flags, u.flag.get());
+    } else {
+      null();
+    }
+    return id;
+  }
+
+  Output out_;
+  int32_t nextId_ = 1;
+  std::vector<Pending> queue_;
+  std::vector<std::pair<const std::string*, int32_t>> libraries_;
+  std::vector<std::pair<const ClassLayout*, int32_t>> metadata_;
+  std::string scratch_;
+};
+
+// Reads a stream in the canonical form that Emitter writes, straight into the
+// game's objects. Every reference must be met before the record it names,
+// every record must have been named by exactly one reference, and each must
+// have the layout of what was named. Any other stream makes it stop and say
+// so (ok() false); the caller then reads the stream the general way.
+class FastReader {
+ public:
+  explicit FastReader(plat::ByteView in) : in_(in), limits_(SaveFileFormat::Limits()) {}
+
+  bool readFile(TqFileData& file) {
+    if (!header(K::File, &file)) return false;
+    if (!records()) return false;
+    if (user_) file.fileBody = std::move(user_);
+    return true;
+  }
+
+  bool readUser(std::shared_ptr<UserData>& user) {
+    if (!header(K::User, nullptr)) return false;
+    if (!records()) return false;
+    user = std::move(user_);
+    return user != nullptr;
+  }
+
+ private:
+  struct Expected {
+    K kind;
+    void* dest;
+    int32_t count;  // lists: _size, read after the reference to _items
+  };
+  enum class State : uint8_t { Free, Expected, Defined };
+  struct Slot {
+    State state = State::Free;
+    uint32_t expected = 0;
+  };
+
+  // --- input
+  std::size_t left() const { return in_.size() - pos_; }
+  bool has(std::size_t n) const { return left() >= n; }
+  bool u8(uint8_t& v) {
+    if (!has(1)) return false;
+    v = in_[pos_++];
+    return true;
+  }
+  bool le(uint64_t& v, int n) {
+    if (!has(static_cast<std::size_t>(n))) return false;
+    v = 0;
+    for (int i = 0; i < n; ++i) v |= static_cast<uint64_t>(in_[pos_ + i]) << (8 * i);
+    pos_ += static_cast<std::size_t>(n);
+    return true;
+  }
+  bool i32(int32_t& v) {
+    uint64_t raw;
+    if (!le(raw, 4)) return false;
+    v = static_cast<int32_t>(static_cast<uint32_t>(raw));
+    return true;
+  }
+  bool f32(float& v) {
+    uint64_t raw;
+    if (!le(raw, 4)) return false;
+    const auto bits = static_cast<uint32_t>(raw);
+    std::memcpy(&v, &bits, 4);
+    return true;
+  }
+  bool f64(double& v) {
+    uint64_t raw;
+    if (!le(raw, 8)) return false;
+    std::memcpy(&v, &raw, 8);
+    return true;
+  }
+  bool boolean(bool& v) {
+    uint8_t b;
+    if (!u8(b) || b > 1) return false;
+    v = b == 1;
+    return true;
+  }
+  bool dateTime(plat::DateTime& v) {
+    uint64_t raw;
+    if (!le(raw, 8)) return false;
+    const auto ticks = static_cast<int64_t>(raw & ((uint64_t{1} << 62) - 1));
+    if (ticks > plat::nrbf::DateTime::kMaxTicks) return false;
+    const auto kind = raw >> 62;
+    v = {ticks, kind == 0   ? plat::DateTime::Kind::Unspecified
+                : kind == 1 ? plat::DateTime::Kind::Utc
+                            : plat::DateTime::Kind::Local};
+    return true;
+  }
+  bool length(std::size_t& n) {
+    uint32_t v = 0;
+    for (int i = 0;; ++i) {
+      uint8_t b;
+      if (!u8(b) || (i == 4 && b > 0x07)) return false;
+      v |= static_cast<uint32_t>(b & 0x7F) << (7 * i);
+      if (!(b & 0x80)) break;
+    }
+    if (v > left()) return false;
+    n = v;
+    return true;
+  }
+  bool rawText(std::string_view& s) {
+    std::size_t n;
+    if (!length(n)) return false;
+    const plat::ByteView bytes = in_.subspan(pos_, n);
+    bool ascii = true;
+    for (uint8_t b : bytes) ascii = ascii && b < 0x80;
+    if (!ascii && !plat::crypto::isValidUtf8(bytes)) return false;
+    s = std::string_view(reinterpret_cast<const char*>(bytes.data()), n);
+    pos_ += n;
+    return true;
+  }
+  bool record(RecordType want) {
+    uint8_t b;
+    return u8(b) && b == static_cast<uint8_t>(want);
+  }
+  bool peek(RecordType t) const { return has(1) && in_[pos_] == static_cast<uint8_t>(t); }
+
+  // --- ids
+  bool slot(int32_t id, Slot*& out) {
+    // Every id'd record takes at least five bytes, so no canonical id is
+    // larger than that allows; the table grows only as far as ids are met.
+    if (id <= 0 || static_cast<std::size_t>(id) > in_.size() / 5 + 1) return false;
+    const auto i = static_cast<std::size_t>(id);
+    if (i >= slots_.size()) slots_.resize(std::max(i + 1, slots_.size() * 2));
+    out = &slots_[i];
+    return true;
+  }
+  bool countObject() { return ++objects_ <= limits_.maxObjects; }
+  // A freshly numbered record that nothing refers to: a string in place.
+  bool defineInPlace(int32_t id) {
+    Slot* s;
+    if (!slot(id, s) || s->state != State::Free || !countObject()) return false;
+    s->state = State::Defined;
+    return true;
+  }
+  bool expect(int32_t id, K kind, void* dest) {
+    Slot* s;
+    if (!slot(id, s) || s->state != State::Free) return false;
+    s->state = State::Expected;
+    s->expected = static_cast<uint32_t>(expected_.size());
+    expected_.push_back({kind, dest, 0});
+    ++open_;
+    return true;
+  }
+  // The record with this id was named by a reference: what it must hold.
+  bool take(int32_t id, Expected& out) {
+    Slot* s;
+    if (!slot(id, s) || s->state != State::Expected || !countObject()) return false;
+    s->state = State::Defined;
+    out = expected_[s->expected];
+    --open_;
+    return true;
+  }
+  bool ref(K kind, void* dest, uint32_t* expectedIndex = nullptr) {
+    int32_t id;
+    if (!record(RecordType::MemberReference) || !i32(id)) return false;
+    if (expectedIndex) *expectedIndex = static_cast<uint32_t>(expected_.size());
+    return expect(id, kind, dest);
+  }
+  bool refOrNull(K kind, void* dest, bool& isNull, uint32_t* expectedIndex = nullptr) {
+    isNull = peek(RecordType::ObjectNull);
+    if (isNull) {
+      ++pos_;
+      return true;
+    }
+    return ref(kind, dest, expectedIndex);
+  }
+  bool text(std::string& out) {
+    int32_t id;
+    std::string_view s;
+    if (!record(RecordType::BinaryObjectString) || !i32(id) || !defineInPlace(id) || !rawText(s)) return false;
+    out.assign(s);
+    return true;
+  }
+  bool textOrNull(std::string& out) {
+    if (peek(RecordType::ObjectNull)) {
+      ++pos_;
+      out.clear();
+      return true;
+    }
+    return text(out);
+  }
+  // One element slot of an array: a reference (true in isRef) or a run of
+  // nulls (its length in run).
+  bool element(bool& isRef, int32_t& id, std::size_t& run) {
+    uint8_t t;
+    if (!u8(t)) return false;
+    isRef = false;
+    switch (static_cast<RecordType>(t)) {
+      case RecordType::MemberReference:
+        isRef = true;
+        return i32(id);
+      case RecordType::ObjectNull: run = 1; return true;
+      case RecordType::ObjectNullMultiple256: {
+        uint8_t n;
+        if (!u8(n) || n == 0) return false;
+        run = n;
+        return true;
+      }
+      case RecordType::ObjectNullMultiple: {
+        int32_t n;
+        if (!i32(n) || n <= 0) return false;
+        run = static_cast<std::size_t>(n);
+        return true;
+      }
+      default: return false;
+    }
+  }
+  bool countElements(std::size_t n) {
+    if (n > limits_.maxArrayElements - elements_) return false;
+    elements_ += n;
+    return true;
+  }
+
+  // --- structure
+  bool header(K rootKind, void* root) {
+    if (in_.size() > limits_.maxInputBytes) return false;
+    int32_t rootId, headerId, major, minor;
+    if (!record(RecordType::SerializedStreamHeader) || !i32(rootId) || !i32(headerId) || !i32(major) ||
+        !i32(minor) || major != 1 || minor != 0)
+      return false;
+    return expect(rootId, rootKind, root);
+  }
+
+  bool records() {
+    for (;;) {
+      uint8_t t;
+      if (!u8(t)) return false;
+      switch (static_cast<RecordType>(t)) {
+        case RecordType::MessageEnd: return pos_ == in_.size() && open_ == 0;
+        case RecordType::BinaryLibrary:
+          if (!library()) return false;
+          break;
+        case RecordType::ClassWithId:
+        case RecordType::SystemClassWithMembersAndTypes:
+        case RecordType::ClassWithMembersAndTypes:
+          if (!classRecord(static_cast<RecordType>(t))) return false;
+          break;
+        case RecordType::BinaryArray:
+        case RecordType::ArraySinglePrimitive:
+        case RecordType::ArraySingleString:
+          if (!arrayRecord(static_cast<RecordType>(t))) return false;
+          break;
+        default: return false;
+      }
+    }
+  }
+
+  bool library() {
+    int32_t id;
+    std::string_view name;
+    if (!i32(id) || id == 0 || !rawText(name) || name.empty()) return false;
+    for (const auto& [known, n] : libraries_)
+      if (known == id) return false;
+    libraries_.emplace_back(id, std::string(name));
+    return true;
+  }
+  const std::string* libraryName(int32_t id) const {
+    for (const auto& [known, name] : libraries_)
+      if (known == id) return &name;
+    return nullptr;
+  }
+  bool typeInfo(BinaryType type, TypeInfo& t) {
+    t.binaryType = type;
+    switch (type) {
+      case BinaryType::Primitive:
+      case BinaryType::PrimitiveArray: {
+        uint8_t p;
+        if (!u8(p) || !plat::nrbf::isValuePrimitive(static_cast<PrimitiveType>(p))) return false;
+        t.primitive = static_cast<PrimitiveType>(p);
+        return true;
+      }
+      case BinaryType::SystemClass:
+      case BinaryType::Class: {
+        std::string_view name;
+        if (!rawText(name) || name.empty()) return false;
+        t.className.assign(name);
+        if (type == BinaryType::Class) {
+          int32_t lib;
+          const std::string* libName = i32(lib) ? libraryName(lib) : nullptr;
+          if (!libName) return false;
+          t.library = *libName;
+        }
+        return true;
+      }
+      default: return type <= BinaryType::PrimitiveArray;
+    }
+  }
+
+  static const ClassLayout* layoutOf(K kind, bool flagsEmpty = false) {
+    const Layouts& l = layouts();
+    switch (kind) {
+      case K::File: return l.file.get();
+      case K::Version: return l.version.get();
+      case K::Control: return l.control.get();
+      case K::User: return l.user.get();
+      case K::Guarded: return l.guarded.get();
+      case K::GameMode: return l.gameMode.get();
+      case K::MissionType: return l.missionType.get();
+      case K::StringList: return l.stringList.get();
+      case K::SeasonList: return l.seasonList.get();
+      case K::Season: return l.season.get();
+      case K::StageList: return l.stageList.get();
+      case K::Stage: return l.stage.get();
+      case K::MissionList: return l.missionList.get();
+      case K::Mission: return l.mission.get();
+      case K::BoolList: return l.boolList.get();
+      case K::Flags: return flagsEmpty ? l.flagsEmpty.get() : l.flagsFull.get();
+      case K::Comparer: return l.comparer.get();
+      case K::Pair: return l.pair.get();
+      default: return nullptr;
+    }
+  }
+
+  // The header of a class record: which of the expected layouts it has.
+  bool classHeader(RecordType type, int32_t& id, const ClassLayout*& layout) {
+    if (!i32(id)) return false;
+    if (type == RecordType::ClassWithId) {
+      int32_t meta;
+      if (!i32(meta)) return false;
+      for (const auto& [known, l] : metadata_) {
+        if (known == meta) {
+          layout = l;
+          return true;
+        }
+      }
+      return false;
+    }
+    ClassLayout parsed;
+    std::string_view name;
+    int32_t count;
+    if (!rawText(name) || name.empty() || !i32(count) || count < 0 || static_cast<std::size_t>(count) > left() / 2 ||
+        count > 64)
+      return false;
+    parsed.name.assign(name);
+    parsed.members.resize(static_cast<std::size_t>(count));
+    for (auto& m : parsed.members) {
+      std::string_view member;
+      if (!rawText(member)) return false;
+      m.name.assign(member);
+    }
+    std::vector<BinaryType> types(parsed.members.size());
+    for (auto& t : types) {
+      uint8_t b;
+      if (!u8(b) || b > static_cast<uint8_t>(BinaryType::PrimitiveArray)) return false;
+      t = static_cast<BinaryType>(b);
+    }
+    for (std::size_t i = 0; i < types.size(); ++i)
+      if (!typeInfo(types[i], parsed.members[i].type)) return false;
+    if (type == RecordType::ClassWithMembersAndTypes) {
+      int32_t lib;
+      const std::string* libName = i32(lib) ? libraryName(lib) : nullptr;
+      if (!libName) return false;
+      parsed.library = *libName;
+    }
+    // Only the layouts the bindings write are known here.
+    static constexpr K kClasses[] = {K::File,       K::Version,    K::Control, K::User,      K::Guarded,
+                                     K::GameMode,   K::MissionType, K::StringList, K::SeasonList, K::Season,
+                                     K::StageList,  K::Stage,      K::MissionList, K::Mission, K::BoolList,
+                                     K::Flags,      K::Comparer,   K::Pair};
+    layout = nullptr;
+    for (K k : kClasses) {
+      for (bool empty : {false, true}) {
+        const ClassLayout* known = layoutOf(k, empty);
+        if (known && *known == parsed) layout = known;
+        if (k != K::Flags) break;
+      }
+    }
+    if (!layout) return false;
+    metadata_.emplace_back(id, layout);
+    return true;
+  }
+
+  bool classRecord(RecordType type) {
+    int32_t id;
+    const ClassLayout* layout;
+    Expected e;
+    if (!classHeader(type, id, layout) || !take(id, e)) return false;
+    const bool flagsEmpty = e.kind == K::Flags && layout == layouts().flagsEmpty.get();
+    if (layout != layoutOf(e.kind, flagsEmpty)) return false;
+    switch (e.kind) {
+      case K::File: return file(*static_cast<TqFileData*>(e.dest));
+      case K::Version: {
+        auto& v = *static_cast<TqFileVersion*>(e.dest);
+        return i32(v.Major) && i32(v.Minor) && i32(v.Build) && i32(v.Revision);
+      }
+      case K::Control: return enumeration(*static_cast<TqFileVersionControlType*>(e.dest));
+      case K::GameMode: return enumeration(*static_cast<TqGameMode*>(e.dest));
+      case K::MissionType: return enumeration(*static_cast<MissionData::MissionType*>(e.dest));
+      case K::User: return user();
+      case K::Guarded: {
+        int32_t key, hidden;
+        if (!i32(key) || !i32(hidden)) return false;
+        *static_cast<plat::GuardedInt*>(e.dest) = plat::GuardedInt::fromParts(key, hidden);
+        return true;
+      }
+      case K::StringList: {
+        auto& out = *static_cast<std::shared_ptr<UserData::ItemIdList>*>(e.dest);
+        out = std::make_shared<UserData::ItemIdList>();
+        return list(K::StringArray, out.get(), ProfileBinding::kMaxItemIds);
+      }
+      case K::SeasonList: {
+        auto& out = *static_cast<std::shared_ptr<SeasonList>*>(e.dest);
+        out = std::make_shared<SeasonList>();
+        return list(K::SeasonArray, out.get(), ProfileBinding::kMaxSeasons);
+      }
+      case K::Season: return season(*static_cast<std::shared_ptr<SeasonData>*>(e.dest));
+      case K::StageList: return list(K::StageArray, e.dest, ProfileBinding::kMaxStages);
+      case K::Stage: return stage(*static_cast<std::shared_ptr<StageData>*>(e.dest));
+      case K::MissionList: return list(K::MissionArray, e.dest, ProfileBinding::kMaxMissions);
+      case K::Mission: {
+        auto& m = *static_cast<MissionData*>(e.dest);
+        return ref(K::MissionType, &m.missionType) && i32(m.missionValue) && i32(m.missionValue2);
+      }
+      case K::BoolList: return list(K::BoolArray, e.dest, ProfileBinding::kMaxMissions);
+      case K::Flags: return flags(*static_cast<std::shared_ptr<UserData::FlagDict>*>(e.dest), flagsEmpty);
+      case K::Comparer: return true;
+      case K::Pair: {
+        auto& dict = *static_cast<UserData::FlagDict*>(e.dest);
+        std::string key;
+        if (!text(key)) return false;
+        auto [it, added] = dict.emplace(std::move(key), plat::GuardedInt());
+        return added && ref(K::Guarded, &it->second);
+      }
+      default: return false;
+    }
+  }
+
+  template <class Enum>
+  bool enumeration(Enum& out) {
+    int32_t v;
+    if (!i32(v)) return false;
+    out = static_cast<Enum>(v);
+    return true;
+  }
+
+  bool file(TqFileData& f) {
+    bool isNull;
+    if (!ref(K::Version, &f.version) || !textOrNull(f.fileName) || !ref(K::Control, &f.versionControlType) ||
+        !dateTime(f.readTime) || !dateTime(f.writeTime) || !refOrNull(K::User, nullptr, isNull))
+      return false;
+    f.fileBody = std::monostate{};
+    return true;
+  }
+
+  bool user() {
+    user_ = std::make_shared<UserData>();
+    UserData& u = *user_;
+    bool isNull;
+    if (!i32(u.version) || !f64(u.totalPlayTime) || !textOrNull(u.roomName)) return false;
+    for (plat::GuardedInt* g : {&u.randomBattle, &u.adCount, &u.bucks, &u.coin, &u.license, &u.maxVsReward,
+                                &u.medalScoreAirGun, &u.medalScoreShotgun, &u.medalScoreAirPistol})
+      if (!ref(K::Guarded, g)) return false;
+    for (auto* list : {&u.equippedItemList, &u.purchasedItemList})
+      if (!refOrNull(K::StringList, list, isNull)) return false;
+    if (!ref(K::GameMode, &u.recentGameMode) || !f64(u.lastRandomBattleTime) || !f64(u.lastFreeBucksTime))
+      return false;
+    for (int32_t* v : {&u.recentAirgunSeasonNum, &u.recentShotgungunSeasonNum, &u.recentAirpistolSeasonNum,
+                       &u.recentAirgunStageNum, &u.recentShotgunStageNum, &u.recentAirpistolStageNum})
+      if (!i32(*v)) return false;
+    for (auto* career : {&u.airgunSeason, &u.shotgunSeason, &u.airpistolSeason})
+      if (!refOrNull(K::SeasonList, career, isNull)) return false;
+    for (plat::GuardedInt* g : {&u.airgunVSTotalReward, &u.shotgunVSTotalReward, &u.airpistolVSTotalReward})
+      if (!ref(K::Guarded, g)) return false;
+    return f64(u.firstPlayTime) && f64(u.lastAttendanceDate) && f64(u.lastAttendanceDatePDT) &&
+           refOrNull(K::Flags, &u.flag, isNull);
+  }
+
+  // The members of a List`1: _items (an array record still to come, or
+  // null), _size, _version.
+  bool list(K items, void* dest, std::size_t maxCount) {
+    bool isNull;
+    uint32_t at = 0;
+    int32_t size, version;
+    if (!refOrNull(items, dest, isNull, &at) || !i32(size) || !i32(version) || size < 0 ||
+        static_cast<std::size_t>(size) > maxCount)
+      return false;
+    if (isNull) return size == 0;
+    expected_[at].count = size;
+    return true;
+  }
+
+  bool season(std::shared_ptr<SeasonData>& out) {
+    out = std::make_shared<SeasonData>();
+    SeasonData& s = *out;
+    bool isNull;
+    return ref(K::GameMode, &s.gameMode) && i32(s.seasonNum) && refOrNull(K::StageList, &s.stageList, isNull) &&
+           boolean(s.isPlayable);
+  }
+
+  bool stage(std::shared_ptr<StageData>& out) {
+    out = std::make_shared<StageData>();
+    StageData& s = *out;
+    bool isNull;
+    return ref(K::GameMode, &s.gameMode) && i32(s.stageNum) && f32(s.maxScore) &&
+           refOrNull(K::MissionList, &s.missionList, isNull) && refOrNull(K::BoolList, &s.missionClearFlag, isNull) &&
+           i32(s.tryNum) && i32(s.finalRank) && boolean(s.isPlayable);
+  }
+
+  bool flags(std::shared_ptr<UserData::FlagDict>& out, bool empty) {
+    out = std::make_shared<UserData::FlagDict>();
+    int32_t version, hashSize;
+    if (!i32(version) || !ref(K::Comparer, nullptr) || !i32(hashSize) || hashSize < 0) return false;
+    if (empty) return hashSize == 0;
+    bool isNull;
+    if (!refOrNull(K::PairArray, out.get(), isNull)) return false;
+    return !isNull || hashSize == 0;
+  }
+
+  // Array records: each was named by its list (or dictionary) and must
+  // have the element type that the list declares.
+  bool arrayRecord(RecordType type) {
+    int32_t id, length;
+    if (!i32(id)) return false;
+    Expected e;
+    if (type == RecordType::ArraySingleString || type == RecordType::ArraySinglePrimitive) {
+      if (!i32(length) || length < 0 || !take(id, e)) return false;
+      if (type == RecordType::ArraySingleString) return e.kind == K::StringArray && strings(e, length);
+      uint8_t p;
+      return u8(p) && p == static_cast<uint8_t>(PrimitiveType::Boolean) && e.kind == K::BoolArray &&
+             booleans(e, length);
+    }
+    uint8_t shape, binaryType;
+    int32_t rank;
+    TypeInfo element;
+    if (!u8(shape) || shape != static_cast<uint8_t>(plat::nrbf::BinaryArrayType::Single) || !i32(rank) ||
+        rank != 1 || !i32(length) || length < 0 || !u8(binaryType) ||
+        binaryType > static_cast<uint8_t>(BinaryType::PrimitiveArray) ||
+        !typeInfo(static_cast<BinaryType>(binaryType), element) || !take(id, e))
+      return false;
+    const auto n = static_cast<std::size_t>(length);
+    if (!countElements(n)) return false;
+    const Layouts& l = layouts();
+    switch (e.kind) {
+      case K::SeasonArray:
+        return element == l.seasonElement &&
+               objects(*static_cast<SeasonList*>(e.dest), n, e.count, K::Season, true);
+      case K::StageArray:
+        return element == l.stageElement && objects(*static_cast<StageList*>(e.dest), n, e.count, K::Stage, true);
+      case K::MissionArray:
+        return element == l.missionElement &&
+               objects(*static_cast<std::vector<MissionData>*>(e.dest), n, e.count, K::Mission, false);
+      case K::PairArray: return element == l.pairElement && pairs(*static_cast<UserData::FlagDict*>(e.dest), n);
+      default: return false;
+    }
+  }
+
+  bool strings(const Expected& e, int32_t length) {
+    const auto n = static_cast<std::size_t>(length);
+    const auto size = static_cast<std::size_t>(e.count);
+    if (size > n || !countElements(n)) return false;
+    auto& out = *static_cast<UserData::ItemIdList*>(e.dest);
+    out.resize(size);
+    for (std::size_t i = 0; i < size; ++i)
+      if (!text(out[i])) return false;
+    return nullsUpTo(n - size);
+  }
+
+  bool booleans(const Expected& e, int32_t length) {
+    const auto n = static_cast<std::size_t>(length);
+    const auto size = static_cast<std::size_t>(e.count);
+    if (size > n || n > left() || !countElements(n)) return false;
+    auto& out = *static_cast<std::vector<bool>*>(e.dest);
+    out.resize(size);
+    for (std::size_t i = 0; i < n; ++i) {
+      bool b;
+      if (!boolean(b)) return false;
+      if (i < size) out[i] = b;
+    }
+    return true;
+  }
+
+  // Exactly `n` null elements (the unused tail of a list's _items).
+  bool nullsUpTo(std::size_t n) {
+    while (n > 0) {
+      bool isRef;
+      int32_t id;
+      std::size_t run = 0;
+      if (!element(isRef, id, run) || isRef || run > n) return false;
+      n -= run;
+    }
+    return true;
+  }
+
+  // The elements of a list's _items: references to the first `count`
+  // items (nulls allowed among them when `nullable`), then nulls.
+  template <class Items>
+  bool objects(Items& out, std::size_t n, int32_t count, K kind, bool nullable) {
+    const auto size = static_cast<std::size_t>(count);
+    if (size > n) return false;
+    out.resize(size);
+    std::size_t i = 0;
+    while (i < size) {
+      bool isRef;
+      int32_t id;
+      std::size_t run = 0;
+      if (!element(isRef, id, run)) return false;
+      if (isRef) {
+        if (!expect(id, kind, &out[i])) return false;
+        ++i;
+        continue;
+      }
+      if (!nullable) return false;
+      if (run > n - i) return false;
+      if (run > size - i) {
+        // The run reaches into the tail: the rest of it must be nulls too.
+        const std::size_t tail = run - (size - i);
+        return nullsUpTo(n - size - tail);
+      }
+      i += run;
+    }
+    return nullsUpTo(n - size);
+  }
+
+  bool pairs(UserData::FlagDict& out, std::size_t n) {
+    if (n > ProfileBinding::kMaxFlags) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+      bool isRef;
+      int32_t id;
+      std::size_t run = 0;
+      if (!element(isRef, id, run) || !isRef || !expect(id, K::Pair, &out)) return false;
+    }
+    return true;
+  }
+
+  plat::ByteView in_;
+  plat::nrbf::ReadLimits limits_;
+  std::size_t pos_ = 0;
+  std::size_t objects_ = 0;
+  std::size_t elements_ = 0;
+  std::size_t open_ = 0;
+  std::vector<Slot> slots_;
+  std::vector<Expected> expected_;
+  std::vector<std::pair<int32_t, std::string>> libraries_;
+  std::vector<std::pair<int32_t, const ClassLayout*>> metadata_;
+  std::shared_ptr<UserData> user_;
+};
+
+}  // namespace
+
+namespace ProfileStream {
+
+std::optional<plat::Bytes> Write(const TqFileData& file) {
+  if (HasBody(file.fileBody) && !file.FileBodyAs<UserData>()) return std::nullopt;
+  auto user = file.FileBodyAs<UserData>();
+  return Emitter(user ? stagesOf(*user) : 0).run(K::File, &file);
+}
+
+std::optional<plat::Bytes> Write(const UserData& user) { return Emitter(stagesOf(user)).run(K::User, &user); }
+
+std::optional<std::shared_ptr<TqFileData>> ReadTqFileData(plat::ByteView stream) {
+  auto file = std::make_shared<TqFileData>();
+  if (!FastReader(stream).readFile(*file)) return std::nullopt;
+  return file;
+}
+
+std::optional<std::shared_ptr<UserData>> ReadUserData(plat::ByteView stream) {
+  std::shared_ptr<UserData> user;
+  if (!FastReader(stream).readUser(user)) return std::nullopt;
+  return user;
+}
+
+}  // namespace ProfileStream

@@ -1,0 +1,211 @@
+#include "data/tq_file_manager.hpp"
+
+#include <map>
+
+#include "data/tq_const.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/resources.hpp"
+#include "platform/storage/paths.hpp"
+#include "platform/time/clock.hpp"
+
+namespace {
+
+struct State {
+  std::map<std::string, TqFileManager::FilePtr, std::less<>> fileCache;
+  plat::storage::FileSystem* fs = nullptr;
+  std::optional<std::filesystem::path> internalPath;
+  std::optional<SaveCipher> cipher;
+  TqFileManager::ResourceReader resources;
+};
+
+plat::EngineLocal<State> gState;
+
+State& state() { return gState.get(); }
+
+plat::storage::FileSystem& files() {
+  State& s = state();
+  return s.fs ? *s.fs : plat::storage::realFileSystem();
+}
+
+std::optional<SaveCipher> cipher() {
+  State& s = state();
+  return s.cipher ? s.cipher : SaveCipher::FromConfig();
+}
+
+SaveFileError noCipher() {
+  return {SaveFileFault::NoCipher, "the save-file key is not configured (see config/game.json)"};
+}
+
+std::filesystem::path fileIn(std::string_view path, std::string_view suffix) {
+  return std::filesystem::path(TqFileManager::internalPath()) / (std::string(path) + std::string(suffix));
+}
+
+void cache(std::string_view path, TqFileManager::FilePtr file) {
+  auto& c = state().fileCache;
+  auto it = c.find(path);
+  if (it == c.end()) {
+    c.emplace(std::string(path), std::move(file));
+  } else {
+    it->second = std::move(file);
+  }
+}
+
+TqFileManager::FilePtr loaded(std::string_view path, SaveFileResult<TqFileManager::FilePtr> file) {
+  if (!file) return nullptr;
+  TqFileManager::FilePtr f = std::move(file).value();
+  f->readTime = plat::clock::nowLocal();
+  cache(path, f);
+  return f;
+}
+
+TqFileBody bodyOf(const TqFileManager::FilePtr& file) {
+  return file ? file->fileBody : TqFileBody{};
+}
+
+}  // namespace
+
+std::string TqFileManager::internalPath() {
+  State& s = state();
+  if (s.internalPath) return s.internalPath->string();
+  const auto& dir = plat::Engine::current().options().dataDir;
+  return (dir.empty() ? plat::storage::defaultDataDir() : dir).string();
+}
+
+std::filesystem::path TqFileManager::currentFilePath(std::string_view path) { return fileIn(path, ".bytes"); }
+std::filesystem::path TqFileManager::backupFilePath(std::string_view path) { return fileIn(path, "_backup.bytes"); }
+std::filesystem::path TqFileManager::copyFilePath(std::string_view path) { return fileIn(path, "_copy.bytes"); }
+
+void TqFileManager::useFileSystem(plat::storage::FileSystem* fs) { state().fs = fs; }
+void TqFileManager::useInternalPath(std::optional<std::filesystem::path> folder) {
+  state().internalPath = std::move(folder);
+}
+void TqFileManager::useCipher(std::optional<SaveCipher> c) { state().cipher = c; }
+void TqFileManager::useResources(ResourceReader reader) { state().resources = std::move(reader); }
+
+TqFileManager::WriteError TqFileManager::writeEncrypted(const std::filesystem::path& path, const plat::Bytes& plain) {
+  const auto c = cipher();
+  if (!c) return noCipher();
+  const plat::Bytes bytes = SaveFileFormat::Encrypt(plain, *c);
+  std::string why;
+  if (!plat::storage::writeAtomically(files(), path, bytes, &why)) return SaveFileError{SaveFileFault::Unreadable, why};
+  return std::nullopt;
+}
+
+SaveFileResult<plat::Bytes> TqFileManager::readDecrypted(const std::filesystem::path& path) {
+  auto& fs = files();
+  std::string why;
+  auto bytes = fs.readAll(path, &why);
+  if (!bytes) {
+    if (!fs.exists(path)) return SaveFileError{SaveFileFault::Missing, "no file " + path.string()};
+    return SaveFileError{SaveFileFault::Unreadable, why};
+  }
+  const auto c = cipher();
+  if (!c) return noCipher();
+  return SaveFileFormat::Decrypt(*bytes, *c);
+}
+
+SaveFileResult<plat::Bytes> TqFileManager::readResourceDecrypted(std::string_view name) {
+  const std::string resourcePath = std::string(TqConst::resourceFileDataPath) + std::string(name);
+  std::optional<plat::Bytes> bytes;
+  if (const auto& reader = state().resources) {
+    bytes = reader(resourcePath);
+  } else if (auto asset = plat::Engine::current().resources().load<plat::BinaryAsset>(resourcePath)) {
+    bytes = asset->bytes;
+  }
+  if (!bytes) return SaveFileError{SaveFileFault::Missing, "no resource " + resourcePath};
+  const auto c = cipher();
+  if (!c) return noCipher();
+  return SaveFileFormat::Decrypt(*bytes, *c);
+}
+
+SaveFileResult<TqFileManager::FilePtr> TqFileManager::readTqFileData(const std::filesystem::path& fullPath) {
+  return DecryptAndDeserialize<TqFileData>(fullPath);
+}
+
+SaveFileResult<TqFileBody> TqFileManager::readTqFileBody(const std::filesystem::path& fullPath) {
+  auto file = readTqFileData(fullPath);
+  if (!file) return file.error();
+  return (*file)->fileBody;
+}
+
+TqFileManager::WriteError TqFileManager::writeTqFileData(const std::filesystem::path& fullPath, TqFileData& jbfd) {
+  jbfd.writeTime = plat::clock::nowLocal();
+  return EncryptAndSerialize(fullPath, jbfd);
+}
+
+TqFileManager::FilePtr TqFileManager::getFileData(std::string_view path) {
+  if (FilePtr cached = GetTqFileData(path)) return cached;
+  auto file = readTqFileData(currentFilePath(path));
+  if (!file) file = readTqFileData(backupFilePath(path));
+  if (!file) file = DecryptAndDeserializeResource<TqFileData>(path);
+  return loaded(path, std::move(file));
+}
+
+TqFileBody TqFileManager::readFileBody(std::string_view path) { return bodyOf(getFileData(path)); }
+
+TqFileManager::FilePtr TqFileManager::getFileDataFromBackup(std::string_view path) {
+  return loaded(path, readTqFileData(backupFilePath(path)));
+}
+TqFileBody TqFileManager::readFileBodyFromBackup(std::string_view path) {
+  return bodyOf(getFileDataFromBackup(path));
+}
+TqFileManager::FilePtr TqFileManager::getOriginalFileData(std::string_view path) {
+  return loaded(path, DecryptAndDeserializeResource<TqFileData>(path));
+}
+TqFileBody TqFileManager::readOriginalFileBody(std::string_view path) { return bodyOf(getOriginalFileData(path)); }
+
+void TqFileManager::writeCacheFile(std::string_view path) { (void)writeCacheFileChecked(path); }
+
+TqFileManager::WriteError TqFileManager::writeCacheFileChecked(std::string_view path) {
+  FilePtr entry = GetTqFileData(path);
+  if (!entry) return SaveFileError{SaveFileFault::Missing, std::string(path) + " was never loaded"};
+  entry->writeTime = plat::clock::nowLocal();
+  const auto c = cipher();
+  if (!c) return noCipher();
+  const plat::Bytes bytes = SaveFileFormat::EncryptAndSerialize(*entry, *c);
+
+  auto& fs = files();
+  const auto current = currentFilePath(path);
+  const auto backup = backupFilePath(path);
+  const auto copy = copyFilePath(path);
+  std::string why;
+  // The copy reaches the disk before anything else is touched, so until the
+  // renames the current file stays as it was.
+  if (!fs.createDirectories(internalPath(), &why) || !fs.writeAll(copy, bytes, &why))
+    return SaveFileError{SaveFileFault::Unreadable, why};
+  fs.remove(backup);
+  fs.rename(current, backup);
+  if (!fs.rename(copy, current, &why)) return SaveFileError{SaveFileFault::Unreadable, why};
+  return std::nullopt;
+}
+
+void TqFileManager::saveDataFile(std::string_view path) {
+  FilePtr entry = GetTqFileData(path);
+  if (entry) (void)writeTqFileData(currentFilePath(path), *entry);
+}
+
+TqFileManager::WriteError TqFileManager::writeFileData(std::string_view path, FilePtr jbfd) {
+  if (!jbfd) return SaveFileError{SaveFileFault::Missing, "no file to write"};
+  if (auto error = writeTqFileData(currentFilePath(path), *jbfd)) return error;
+  cache(path, std::move(jbfd));
+  return std::nullopt;
+}
+
+void TqFileManager::InsertFileDataToCache(std::string_view path, FilePtr data) {
+  if (!data || GetTqFileData(path)) return;
+  cache(path, std::move(data));
+}
+
+TqFileManager::FilePtr TqFileManager::GetTqFileData(std::string_view path) {
+  auto& c = state().fileCache;
+  auto it = c.find(path);
+  return it == c.end() ? nullptr : it->second;
+}
+
+void TqFileManager::versionUpdate(std::string_view path) {
+  FilePtr file = getFileData(path);
+  if (!file) return;
+  auto shipped = DecryptAndDeserializeResource<TqFileData>(path);
+  if (!shipped || file->version >= (*shipped)->version) return;
+  file->versionControl(shipped->get());
+}

@@ -1,0 +1,116 @@
+#include "online/online_config.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "match/match_services.hpp"
+#include "platform/core/engine.hpp"
+
+namespace {
+
+struct Loaded {
+  bool done = false;
+  OnlineConfig config;
+};
+plat::EngineLocal<Loaded> gLoaded;
+
+bool readIds(const nlohmann::json& doc, const char* section, const std::vector<std::string_view>& roles,
+             std::map<std::string, std::string, std::less<>>& out, std::string& error) {
+  auto s = doc.find(section);
+  if (s == doc.end() || !s->is_object()) {
+    error = std::string("missing the section \"") + section + "\"";
+    return false;
+  }
+  for (std::string_view role : roles) {
+    auto v = s->find(std::string(role));
+    if (v == s->end() || !v->is_string() || v->get_ref<const std::string&>().empty()) {
+      error = std::string(section) + "." + std::string(role) + ": expected a non-empty text";
+      return false;
+    }
+    out.emplace(std::string(role), v->get<std::string>());
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace OnlineConfigFile {
+
+const std::vector<std::string_view>& AchievementRoles() {
+  using namespace MatchServiceIds;
+  static const std::vector<std::string_view> roles = {
+      achievement_air_rifle_novice,
+      achievement_clay_shooting_novice,
+      achievement_air_pistol_novice,
+      achievement_air_rifle_rookie,
+      achievement_clay_shooting_rookie,
+      achievement_air_pistol_rookie,
+      achievement_air_rifle_gold_medal,
+      achievement_clay_shooting_gold_medal,
+      achievement_air_pistol_gold_medal,
+      achievement_air_rifle_all_gold_medal,
+      achievement_clay_shooting_all_gold_medal,
+      achievement_air_pistol_all_gold_medal,
+      achievement_vs_game,
+      achievement_random_battle,
+  };
+  return roles;
+}
+
+const std::vector<std::string_view>& LeaderboardRoles() {
+  using namespace MatchServiceIds;
+  static const std::vector<std::string_view> roles = {
+      leaderboard_air_rifle_score,           leaderboard_clay_shooting_score,
+      leaderboard_air_pistol_score,          leaderboard_air_rifle_medal_score,
+      leaderboard_clay_shooting_medal_score, leaderboard_air_pistol_medal_score,
+      leaderboard_air_rifle_vs_game_score,   leaderboard_clay_shooting_vs_game_scoer,
+      leaderboard_air_pistol_vs_game_score,
+  };
+  return roles;
+}
+
+OnlineConfig read(const std::string& file) {
+  OnlineConfig c;
+  auto fail = [&](const std::string& what) {
+    OnlineConfig failed;
+    failed.error = file + ": " + what;
+    return failed;
+  };
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return fail("cannot be read");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) return fail("expected a JSON object");
+
+  auto time = doc.find("networkTime");
+  if (time == doc.end() || !time->is_object()) return fail("missing the section \"networkTime\"");
+  auto url = time->find("serviceURL");
+  if (url == time->end() || !url->is_string()) return fail("networkTime.serviceURL: expected a text");
+  const std::string& address = url->get_ref<const std::string&>();
+  if (address.rfind("https://", 0) != 0 && address.rfind("http://", 0) != 0)
+    return fail("networkTime.serviceURL: expected an http or https address");
+  c.timeServiceURL = address;
+  if (c.timeServiceURL.back() != '/') c.timeServiceURL += '/';
+
+  std::string error;
+  if (!readIds(doc, "achievements", AchievementRoles(), c.achievementIds, error)) return fail(error);
+  if (!readIds(doc, "leaderboards", LeaderboardRoles(), c.leaderboardIds, error)) return fail(error);
+  return c;
+}
+
+const OnlineConfig& current() {
+  Loaded& l = gLoaded.get();
+  if (!l.done) {
+    l.done = true;
+    const auto file = plat::Engine::current().options().assetDir / "config" / "online.json";
+    l.config = read(file.string());
+    if (!l.config.error.empty()) std::fprintf(stderr, "tenring: %s\n", l.config.error.c_str());
+  }
+  return l.config;
+}
+
+}  // namespace OnlineConfigFile

@@ -1,0 +1,79 @@
+#include "online/online_config.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "online/ntp_time.hpp"
+#include "tests/online/online_fixture.hpp"
+
+namespace {
+
+using online_testing::OnlineFixture;
+
+class OnlineConfigFileTest : public OnlineFixture {};
+
+TEST_F(OnlineConfigFileTest, ShippedFileMapsEveryRoleToItsOwnId) {
+  const OnlineConfig c = OnlineConfigFile::read((repositoryAssetDir() / "config" / "online.json").string());
+  ASSERT_EQ(c.error, "");
+  EXPECT_EQ(c.timeServiceURL.rfind("https://", 0), 0u);
+  EXPECT_EQ(c.timeServiceURL.back(), '/');
+  std::set<std::string> ids;
+  for (auto role : OnlineConfigFile::AchievementRoles()) ids.insert(c.achievementIds.at(std::string(role)));
+  for (auto role : OnlineConfigFile::LeaderboardRoles()) ids.insert(c.leaderboardIds.at(std::string(role)));
+  EXPECT_EQ(ids.size(), OnlineConfigFile::AchievementRoles().size() + OnlineConfigFile::LeaderboardRoles().size());
+}
+
+TEST_F(OnlineConfigFileTest, BadFilesNameWhatIsWrongAndGiveNothing) {
+  struct Case {
+    const char* text;
+    const char* error;  // the end of the message
+  };
+  const Case cases[] = {
+      {"[1, 2]", "expected a JSON object"},
+      {"{", "expected a JSON object"},
+      {R"({"achievements": {}, "leaderboards": {}})", "missing the section \"networkTime\""},
+      {R"({"networkTime": {"serviceURL": 5}})", "networkTime.serviceURL: expected a text"},
+      {R"({"networkTime": {"serviceURL": "ftp://time/"}})",
+       "networkTime.serviceURL: expected an http or https address"},
+      {R"({"networkTime": {"serviceURL": "http://time/"}})", "missing the section \"achievements\""},
+      {R"({"networkTime": {"serviceURL": "http://time/"}, "achievements": {"achievement_air_rifle_novice": ""}})",
+       "achievements.achievement_air_rifle_novice: expected a non-empty text"},
+  };
+  for (const Case& c : cases) {
+    writeAsset("config/bad.json", c.text);
+    const std::string file = (scratchAssetDir() / "config" / "bad.json").string();
+    const OnlineConfig read = OnlineConfigFile::read(file);
+    EXPECT_EQ(read.error, file + ": " + c.error) << c.text;
+    EXPECT_TRUE(read.timeServiceURL.empty());
+    EXPECT_TRUE(read.achievementIds.empty());
+    EXPECT_TRUE(read.leaderboardIds.empty());
+  }
+  const OnlineConfig missing = OnlineConfigFile::read((scratchAssetDir() / "config" / "none.json").string());
+  EXPECT_NE(missing.error.find("cannot be read"), std::string::npos);
+}
+
+TEST_F(OnlineConfigFileTest, AFolderAddressGetsItsSlashAndThePage) {
+  writeOnlineConfig("http://time.test/base");
+  EXPECT_EQ(OnlineConfigFile::current().timeServiceURL, "http://time.test/base/");
+  EXPECT_EQ(NTPTime::RequestURL(), "http://time.test/base/actualtime.cgi?fajz=zkep2v");
+}
+
+TEST_F(OnlineConfigFileTest, WithoutAFileTheTimeRequestFailsAtOnce) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(NTPTime::RequestURL(), "");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("online.json"), std::string::npos);
+  NTPTime& ntp = make<NTPTime>("ntp");
+  int calls = 0;
+  bool ok = true;
+  ntp.GetWWWTime([&](bool success, plat::DateTime) {
+    ++calls;
+    ok = success;
+  });
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(ntp.isReady);
+}
+
+}  // namespace
