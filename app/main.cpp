@@ -11,6 +11,10 @@
 
 #include "app/demo/demo_components.hpp"
 #include "app/runner.hpp"
+#include "app/save_tool.hpp"
+#include "match/register_types.hpp"
+#include "match/simulation_register.hpp"
+#include "online/register_types.hpp"
 #include "core/register_types.hpp"
 #include "data/register_catalogue_types.hpp"
 #include "data/settings_register_types.hpp"
@@ -43,6 +47,9 @@ void registerAllTypes() {
   registerCatalogueTypes();
   registerSettingsTypes();
   registerShellTypes();
+  registerMatchTypes();
+  registerSimulationTypes();
+  registerOnlineTypes();
   demo::registerTypes();
 }
 
@@ -63,6 +70,7 @@ int main(int argc, char** argv) {
   cli.add_option("--seed", seed, "Seed of the random draws");
   cli.add_option("--screenshot", screenshot, "After the last frame, write a picture of the screen to this PNG file")
       ->needs(headlessFlag);
+  std::unique_ptr<app::SaveCommands> save = app::addSaveCommands(cli);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -84,6 +92,7 @@ int main(int argc, char** argv) {
 
   registerAllTypes();
   plat::Engine engine(options);
+  if (save->chosen()) return save->run(std::cout, std::cerr);
   auto& scenes = engine.scenes();
   if (scenes.buildList().empty()) {
     std::fprintf(stderr, "tenring: no scenes found under %s\n", (options.assetDir / "scenes").c_str());
