@@ -20,6 +20,7 @@
 #include "data/settings_register_types.hpp"
 #include "shell/register_types.hpp"
 #include "platform/all/register_platform.hpp"
+#include "platform/service_ui/install.hpp"
 #include "platform/backend/headless/screenshot.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
   registerAllTypes();
   plat::Engine engine(options);
   if (save->chosen()) return save->run(std::cout, std::cerr);
+  plat::service_ui::installServiceUi();
   auto& scenes = engine.scenes();
   if (scenes.buildList().empty()) {
     std::fprintf(stderr, "tenring: no scenes found under %s\n", (options.assetDir / "scenes").c_str());

@@ -5,6 +5,7 @@
 #include "platform/fsm/register_types.hpp"
 #include "platform/fx/register_types.hpp"
 #include "platform/render/register_types.hpp"
+#include "platform/service_ui/register_types.hpp"
 #include "platform/space/register_types.hpp"
 #include "platform/ui/register_types.hpp"
 
@@ -15,6 +16,7 @@ void registerPlatformTypes() {
   registerSpaceTypes();
   registerRenderTypes();
   registerUiTypes();
+  registerServiceUiTypes();
   registerAnimTypes();
   registerFxTypes();
   registerAudioTypes();

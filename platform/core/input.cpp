@@ -11,6 +11,10 @@ void Input::mouseDown(int b, Vec2 p) { queued_.push_back({Event::MouseDown, b, p
 void Input::mouseMove(Vec2 p) { queued_.push_back({Event::MouseMove, 0, p}); }
 void Input::mouseUp(int b, Vec2 p) { queued_.push_back({Event::MouseUp, b, p}); }
 void Input::backKey() { queued_.push_back({Event::Back, 0, {}}); }
+void Input::textInput(std::string utf8) {
+  if (!utf8.empty()) queued_.push_back({Event::Text, 0, {}, std::move(utf8)});
+}
+void Input::keyDown(Key key) { queued_.push_back({Event::KeyDown, static_cast<int>(key), {}}); }
 
 // Applies the queued events. A release that comes in the same frame as its
 // press waits for the next frame (with everything after it for that finger
@@ -24,11 +28,14 @@ void Input::beginFrame() {
   std::vector<Event> events;
   events.swap(queued_);
   std::vector<int> heldBackFingers, heldBackButtons;
+  bool typingHeldBack = false;
   auto held = [](const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); };
   for (const Event& e : events) {
     bool isTouch = e.kind == Event::TouchDown || e.kind == Event::TouchMove || e.kind == Event::TouchUp;
     bool isButton = e.kind == Event::MouseDown || e.kind == Event::MouseUp;
-    if ((isTouch && held(heldBackFingers, e.id)) || (isButton && held(heldBackButtons, e.id))) {
+    bool isTyping = e.kind == Event::Text || e.kind == Event::KeyDown;
+    if ((isTouch && held(heldBackFingers, e.id)) || (isButton && held(heldBackButtons, e.id)) ||
+        (isTyping && typingHeldBack)) {
       queued_.push_back(e);
       continue;
     }
@@ -73,6 +80,23 @@ void Input::beginFrame() {
         mouse_ = e.position;
         break;
       case Event::Back: backDown_ = true; break;
+      case Event::Text:
+        if (std::find(std::begin(keys_), std::end(keys_), true) != std::end(keys_)) {
+          typingHeldBack = true;
+          queued_.push_back(e);
+          break;
+        }
+        text_ += e.text;
+        break;
+      case Event::KeyDown:
+        if (e.id < 0 || e.id >= kKeyCount) break;
+        if (keys_[e.id]) {
+          typingHeldBack = true;
+          queued_.push_back(e);
+          break;
+        }
+        keys_[e.id] = true;
+        break;
     }
   }
 }
@@ -82,6 +106,8 @@ void Input::endFrame() {
                 [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (int i = 0; i < 3; ++i) down_[i] = up_[i] = false;
   backDown_ = false;
+  text_.clear();
+  std::fill(std::begin(keys_), std::end(keys_), false);
 }
 
 }  // namespace plat

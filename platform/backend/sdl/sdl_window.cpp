@@ -196,7 +196,12 @@ void Window::handle(const SDL_Event& e, bool& running) {
     }
     case SDL_KEYDOWN:
       if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) in.backKey();
+      // Held down, Backspace goes on deleting.
+      if (e.key.keysym.sym == SDLK_BACKSPACE) in.keyDown(Key::Backspace);
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
+        in.keyDown(Key::Enter);
       break;
+    case SDL_TEXTINPUT: in.textInput(e.text.text); break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -245,6 +250,13 @@ void Window::run() {
     const Uint64 now = SDL_GetPerformanceCounter();
     engine_.step(static_cast<float>((now - last) / freq));
     last = now;
+    // Text input (and a phone's keyboard) only while a text field has the focus.
+    if (engine_.input().textInputWanted() != (SDL_IsTextInputActive() == SDL_TRUE)) {
+      if (engine_.input().textInputWanted())
+        SDL_StartTextInput();
+      else
+        SDL_StopTextInput();
+    }
     draw();
     ++frames;
     // Where vertical sync does not hold the loop back (no compositor, a
