@@ -1,13 +1,12 @@
 #include "data/tq_const_config.hpp"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "data/tq_const.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/json_file.hpp"
 
 namespace {
 
@@ -50,12 +49,11 @@ TqGameConfig read(const std::string& file) {
     failed.error = file + ": " + what;
     return failed;
   };
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return fail("cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return fail("expected a JSON object");
+  plat::JsonFileError why = plat::JsonFileError::None;
+  const auto read = plat::readJsonFile(file, &why);
+  if (why == plat::JsonFileError::Unreadable) return fail("cannot be read");
+  if (!read || !read->is_object()) return fail("expected a JSON object");
+  const nlohmann::json& doc = *read;
 
   std::string error;
   for (auto [key, out] : {std::pair{"encryptKey1", &c.encryptKey1}, std::pair{"encryptKey2", &c.encryptKey2}}) {

@@ -1,13 +1,12 @@
 #include "online/online_config.hpp"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "match/match_services.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/json_file.hpp"
 
 namespace {
 
@@ -79,12 +78,11 @@ OnlineConfig read(const std::string& file) {
     failed.error = file + ": " + what;
     return failed;
   };
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return fail("cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return fail("expected a JSON object");
+  plat::JsonFileError why = plat::JsonFileError::None;
+  const auto read = plat::readJsonFile(file, &why);
+  if (why == plat::JsonFileError::Unreadable) return fail("cannot be read");
+  if (!read || !read->is_object()) return fail("expected a JSON object");
+  const nlohmann::json& doc = *read;
 
   auto time = doc.find("networkTime");
   if (time == doc.end() || !time->is_object()) return fail("missing the section \"networkTime\"");

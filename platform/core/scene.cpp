@@ -1,12 +1,11 @@
 #include "platform/core/scene.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/json_file.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/template.hpp"
 
@@ -43,14 +42,12 @@ SceneManager::~SceneManager() = default;
 std::string SceneManager::readBuildList() {
   buildList_.clear();
   auto file = sceneDir_ / "scenes.json";
-  std::ifstream in(file);
-  if (!in) return file.string() + ": cannot be read";
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+  JsonFileError why = JsonFileError::None;
+  auto doc = readJsonFile(file, &why);
+  if (why == JsonFileError::Unreadable) return file.string() + ": cannot be read";
+  if (!doc || !doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array())
     return file.string() + ": expected {\"scenes\": [\"boot\", ...]}";
-  for (auto& n : doc["scenes"]) {
+  for (auto& n : (*doc)["scenes"]) {
     if (!n.is_string()) return file.string() + ": scene names must be texts";
     buildList_.push_back(n.get<std::string>());
   }
@@ -146,15 +143,13 @@ bool SceneManager::stepLoad(AsyncLoad& l, int budget) {
   if (!b.started) {
     b.started = true;
     auto file = sceneDir_ / (l.name_ + ".json");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return failLoad(file.string() + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (doc.is_discarded()) return failLoad(file.string() + ": not valid JSON");
-    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+    JsonFileError why = JsonFileError::None;
+    auto doc = readJsonFile(file, &why);
+    if (!doc)
+      return failLoad(file.string() + (why == JsonFileError::Unreadable ? ": cannot be read" : ": not valid JSON"));
+    if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array())
       return failLoad(file.string() + ": expected {\"objects\": [...]}");
-    b.document = std::make_shared<const nlohmann::json>(std::move(doc));
+    b.document = std::make_shared<const nlohmann::json>(std::move(*doc));
     b.total = (*b.document)["objects"].size();
     // The new scene is not loaded until activation, so nothing in it runs.
     b.scene = &newScene(l.name_, l.buildIndex_);

@@ -1,10 +1,9 @@
 #include "platform/core/template.hpp"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/json_file.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene.hpp"
 
@@ -25,19 +24,13 @@ bool readVec(const nlohmann::json& d, const char* key, float* out, int n, LoadSe
 }
 
 std::shared_ptr<const nlohmann::json> parseFile(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = file.string() + ": cannot be read";
+  JsonFileError why = JsonFileError::None;
+  auto doc = readJsonFile(file, &why);
+  if (!doc) {
+    if (error) *error = file.string() + (why == JsonFileError::Unreadable ? ": cannot be read" : ": not valid JSON");
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (doc.is_discarded()) {
-    if (error) *error = file.string() + ": not valid JSON";
-    return nullptr;
-  }
-  return std::make_shared<const nlohmann::json>(std::move(doc));
+  return std::make_shared<const nlohmann::json>(std::move(*doc));
 }
 
 GameObject* finish(GameObject* root, LoadSession& session, loader::BuiltObjects& built, bool active,
