@@ -19,7 +19,9 @@ namespace {
 
 constexpr std::string_view kProfile = "userData";
 
-std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+std::string quoted(const std::filesystem::path& p) {
+  return "'" + p.string() + "'";
+}
 
 // What a file turned out to hold.
 struct Loaded {
@@ -64,8 +66,7 @@ Loaded load(const std::filesystem::path& path, bool cloudToo) {
   }
   out.file = *file;
   out.user = out.file->FileBodyAs<UserData>();
-  if (!out.user)
-    out.error = SaveFileError{SaveFileFault::Foreign, "the save file holds no profile"};
+  if (!out.user) out.error = SaveFileError{SaveFileFault::Foreign, "the save file holds no profile"};
   return out;
 }
 
@@ -89,10 +90,9 @@ std::size_t stagesReached(const std::shared_ptr<SeasonList>& career) {
 }
 
 std::string summary(const UserData& u) {
-  return "coins " + std::to_string(u.Coin()) + ", bucks " + std::to_string(u.Bucks()) +
-         ", stages reached: air rifle " + std::to_string(stagesReached(u.airgunSeason)) + ", shotgun " +
-         std::to_string(stagesReached(u.shotgunSeason)) + ", air pistol " +
-         std::to_string(stagesReached(u.airpistolSeason));
+  return "coins " + std::to_string(u.Coin()) + ", bucks " + std::to_string(u.Bucks()) + ", stages reached: air rifle " +
+         std::to_string(stagesReached(u.airgunSeason)) + ", shotgun " + std::to_string(stagesReached(u.shotgunSeason)) +
+         ", air pistol " + std::to_string(stagesReached(u.airpistolSeason));
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ int SaveDump(const std::optional<std::filesystem::path>& file, std::ostream& out
     return 1;
   }
   const auto json = loaded.file ? ProfileJson::FromTqFileData(*loaded.file) : ProfileJson::FromUserData(*loaded.user);
-  out << json.dump(2) << "\n";
+  out << json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   return 0;
 }
 
@@ -159,8 +159,8 @@ int SaveExport(const std::filesystem::path& file, std::ostream& out, std::ostrea
     source = TqFileManager::backupFilePath(kProfile);
     l = load(source, false);
     if (l.error) {
-      err << "tenring save export: there is no saved profile to export: the current file is "
-          << describe(currentError) << " and the backup is " << describe(*l.error) << "\n";
+      err << "tenring save export: there is no saved profile to export: the current file is " << describe(currentError)
+          << " and the backup is " << describe(*l.error) << "\n";
       return 1;
     }
     err << "tenring save export: the current file is " << describe(currentError) << "; exporting the backup\n";
@@ -171,8 +171,8 @@ int SaveExport(const std::filesystem::path& file, std::ostream& out, std::ostrea
     err << "tenring save export: " << why << "\n";
     return 1;
   }
-  out << "exported " << quoted(source) << " (" << summary(*l.user) << ") to " << quoted(file) << ", "
-      << bytes.size() << " bytes\n";
+  out << "exported " << quoted(source) << " (" << summary(*l.user) << ") to " << quoted(file) << ", " << bytes.size()
+      << " bytes\n";
   return 0;
 }
 
@@ -240,7 +240,9 @@ SaveCommands::SaveCommands(CLI::App& cli) : parsed_(std::make_shared<Parsed>()) 
   importCommand->fallthrough();
 }
 
-bool SaveCommands::chosen() const { return parsed_->command != Command::None; }
+bool SaveCommands::chosen() const {
+  return parsed_->command != Command::None;
+}
 
 int SaveCommands::run(std::ostream& out, std::ostream& err) const {
   switch (parsed_->command) {
@@ -255,6 +257,8 @@ int SaveCommands::run(std::ostream& out, std::ostream& err) const {
   return 0;
 }
 
-std::unique_ptr<SaveCommands> addSaveCommands(CLI::App& cli) { return std::make_unique<SaveCommands>(cli); }
+std::unique_ptr<SaveCommands> addSaveCommands(CLI::App& cli) {
+  return std::make_unique<SaveCommands>(cli);
+}
 
 }  // namespace app

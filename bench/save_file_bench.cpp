@@ -25,7 +25,8 @@ std::shared_ptr<UserData> fullCareer() {
     for (const char* kind : {"aGun0", "sGun0", "aPistol0", "scope0", "bullet0", "goggle0", "glove0"})
       user->purchasedItemList->push_back(kind + std::to_string(i));
   }
-  *user->equippedItemList = {"aGun06", "sGun06", "aPistol06", "scope06", "bullet06", "goggle06", "glove06", "license05"};
+  *user->equippedItemList = {"aGun06",   "sGun06",   "aPistol06", "scope06",
+                             "bullet06", "goggle06", "glove06",   "license05"};
   user->flag = std::make_shared<UserData::FlagDict>();
   user->SetFlag("aGun03-AdFree", 0);
   user->SetFlag("scope04-AdFree", 1);
@@ -44,10 +45,9 @@ std::shared_ptr<UserData> fullCareer() {
         stage->stageNum = t;
         stage->maxScore = 40.5f + static_cast<float>(t % 17);
         using T = MissionData::MissionType;
-        stage->missionList = m == 1 ? std::vector<MissionData>{{T::ContinueShot, 3, 0}, {T::PerfectDouble, 2, 0},
-                                                                {T::PerfectHit, 4, 0}}
-                                    : std::vector<MissionData>{{T::Bullseye, 2, 0}, {T::SpecScore, 7, 3},
-                                                                {T::TargetScore, 60, 0}};
+        stage->missionList =
+            m == 1 ? std::vector<MissionData>{{T::ContinueShot, 3, 0}, {T::PerfectDouble, 2, 0}, {T::PerfectHit, 4, 0}}
+                   : std::vector<MissionData>{{T::Bullseye, 2, 0}, {T::SpecScore, 7, 3}, {T::TargetScore, 60, 0}};
         stage->missionClearFlag = {true, t % 2 == 0, false};
         stage->tryNum = 1 + t % 5;
         stage->finalRank = t % 10 == 9 ? 3 : 0;

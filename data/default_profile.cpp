@@ -32,8 +32,8 @@ void Stabilise(UserData& u) {
     g = plat::GuardedInt::fromParts(key, value ^ key);
   };
   for (plat::GuardedInt* g : {&u.randomBattle, &u.adCount, &u.bucks, &u.coin, &u.license, &u.maxVsReward,
-                              &u.medalScoreAirGun, &u.medalScoreShotgun, &u.medalScoreAirPistol,
-                              &u.airgunVSTotalReward, &u.shotgunVSTotalReward, &u.airpistolVSTotalReward})
+                              &u.medalScoreAirGun, &u.medalScoreShotgun, &u.medalScoreAirPistol, &u.airgunVSTotalReward,
+                              &u.shotgunVSTotalReward, &u.airpistolVSTotalReward})
     fix(*g);
   if (u.flag)
     for (auto& [key, value] : *u.flag) fix(value);

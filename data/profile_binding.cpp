@@ -1,7 +1,5 @@
 #include "data/profile_binding.hpp"
 
-#include <array>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,7 +23,9 @@ namespace {
 constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[";
 
 bool slotFits(Slot slot, const TypeInfo& type) {
-  const auto primitive = [&](PrimitiveType p) { return type.binaryType == BinaryType::Primitive && type.primitive == p; };
+  const auto primitive = [&](PrimitiveType p) {
+    return type.binaryType == BinaryType::Primitive && type.primitive == p;
+  };
   switch (slot) {
     case Slot::Int32: return primitive(PrimitiveType::Int32);
     case Slot::Double: return primitive(PrimitiveType::Double);
@@ -134,11 +134,11 @@ bool GraphReader::list(const Node& node, std::size_t maxCount, bool& isNull, std
   if (!a) return fail(SaveFileFault::Invalid, "List _items is " + describe(array) + ", not an array");
   const auto n = static_cast<std::size_t>(*size);
   if (n > a->elements.size())
-    return fail(SaveFileFault::Invalid, "List _size " + std::to_string(n) + " exceeds its " +
-                                            std::to_string(a->elements.size()) + " _items");
+    return fail(SaveFileFault::Invalid,
+                "List _size " + std::to_string(n) + " exceeds its " + std::to_string(a->elements.size()) + " _items");
   if (n > maxCount)
-    return fail(SaveFileFault::Invalid, "List of " + std::to_string(n) + " items, more than " +
-                                            std::to_string(maxCount) + " allowed");
+    return fail(SaveFileFault::Invalid,
+                "List of " + std::to_string(n) + " items, more than " + std::to_string(maxCount) + " allowed");
   items = std::span<const Node>(a->elements.data(), n);
   return true;
 }
@@ -197,17 +197,17 @@ struct Layouts {
   TypeInfo f32 = TypeInfo::primitiveType(PrimitiveType::Single);
   TypeInfo boolean = TypeInfo::primitiveType(PrimitiveType::Boolean);
   TypeInfo text = TypeInfo::stringType();
-  TypeInfo guarded = TypeInfo::userClass(std::string(ProfileBinding::kGuardedIntClass),
-                                         std::string(ProfileBinding::kPlatformLibrary));
+  TypeInfo guarded =
+      TypeInfo::userClass(std::string(ProfileBinding::kGuardedIntClass), std::string(ProfileBinding::kPlatformLibrary));
   TypeInfo gameMode = game(kGameModeClass);
   TypeInfo missionType = game(kMissionTypeClass);
   TypeInfo mission = game("MissionData");
   TypeInfo stage = game("StageData");
   TypeInfo season = game("SeasonData");
 
-  std::shared_ptr<const ClassLayout> guardedLayout = plat::nrbf::makeLayout(
-      std::string(ProfileBinding::kGuardedIntClass), std::string(ProfileBinding::kPlatformLibrary),
-      {{"cryptoKey", i32}, {"hiddenValue", i32}});
+  std::shared_ptr<const ClassLayout> guardedLayout =
+      plat::nrbf::makeLayout(std::string(ProfileBinding::kGuardedIntClass),
+                             std::string(ProfileBinding::kPlatformLibrary), {{"cryptoKey", i32}, {"hiddenValue", i32}});
   std::shared_ptr<const ClassLayout> gameModeLayout =
       plat::nrbf::enumLayout(std::string(kGameModeClass), std::string(ProfileBinding::kGameLibrary));
   std::shared_ptr<const ClassLayout> missionTypeLayout =
@@ -219,8 +219,8 @@ struct Layouts {
   std::shared_ptr<const ClassLayout> stageList = listLayout(stage);
   std::shared_ptr<const ClassLayout> seasonList = listLayout(season);
 
-  std::shared_ptr<const ClassLayout> missionLayout = classLayout(
-      "MissionData", {{"missionType", missionType}, {"missionValue", i32}, {"missionValue2", i32}});
+  std::shared_ptr<const ClassLayout> missionLayout =
+      classLayout("MissionData", {{"missionType", missionType}, {"missionValue", i32}, {"missionValue2", i32}});
   std::shared_ptr<const ClassLayout> stageLayout = classLayout("StageData", {{"gameMode", gameMode},
                                                                              {"stageNum", i32},
                                                                              {"maxScore", f32},
@@ -229,46 +229,43 @@ struct Layouts {
                                                                              {"tryNum", i32},
                                                                              {"finalRank", i32},
                                                                              {"isPlayable", boolean}});
-  std::shared_ptr<const ClassLayout> seasonLayout = classLayout("SeasonData", {{"gameMode", gameMode},
-                                                                               {"seasonNum", i32},
-                                                                               {"stageList", listType(stageList)},
-                                                                               {"isPlayable", boolean}});
-  TypeInfo flagType = TypeInfo::systemClass(
-      plat::nrbf::makeDictionary(text, guarded, {}).asObject()->className());
-  std::shared_ptr<const ClassLayout> userLayout = classLayout(
-      "UserData", {{"version", i32},
-                   {"totalPlayTime", f64},
-                   {"roomName", text},
-                   {"randomBattle", guarded},
-                   {"adCount", guarded},
-                   {"bucks", guarded},
-                   {"coin", guarded},
-                   {"license", guarded},
-                   {"maxVsReward", guarded},
-                   {"medalScoreAirGun", guarded},
-                   {"medalScoreShotgun", guarded},
-                   {"medalScoreAirPistol", guarded},
-                   {"equippedItemList", listType(stringList)},
-                   {"purchasedItemList", listType(stringList)},
-                   {"recentGameMode", gameMode},
-                   {"lastRandomBattleTime", f64},
-                   {"lastFreeBucksTime", f64},
-                   {"recentAirgunSeasonNum", i32},
-                   {"recentShotgungunSeasonNum", i32},
-                   {"recentAirpistolSeasonNum", i32},
-                   {"recentAirgunStageNum", i32},
-                   {"recentShotgunStageNum", i32},
-                   {"recentAirpistolStageNum", i32},
-                   {"airgunSeason", listType(seasonList)},
-                   {"shotgunSeason", listType(seasonList)},
-                   {"airpistolSeason", listType(seasonList)},
-                   {"airgunVSTotalReward", guarded},
-                   {"shotgunVSTotalReward", guarded},
-                   {"airpistolVSTotalReward", guarded},
-                   {"firstPlayTime", f64},
-                   {"lastAttendanceDate", f64},
-                   {"lastAttendanceDatePDT", f64},
-                   {"flag", flagType}});
+  std::shared_ptr<const ClassLayout> seasonLayout = classLayout(
+      "SeasonData",
+      {{"gameMode", gameMode}, {"seasonNum", i32}, {"stageList", listType(stageList)}, {"isPlayable", boolean}});
+  TypeInfo flagType = TypeInfo::systemClass(plat::nrbf::makeDictionary(text, guarded, {}).asObject()->className());
+  std::shared_ptr<const ClassLayout> userLayout = classLayout("UserData", {{"version", i32},
+                                                                           {"totalPlayTime", f64},
+                                                                           {"roomName", text},
+                                                                           {"randomBattle", guarded},
+                                                                           {"adCount", guarded},
+                                                                           {"bucks", guarded},
+                                                                           {"coin", guarded},
+                                                                           {"license", guarded},
+                                                                           {"maxVsReward", guarded},
+                                                                           {"medalScoreAirGun", guarded},
+                                                                           {"medalScoreShotgun", guarded},
+                                                                           {"medalScoreAirPistol", guarded},
+                                                                           {"equippedItemList", listType(stringList)},
+                                                                           {"purchasedItemList", listType(stringList)},
+                                                                           {"recentGameMode", gameMode},
+                                                                           {"lastRandomBattleTime", f64},
+                                                                           {"lastFreeBucksTime", f64},
+                                                                           {"recentAirgunSeasonNum", i32},
+                                                                           {"recentShotgungunSeasonNum", i32},
+                                                                           {"recentAirpistolSeasonNum", i32},
+                                                                           {"recentAirgunStageNum", i32},
+                                                                           {"recentShotgunStageNum", i32},
+                                                                           {"recentAirpistolStageNum", i32},
+                                                                           {"airgunSeason", listType(seasonList)},
+                                                                           {"shotgunSeason", listType(seasonList)},
+                                                                           {"airpistolSeason", listType(seasonList)},
+                                                                           {"airgunVSTotalReward", guarded},
+                                                                           {"shotgunVSTotalReward", guarded},
+                                                                           {"airpistolVSTotalReward", guarded},
+                                                                           {"firstPlayTime", f64},
+                                                                           {"lastAttendanceDate", f64},
+                                                                           {"lastAttendanceDatePDT", f64},
+                                                                           {"flag", flagType}});
 
   static TypeInfo game(std::string_view name) {
     return TypeInfo::userClass(std::string(name), std::string(ProfileBinding::kGameLibrary));
@@ -294,7 +291,8 @@ Node makeList(const std::shared_ptr<const ClassLayout>& layout, const TypeInfo& 
               Node padding = Node()) {
   const auto size = static_cast<int32_t>(items.size());
   items.resize(static_cast<std::size_t>(plat::nrbf::listCapacity(items.size())), padding);
-  return plat::nrbf::makeObject(layout, {plat::nrbf::makeTypedArray(element, std::move(items)), Node(size), Node(size)});
+  return plat::nrbf::makeObject(layout,
+                                {plat::nrbf::makeTypedArray(element, std::move(items)), Node(size), Node(size)});
 }
 
 Node guardedGraph(const plat::GuardedInt& v) {
@@ -328,11 +326,10 @@ Node stageGraph(const StageData& s) {
   std::vector<Node> flags;
   flags.reserve(s.missionClearFlag.size());
   for (bool f : s.missionClearFlag) flags.emplace_back(f);
-  return plat::nrbf::makeObject(
-      l.stageLayout, {gameModeGraph(s.gameMode), Node(s.stageNum), Node(s.maxScore),
-                      makeList(l.missionList, l.mission, std::move(missions)),
-                      makeList(l.boolList, l.boolean, std::move(flags), Node(false)), Node(s.tryNum),
-                      Node(s.finalRank), Node(s.isPlayable)});
+  return plat::nrbf::makeObject(l.stageLayout, {gameModeGraph(s.gameMode), Node(s.stageNum), Node(s.maxScore),
+                                                makeList(l.missionList, l.mission, std::move(missions)),
+                                                makeList(l.boolList, l.boolean, std::move(flags), Node(false)),
+                                                Node(s.tryNum), Node(s.finalRank), Node(s.isPlayable)});
 }
 
 Node seasonGraph(const SeasonData& s) {
@@ -340,9 +337,9 @@ Node seasonGraph(const SeasonData& s) {
   std::vector<Node> stages;
   stages.reserve(s.stageList.size());
   for (const auto& stage : s.stageList) stages.push_back(stage ? stageGraph(*stage) : Node());
-  return plat::nrbf::makeObject(l.seasonLayout, {gameModeGraph(s.gameMode), Node(s.seasonNum),
-                                                 makeList(l.stageList, l.stage, std::move(stages)),
-                                                 Node(s.isPlayable)});
+  return plat::nrbf::makeObject(
+      l.seasonLayout, {gameModeGraph(s.gameMode), Node(s.seasonNum), makeList(l.stageList, l.stage, std::move(stages)),
+                       Node(s.isPlayable)});
 }
 
 Node seasonListGraph(const std::shared_ptr<SeasonList>& list) {
@@ -363,14 +360,12 @@ Node flagGraph(const std::shared_ptr<UserData::FlagDict>& flags) {
 
 constexpr MemberSpec kMissionSpecs[] = {
     {"missionType", Slot::Record}, {"missionValue", Slot::Int32}, {"missionValue2", Slot::Int32}};
-constexpr MemberSpec kStageSpecs[] = {{"gameMode", Slot::Record},    {"stageNum", Slot::Int32},
-                                      {"maxScore", Slot::Single},    {"missionList", Slot::Record},
+constexpr MemberSpec kStageSpecs[] = {{"gameMode", Slot::Record},         {"stageNum", Slot::Int32},
+                                      {"maxScore", Slot::Single},         {"missionList", Slot::Record},
                                       {"missionClearFlag", Slot::Record}, {"tryNum", Slot::Int32},
-                                      {"finalRank", Slot::Int32},    {"isPlayable", Slot::Boolean}};
-constexpr MemberSpec kSeasonSpecs[] = {{"gameMode", Slot::Record},
-                                       {"seasonNum", Slot::Int32},
-                                       {"stageList", Slot::Record},
-                                       {"isPlayable", Slot::Boolean}};
+                                      {"finalRank", Slot::Int32},         {"isPlayable", Slot::Boolean}};
+constexpr MemberSpec kSeasonSpecs[] = {
+    {"gameMode", Slot::Record}, {"seasonNum", Slot::Int32}, {"stageList", Slot::Record}, {"isPlayable", Slot::Boolean}};
 
 bool readGameMode(GraphReader& r, const Node& node, TqGameMode& out) {
   int32_t v = 0;
@@ -583,9 +578,15 @@ bool ReadUserData(GraphReader& r, const Node& node, UserData& u) {
   u.version = i32(0);
   u.totalPlayTime = f64(1);
   u.roomName = value(2).asString() ? *value(2).asString() : std::string();
-  plat::GuardedInt* const obscured[] = {&u.randomBattle,     &u.adCount,           &u.bucks,
-                                        &u.coin,             &u.license,           &u.maxVsReward,
-                                        &u.medalScoreAirGun, &u.medalScoreShotgun, &u.medalScoreAirPistol};
+  plat::GuardedInt* const obscured[] = {&u.randomBattle,
+                                        &u.adCount,
+                                        &u.bucks,
+                                        &u.coin,
+                                        &u.license,
+                                        &u.maxVsReward,
+                                        &u.medalScoreAirGun,
+                                        &u.medalScoreShotgun,
+                                        &u.medalScoreAirPistol};
   for (std::size_t i = 0; i < 9; ++i)
     if (!guarded(3 + i, *obscured[i])) return false;
   {
@@ -627,45 +628,45 @@ bool ReadUserData(GraphReader& r, const Node& node, UserData& u) {
 
 namespace ProfileBinding {
 
-Node GuardedIntGraph(const plat::GuardedInt& value) { return guardedGraph(value); }
+Node GuardedIntGraph(const plat::GuardedInt& value) {
+  return guardedGraph(value);
+}
 
 Node UserDataGraph(const UserData& u) {
   const Layouts& l = layouts();
-  return plat::nrbf::makeObject(
-      l.userLayout,
-      {Node(u.version),
-       Node(u.totalPlayTime),
-       textNode(u.roomName),
-       guardedGraph(u.randomBattle),
-       guardedGraph(u.adCount),
-       guardedGraph(u.bucks),
-       guardedGraph(u.coin),
-       guardedGraph(u.license),
-       guardedGraph(u.maxVsReward),
-       guardedGraph(u.medalScoreAirGun),
-       guardedGraph(u.medalScoreShotgun),
-       guardedGraph(u.medalScoreAirPistol),
-       stringListGraph(u.equippedItemList),
-       stringListGraph(u.purchasedItemList),
-       gameModeGraph(u.recentGameMode),
-       Node(u.lastRandomBattleTime),
-       Node(u.lastFreeBucksTime),
-       Node(u.recentAirgunSeasonNum),
-       Node(u.recentShotgungunSeasonNum),
-       Node(u.recentAirpistolSeasonNum),
-       Node(u.recentAirgunStageNum),
-       Node(u.recentShotgunStageNum),
-       Node(u.recentAirpistolStageNum),
-       seasonListGraph(u.airgunSeason),
-       seasonListGraph(u.shotgunSeason),
-       seasonListGraph(u.airpistolSeason),
-       guardedGraph(u.airgunVSTotalReward),
-       guardedGraph(u.shotgunVSTotalReward),
-       guardedGraph(u.airpistolVSTotalReward),
-       Node(u.firstPlayTime),
-       Node(u.lastAttendanceDate),
-       Node(u.lastAttendanceDatePDT),
-       flagGraph(u.flag)});
+  return plat::nrbf::makeObject(l.userLayout, {Node(u.version),
+                                               Node(u.totalPlayTime),
+                                               textNode(u.roomName),
+                                               guardedGraph(u.randomBattle),
+                                               guardedGraph(u.adCount),
+                                               guardedGraph(u.bucks),
+                                               guardedGraph(u.coin),
+                                               guardedGraph(u.license),
+                                               guardedGraph(u.maxVsReward),
+                                               guardedGraph(u.medalScoreAirGun),
+                                               guardedGraph(u.medalScoreShotgun),
+                                               guardedGraph(u.medalScoreAirPistol),
+                                               stringListGraph(u.equippedItemList),
+                                               stringListGraph(u.purchasedItemList),
+                                               gameModeGraph(u.recentGameMode),
+                                               Node(u.lastRandomBattleTime),
+                                               Node(u.lastFreeBucksTime),
+                                               Node(u.recentAirgunSeasonNum),
+                                               Node(u.recentShotgungunSeasonNum),
+                                               Node(u.recentAirpistolSeasonNum),
+                                               Node(u.recentAirgunStageNum),
+                                               Node(u.recentShotgunStageNum),
+                                               Node(u.recentAirpistolStageNum),
+                                               seasonListGraph(u.airgunSeason),
+                                               seasonListGraph(u.shotgunSeason),
+                                               seasonListGraph(u.airpistolSeason),
+                                               guardedGraph(u.airgunVSTotalReward),
+                                               guardedGraph(u.shotgunVSTotalReward),
+                                               guardedGraph(u.airpistolVSTotalReward),
+                                               Node(u.firstPlayTime),
+                                               Node(u.lastAttendanceDate),
+                                               Node(u.lastAttendanceDatePDT),
+                                               flagGraph(u.flag)});
 }
 
 SaveFileResult<std::shared_ptr<UserData>> UserDataFromGraph(const Node& root) {

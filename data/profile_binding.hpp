@@ -33,10 +33,10 @@ inline constexpr std::string_view kGuardedIntClass = "Tenring.Platform.GuardedIn
 
 // What a profile may hold before it counts as damaged. Ten seasons of a
 // hundred stages are a whole career; the caps leave room for far more.
-inline constexpr std::size_t kMaxSeasons = 1000;          // per discipline
-inline constexpr std::size_t kMaxStages = 1000;           // per season
-inline constexpr std::size_t kMaxMissions = 64;           // per stage, and clear flags
-inline constexpr std::size_t kMaxItemIds = 10000;         // owned or worn
+inline constexpr std::size_t kMaxSeasons = 1000;   // per discipline
+inline constexpr std::size_t kMaxStages = 1000;    // per season
+inline constexpr std::size_t kMaxMissions = 64;    // per stage, and clear flags
+inline constexpr std::size_t kMaxItemIds = 10000;  // owned or worn
 inline constexpr std::size_t kMaxFlags = 100000;
 
 plat::nrbf::Node UserDataGraph(const UserData& user);

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "data/tq_file_binding.hpp"
-#include "platform/nrbf/class_object.hpp"
 #include "platform/crypto/guarded_int.hpp"
+#include "platform/crypto/utf8.hpp"
+#include "platform/nrbf/class_object.hpp"
 #include "platform/time/clock.hpp"
 
 using nlohmann::json;
@@ -22,8 +23,8 @@ constexpr std::pair<TqGameMode, const char*> kGameModes[] = {
     {TqGameMode::AirGun, "AirGun"}, {TqGameMode::ShotGun, "ShotGun"}, {TqGameMode::AirPistol, "AirPistol"}};
 
 using MissionType = MissionData::MissionType;
-constexpr MissionType kMissionTypes[] = {MissionType::Bullseye,     MissionType::SpecScore,
-                                         MissionType::TargetScore,  MissionType::ContinueShot,
+constexpr MissionType kMissionTypes[] = {MissionType::Bullseye,      MissionType::SpecScore,
+                                         MissionType::TargetScore,   MissionType::ContinueShot,
                                          MissionType::PerfectDouble, MissionType::PerfectHit};
 constexpr TqFileVersionControlType kControlTypes[] = {
     TqFileVersionControlType::TqDefault, TqFileVersionControlType::noControl, TqFileVersionControlType::overwrite,
@@ -55,8 +56,9 @@ json itemsJson(const std::shared_ptr<UserData::ItemIdList>& list) {
 json stageJson(const StageData& s) {
   json missions = json::array();
   for (const MissionData& m : s.missionList)
-    missions.push_back(
-        {{"missionType", missionTypeJson(m.missionType)}, {"missionValue", m.missionValue}, {"missionValue2", m.missionValue2}});
+    missions.push_back({{"missionType", missionTypeJson(m.missionType)},
+                        {"missionValue", m.missionValue},
+                        {"missionValue2", m.missionValue2}});
   json flags = json::array();
   for (bool f : s.missionClearFlag) flags.push_back(f);
   return json{{"gameMode", gameModeJson(s.gameMode)},
@@ -155,17 +157,17 @@ template <class U>
 auto obscured(U& u) {
   using G = std::conditional_t<std::is_const_v<U>, const plat::GuardedInt, plat::GuardedInt>;
   return std::vector<std::pair<std::string_view, G*>>{{"randomBattle", &u.randomBattle},
-          {"adCount", &u.adCount},
-          {"bucks", &u.bucks},
-          {"coin", &u.coin},
-          {"license", &u.license},
-          {"maxVsReward", &u.maxVsReward},
-          {"medalScoreAirGun", &u.medalScoreAirGun},
-          {"medalScoreShotgun", &u.medalScoreShotgun},
-          {"medalScoreAirPistol", &u.medalScoreAirPistol},
-          {"airgunVSTotalReward", &u.airgunVSTotalReward},
-          {"shotgunVSTotalReward", &u.shotgunVSTotalReward},
-          {"airpistolVSTotalReward", &u.airpistolVSTotalReward}};
+                                                      {"adCount", &u.adCount},
+                                                      {"bucks", &u.bucks},
+                                                      {"coin", &u.coin},
+                                                      {"license", &u.license},
+                                                      {"maxVsReward", &u.maxVsReward},
+                                                      {"medalScoreAirGun", &u.medalScoreAirGun},
+                                                      {"medalScoreShotgun", &u.medalScoreShotgun},
+                                                      {"medalScoreAirPistol", &u.medalScoreAirPistol},
+                                                      {"airgunVSTotalReward", &u.airgunVSTotalReward},
+                                                      {"shotgunVSTotalReward", &u.shotgunVSTotalReward},
+                                                      {"airpistolVSTotalReward", &u.airpistolVSTotalReward}};
 }
 
 // The reader of a JSON profile: members by name, each checked for its type,
@@ -193,7 +195,8 @@ class JsonReader {
 
   // Calls `read` for each member of `object` with the reader for its name;
   // an unknown name is an error.
-  bool members(const json& object, const std::vector<std::pair<std::string_view, std::function<bool(const json&)>>>& known) {
+  bool members(const json& object,
+               const std::vector<std::pair<std::string_view, std::function<bool(const json&)>>>& known) {
     if (!object.is_object()) return fail("expected an object");
     for (const auto& [name, value] : object.items()) {
       Scope s(*this, name);
@@ -316,31 +319,30 @@ class JsonReader {
   }
 
   bool stage(const json& v, StageData& s) {
-    return members(
-        v, {{"gameMode", [&](const json& x) { return gameMode(x, s.gameMode); }},
-            {"stageNum", [&](const json& x) { return int32(x, s.stageNum); }},
-            {"maxScore", [&](const json& x) { return single(x, s.maxScore); }},
-            {"missionList",
-             [&](const json& x) {
-               s.missionList.clear();
-               return array(x, [&](const json& e) {
-                 s.missionList.emplace_back();
-                 return mission(e, s.missionList.back());
-               });
-             }},
-            {"missionClearFlag",
-             [&](const json& x) {
-               s.missionClearFlag.clear();
-               return array(x, [&](const json& e) {
-                 bool b = false;
-                 if (!boolean(e, b)) return false;
-                 s.missionClearFlag.push_back(b);
-                 return true;
-               });
-             }},
-            {"tryNum", [&](const json& x) { return int32(x, s.tryNum); }},
-            {"finalRank", [&](const json& x) { return int32(x, s.finalRank); }},
-            {"isPlayable", [&](const json& x) { return boolean(x, s.isPlayable); }}});
+    return members(v, {{"gameMode", [&](const json& x) { return gameMode(x, s.gameMode); }},
+                       {"stageNum", [&](const json& x) { return int32(x, s.stageNum); }},
+                       {"maxScore", [&](const json& x) { return single(x, s.maxScore); }},
+                       {"missionList",
+                        [&](const json& x) {
+                          s.missionList.clear();
+                          return array(x, [&](const json& e) {
+                            s.missionList.emplace_back();
+                            return mission(e, s.missionList.back());
+                          });
+                        }},
+                       {"missionClearFlag",
+                        [&](const json& x) {
+                          s.missionClearFlag.clear();
+                          return array(x, [&](const json& e) {
+                            bool b = false;
+                            if (!boolean(e, b)) return false;
+                            s.missionClearFlag.push_back(b);
+                            return true;
+                          });
+                        }},
+                       {"tryNum", [&](const json& x) { return int32(x, s.tryNum); }},
+                       {"finalRank", [&](const json& x) { return int32(x, s.finalRank); }},
+                       {"isPlayable", [&](const json& x) { return boolean(x, s.isPlayable); }}});
   }
 
   bool season(const json& v, SeasonData& s) {
@@ -421,8 +423,10 @@ class JsonReader {
          }},
         {"flagScrambled", [&](const json& x) { return flags(x, u, true); }},
     };
-    for (auto [name, field] : obscured(u))
-      known.emplace_back(name, [this, field](const json& x) { return guarded(x, *field); });
+    for (const auto& entry : obscured(u)) {
+      plat::GuardedInt* field = entry.second;
+      known.emplace_back(entry.first, [this, field](const json& x) { return guarded(x, *field); });
+    }
     return members(v, known);
   }
 
@@ -490,7 +494,9 @@ json FromUserData(const UserData& u) {
     json plain = json::object();
     json scrambled = json::object();
     for (const auto& [key, value] : *u.flag) {
-      if (auto id = plat::scrambler::tryRevert(key)) {
+      // An id is shown plain only when it unscrambles to text.
+      auto id = plat::scrambler::tryRevert(key);
+      if (id && plat::crypto::isValidUtf8(plat::crypto::asBytes(*id))) {
         plain[*id] = value.value();
       } else {
         scrambled[key] = value.value();

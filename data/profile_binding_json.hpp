@@ -11,7 +11,8 @@
 //     ("2024-05-01T10:00:00.0000000", then "Z" for UTC, "+09:00" style for
 //     local time, nothing for unspecified);
 //   flags by plain id ({"aGun03-AdFree": 1}); a stored key that does not
-//     unscramble is kept under "flagScrambled" by its stored form;
+//     unscramble to UTF-8 text is kept under "flagScrambled" by its stored
+//     form;
 //   a missing list or dictionary as null.
 // Reading accepts any subset of the members: a member left out keeps its
 // default (zero, empty text, false, a null list). A member it does not know,

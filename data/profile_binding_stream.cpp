@@ -191,7 +191,7 @@ std::size_t stagesOf(const UserData& u) {
 class Emitter {
  public:
   // `stages`: how many stage records the object holds, to size buffers.
-  Emitter(std::size_t stages) : out_(4096 + stages * kBytesPerStage) { queue_.reserve(64 + stages * 12); }
+  explicit Emitter(std::size_t stages) : out_(4096 + stages * kBytesPerStage) { queue_.reserve(64 + stages * 12); }
 
   plat::Bytes run(K rootKind, const void* root) {
     out_.record(RecordType::SerializedStreamHeader);
@@ -235,9 +235,7 @@ class Emitter {
       case BinaryType::Primitive:
       case BinaryType::PrimitiveArray: return out_.u8(static_cast<uint8_t>(t.primitive));
       case BinaryType::SystemClass: return out_.text(t.className);
-      case BinaryType::Class:
-        out_.text(t.className);
-        return out_.i32(library(t.library));
+      case BinaryType::Class: out_.text(t.className); return out_.i32(library(t.library));
       default: return;
     }
   }
@@ -257,8 +255,7 @@ class Emitter {
       if (m.type.binaryType == BinaryType::Class) library(m.type.library);
     const int32_t lib = layout->isSystem() ? 0 : library(layout->library);
     const int32_t id = newId();
-    out_.record(layout->isSystem() ? RecordType::SystemClassWithMembersAndTypes
-                                       : RecordType::ClassWithMembersAndTypes);
+    out_.record(layout->isSystem() ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
     out_.i32(id);
     out_.text(layout->name);
     out_.i32(static_cast<int32_t>(layout->members.size()));
@@ -375,7 +372,9 @@ class Emitter {
       case K::Control:
       case K::GameMode:
       case K::MissionType: {
-        const int32_t id = beginClass(p.kind == K::Control ? l.control : p.kind == K::GameMode ? l.gameMode : l.missionType);
+        const int32_t id = beginClass(p.kind == K::Control    ? l.control
+                                      : p.kind == K::GameMode ? l.gameMode
+                                                              : l.missionType);
         i32(p.value);
         return id;
       }
@@ -514,7 +513,11 @@ class Emitter {
         const auto& entry = *static_cast<const UserData::FlagDict::value_type*>(p.object);
         const int32_t id = beginClass(l.pair);
         text(entry.first);
-        guarded(entry.second);
+        // A value type inside a value type goes in place, as .NET writes it:
+        // its own reader loses such a value when it is referred to.
+        beginClass(l.guarded);
+        i32(entry.second.cryptoKey());
+        i32(entry.second.hiddenValue());
         return id;
       }
     }
@@ -572,8 +575,9 @@ class Emitter {
 
 // Reads a stream in the canonical form that Emitter writes, straight into the
 // game's objects. Every reference must be met before the record it names,
-// every record must have been named by exactly one reference, and each must
-// have the layout of what was named. Any other stream makes it stop and say
+// every record must have been named by exactly one reference (or stand in
+// place, for the values of the flag pairs), and each must have the layout of
+// what was named. Any other stream makes it stop and say
 // so (ok() false); the caller then reads the stream the general way.
 class FastReader {
  public:
@@ -757,9 +761,7 @@ class FastReader {
     if (!u8(t)) return false;
     isRef = false;
     switch (static_cast<RecordType>(t)) {
-      case RecordType::MemberReference:
-        isRef = true;
-        return i32(id);
+      case RecordType::MemberReference: isRef = true; return i32(id);
       case RecordType::ObjectNull: run = 1; return true;
       case RecordType::ObjectNullMultiple256: {
         uint8_t n;
@@ -786,8 +788,8 @@ class FastReader {
   bool header(K rootKind, void* root) {
     if (in_.size() > limits_.maxInputBytes) return false;
     int32_t rootId, headerId, major, minor;
-    if (!record(RecordType::SerializedStreamHeader) || !i32(rootId) || !i32(headerId) || !i32(major) ||
-        !i32(minor) || major != 1 || minor != 0)
+    if (!record(RecordType::SerializedStreamHeader) || !i32(rootId) || !i32(headerId) || !i32(major) || !i32(minor) ||
+        major != 1 || minor != 0)
       return false;
     return expect(rootId, rootKind, root);
   }
@@ -924,10 +926,9 @@ class FastReader {
       parsed.library = *libName;
     }
     // Only the layouts the bindings write are known here.
-    static constexpr K kClasses[] = {K::File,       K::Version,    K::Control, K::User,      K::Guarded,
-                                     K::GameMode,   K::MissionType, K::StringList, K::SeasonList, K::Season,
-                                     K::StageList,  K::Stage,      K::MissionList, K::Mission, K::BoolList,
-                                     K::Flags,      K::Comparer,   K::Pair};
+    static constexpr K kClasses[] = {K::File,        K::Version,    K::Control,    K::User,   K::Guarded,   K::GameMode,
+                                     K::MissionType, K::StringList, K::SeasonList, K::Season, K::StageList, K::Stage,
+                                     K::MissionList, K::Mission,    K::BoolList,   K::Flags,  K::Comparer,  K::Pair};
     layout = nullptr;
     for (K k : kClasses) {
       for (bool empty : {false, true}) {
@@ -990,10 +991,27 @@ class FastReader {
         std::string key;
         if (!text(key)) return false;
         auto [it, added] = dict.emplace(std::move(key), plat::GuardedInt());
-        return added && ref(K::Guarded, &it->second);
+        if (!added) return false;
+        if (peek(RecordType::MemberReference)) return ref(K::Guarded, &it->second);
+        return guardedInPlace(it->second);
       }
       default: return false;
     }
+  }
+
+  // An obscured value written in place of a member value.
+  bool guardedInPlace(plat::GuardedInt& out) {
+    uint8_t t;
+    int32_t id, key, hidden;
+    const ClassLayout* layout;
+    if (!u8(t) || (t != static_cast<uint8_t>(RecordType::ClassWithId) &&
+                   t != static_cast<uint8_t>(RecordType::ClassWithMembersAndTypes)))
+      return false;
+    if (!classHeader(static_cast<RecordType>(t), id, layout) || layout != layouts().guarded.get() ||
+        !defineInPlace(id) || !i32(key) || !i32(hidden))
+      return false;
+    out = plat::GuardedInt::fromParts(key, hidden);
+    return true;
   }
 
   template <class Enum>
@@ -1023,8 +1041,7 @@ class FastReader {
       if (!ref(K::Guarded, g)) return false;
     for (auto* list : {&u.equippedItemList, &u.purchasedItemList})
       if (!refOrNull(K::StringList, list, isNull)) return false;
-    if (!ref(K::GameMode, &u.recentGameMode) || !f64(u.lastRandomBattleTime) || !f64(u.lastFreeBucksTime))
-      return false;
+    if (!ref(K::GameMode, &u.recentGameMode) || !f64(u.lastRandomBattleTime) || !f64(u.lastFreeBucksTime)) return false;
     for (int32_t* v : {&u.recentAirgunSeasonNum, &u.recentShotgungunSeasonNum, &u.recentAirpistolSeasonNum,
                        &u.recentAirgunStageNum, &u.recentShotgunStageNum, &u.recentAirpistolStageNum})
       if (!i32(*v)) return false;
@@ -1093,8 +1110,8 @@ class FastReader {
     uint8_t shape, binaryType;
     int32_t rank;
     TypeInfo element;
-    if (!u8(shape) || shape != static_cast<uint8_t>(plat::nrbf::BinaryArrayType::Single) || !i32(rank) ||
-        rank != 1 || !i32(length) || length < 0 || !u8(binaryType) ||
+    if (!u8(shape) || shape != static_cast<uint8_t>(plat::nrbf::BinaryArrayType::Single) || !i32(rank) || rank != 1 ||
+        !i32(length) || length < 0 || !u8(binaryType) ||
         binaryType > static_cast<uint8_t>(BinaryType::PrimitiveArray) ||
         !typeInfo(static_cast<BinaryType>(binaryType), element) || !take(id, e))
       return false;
@@ -1103,8 +1120,7 @@ class FastReader {
     const Layouts& l = layouts();
     switch (e.kind) {
       case K::SeasonArray:
-        return element == l.seasonElement &&
-               objects(*static_cast<SeasonList*>(e.dest), n, e.count, K::Season, true);
+        return element == l.seasonElement && objects(*static_cast<SeasonList*>(e.dest), n, e.count, K::Season, true);
       case K::StageArray:
         return element == l.stageElement && objects(*static_cast<StageList*>(e.dest), n, e.count, K::Stage, true);
       case K::MissionArray:
@@ -1216,7 +1232,9 @@ std::optional<plat::Bytes> Write(const TqFileData& file) {
   return Emitter(user ? stagesOf(*user) : 0).run(K::File, &file);
 }
 
-std::optional<plat::Bytes> Write(const UserData& user) { return Emitter(stagesOf(user)).run(K::User, &user); }
+std::optional<plat::Bytes> Write(const UserData& user) {
+  return Emitter(stagesOf(user)).run(K::User, &user);
+}
 
 std::optional<std::shared_ptr<TqFileData>> ReadTqFileData(plat::ByteView stream) {
   auto file = std::make_shared<TqFileData>();

@@ -58,9 +58,9 @@ class [[nodiscard]] SaveFileResult {
   }
   void check(bool wantValue) const {
     if (ok() != wantValue) {
-      std::fputs(wantValue ? "SaveFileResult: value() called on an error\n"
-                           : "SaveFileResult: error() called on a value\n",
-                 stderr);
+      std::fputs(
+          wantValue ? "SaveFileResult: value() called on an error\n" : "SaveFileResult: error() called on a value\n",
+          stderr);
       std::abort();
     }
   }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/utility.hpp"
 #include "data/profile_binding_detail.hpp"
 #include "platform/nrbf/dotnet.hpp"
 
@@ -26,15 +27,15 @@ constexpr float kHashtableLoadFactor = 0.72f;  // what the runtime stores for a 
 
 struct Layouts {
   TypeInfo hashtable = TypeInfo::systemClass(std::string(kHashtableClass));
-  std::shared_ptr<const ClassLayout> hashtableLayout = plat::nrbf::makeLayout(
-      std::string(kHashtableClass), {},
-      {{"LoadFactor", TypeInfo::primitiveType(PrimitiveType::Single)},
-       {"Version", TypeInfo::primitiveType(PrimitiveType::Int32)},
-       {"Comparer", TypeInfo::systemClass("System.Collections.IComparer")},
-       {"HashCodeProvider", TypeInfo::systemClass("System.Collections.IHashCodeProvider")},
-       {"HashSize", TypeInfo::primitiveType(PrimitiveType::Int32)},
-       {"Keys", TypeInfo::objectArray()},
-       {"Values", TypeInfo::objectArray()}});
+  std::shared_ptr<const ClassLayout> hashtableLayout =
+      plat::nrbf::makeLayout(std::string(kHashtableClass), {},
+                             {{"LoadFactor", TypeInfo::primitiveType(PrimitiveType::Single)},
+                              {"Version", TypeInfo::primitiveType(PrimitiveType::Int32)},
+                              {"Comparer", TypeInfo::systemClass("System.Collections.IComparer")},
+                              {"HashCodeProvider", TypeInfo::systemClass("System.Collections.IHashCodeProvider")},
+                              {"HashSize", TypeInfo::primitiveType(PrimitiveType::Int32)},
+                              {"Keys", TypeInfo::objectArray()},
+                              {"Values", TypeInfo::objectArray()}});
   std::string dictionaryClass =
       plat::nrbf::makeDictionary(TypeInfo::stringType(), hashtable, {}).asObject()->className();
   std::shared_ptr<const ClassLayout> holderLayout = plat::nrbf::makeLayout(
@@ -58,7 +59,8 @@ const Layouts& layouts() {
 }
 
 plat::nrbf::DateTime toGraphTime(const plat::DateTime& t) {
-  return {std::clamp<int64_t>(t.ticks, 0, plat::nrbf::DateTime::kMaxTicks), static_cast<plat::nrbf::DateTimeKind>(t.kind)};
+  return {std::clamp<int64_t>(t.ticks, 0, plat::nrbf::DateTime::kMaxTicks),
+          static_cast<plat::nrbf::DateTimeKind>(t.kind)};
 }
 
 plat::DateTime fromGraphTime(const plat::nrbf::DateTime& t) {
@@ -71,13 +73,22 @@ plat::DateTime fromGraphTime(const plat::nrbf::DateTime& t) {
 
 // The runtime's HashHelpers primes up to what kMaxHashtableEntries needs.
 int32_t nextPrime(int64_t min) {
-  static constexpr int32_t kPrimes[] = {3,    7,    11,   17,   23,   29,   37,   47,   59,    71,    89,   107,
-                                        131,  163,  197,  239,  293,  353,  431,  521,  631,   761,   919,  1103,
-                                        1327, 1597, 1931, 2333, 2801, 3371, 4049, 4861, 5839,  7013,  8419, 10103,
-                                        12143, 14591, 17519, 21023};
+  static constexpr int32_t kPrimes[] = {3,    7,    11,   17,   23,   29,    37,    47,    59,    71,
+                                        89,   107,  131,  163,  197,  239,   293,   353,   431,   521,
+                                        631,  761,  919,  1103, 1327, 1597,  1931,  2333,  2801,  3371,
+                                        4049, 4861, 5839, 7013, 8419, 10103, 12143, 14591, 17519, 21023};
   for (int32_t p : kPrimes)
     if (p >= min) return p;
   return static_cast<int32_t>(min | 1);
+}
+
+// A part of the graph that is kept after the rest is dropped. A value read
+// from a file may close a cycle through an object outside it (the file's
+// root, the table holding it) with a reference that does not own its target;
+// a copy of its own keeps such objects alive, so the value can still be saved.
+Node detached(const Node& node) {
+  if (node.kind() != Node::Kind::Object && node.kind() != Node::Kind::Array) return node;
+  return TqUtility::DeepCopy(node);
 }
 
 bool readHashtable(GraphReader& r, const Node& node, TqHashtable& out) {
@@ -100,7 +111,7 @@ bool readHashtable(GraphReader& r, const Node& node, TqHashtable& out) {
     GraphReader::Scope s(r, "Keys", static_cast<std::ptrdiff_t>(i));
     if (key.isNull()) return r.fail(SaveFileFault::Invalid, "null key");
     if (out.contains(key)) return r.fail(SaveFileFault::Invalid, "key appears twice");
-    out.set(key, values->elements[i]);
+    out.set(detached(key), detached(values->elements[i]));
   }
   return true;
 }
@@ -109,7 +120,8 @@ bool readDictionary(GraphReader& r, const Node& node, TqHashtableDictionary& out
   const auto pairs = plat::nrbf::dictionaryPairs(node);
   if (!pairs) return r.fail(SaveFileFault::Invalid, "expected a Dictionary, found " + GraphReader::describe(node));
   if (pairs->size() > TqFileBinding::kMaxHashtableEntries)
-    return r.fail(SaveFileFault::Invalid, "Dictionary of " + std::to_string(pairs->size()) + " entries, more than allowed");
+    return r.fail(SaveFileFault::Invalid,
+                  "Dictionary of " + std::to_string(pairs->size()) + " entries, more than allowed");
   for (std::size_t i = 0; i < pairs->size(); ++i) {
     GraphReader::Scope s(r, "", static_cast<std::ptrdiff_t>(i));
     const auto& [key, value] = (*pairs)[i];
@@ -166,7 +178,7 @@ bool readBody(GraphReader& r, const Node& node, TqFileBody& out) {
     if (!readHolder(r, node, *holder)) return false;
     out = std::move(holder);
   } else {
-    out = node;
+    out = detached(node);
   }
   return true;
 }
@@ -175,16 +187,17 @@ bool readFile(GraphReader& r, const Node& node, TqFileData& out) {
   const ClassObject* o = r.object(node, "TqFileData", SaveFileFault::Foreign);
   if (!o) return false;
   GraphReader::Scope root(r, "TqFileData");
-  static constexpr MemberSpec kSpecs[] = {{"version", Slot::Record},  {"fileName", Slot::String},
-                                          {"versionControlType", Slot::Record}, {"readTime", Slot::DateTime},
-                                          {"writeTime", Slot::DateTime}, {"fileBody", Slot::Record}};
+  static constexpr MemberSpec kSpecs[] = {
+      {"version", Slot::Record},    {"fileName", Slot::String},    {"versionControlType", Slot::Record},
+      {"readTime", Slot::DateTime}, {"writeTime", Slot::DateTime}, {"fileBody", Slot::Record}};
   const std::size_t* at = r.members(*o, kSpecs);
   if (!at) return false;
   {
     GraphReader::Scope s(r, "version");
     const auto parts = plat::nrbf::versionParts(o->value(at[0]));
     if (!parts)
-      return r.fail(SaveFileFault::Invalid, "expected a System.Version, found " + GraphReader::describe(o->value(at[0])));
+      return r.fail(SaveFileFault::Invalid,
+                    "expected a System.Version, found " + GraphReader::describe(o->value(at[0])));
     out.version = {(*parts)[0], (*parts)[1], (*parts)[2], (*parts)[3]};
   }
   const std::string* name = o->value(at[1]).asString();
@@ -278,7 +291,8 @@ Node TqFileDataGraph(const TqFileData& file) {
   std::string scratch;
   return plat::nrbf::makeObject(
       layouts().fileLayout,
-      {plat::nrbf::makeVersion(v.Major, v.Minor, v.Build, v.Revision), Node(ProfileBindingDetail::SafeText(file.fileName, scratch)),
+      {plat::nrbf::makeVersion(v.Major, v.Minor, v.Build, v.Revision),
+       Node(ProfileBindingDetail::SafeText(file.fileName, scratch)),
        plat::nrbf::makeEnum(layouts().controlLayout, static_cast<int32_t>(file.versionControlType)),
        Node(toGraphTime(file.readTime)), Node(toGraphTime(file.writeTime)), BodyGraph(file.fileBody)});
 }
@@ -312,7 +326,8 @@ SaveFileResult<std::shared_ptr<TqHashtableDictionary>> HashtableDictionaryFromGr
 
 SaveFileResult<std::shared_ptr<TqFileBodyHashtable>> FileBodyHashtableFromGraph(const Node& node) {
   if (!node.asObject() || node.asObject()->className() != "TqFileBodyHashtable")
-    return SaveFileError{SaveFileFault::Foreign, "expected a TqFileBodyHashtable, found " + GraphReader::describe(node)};
+    return SaveFileError{SaveFileFault::Foreign,
+                         "expected a TqFileBodyHashtable, found " + GraphReader::describe(node)};
   return readRoot<TqFileBodyHashtable>(node, readHolder);
 }
 

@@ -51,7 +51,8 @@ bool HasBody(const TqFileBody& body) {
   std::visit(
       [&](const auto& v) {
         using V = std::decay_t<decltype(v)>;
-        if constexpr (!std::is_same_v<V, std::monostate> && !std::is_same_v<V, plat::nrbf::Node>) present = v != nullptr;
+        if constexpr (!std::is_same_v<V, std::monostate> && !std::is_same_v<V, plat::nrbf::Node>)
+          present = v != nullptr;
       },
       body);
   return present;

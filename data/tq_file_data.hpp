@@ -37,9 +37,9 @@ struct TqFileVersion {
 // The body of a file: nothing, the profile, one of the hash-table bodies, or
 // any other object graph, kept as read so that it is written back unchanged.
 // A Node alternative is never null (a null body is the monostate).
-using TqFileBody = std::variant<std::monostate, std::shared_ptr<UserData>, std::shared_ptr<TqHashtable>,
-                                std::shared_ptr<TqHashtableDictionary>, std::shared_ptr<TqFileBodyHashtable>,
-                                plat::nrbf::Node>;
+using TqFileBody =
+    std::variant<std::monostate, std::shared_ptr<UserData>, std::shared_ptr<TqHashtable>,
+                 std::shared_ptr<TqHashtableDictionary>, std::shared_ptr<TqFileBodyHashtable>, plat::nrbf::Node>;
 
 // Whether two bodies are of the same type: the same alternative, and for
 // other graphs the same class (or both arrays, or both strings).

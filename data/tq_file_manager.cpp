@@ -20,7 +20,9 @@ struct State {
 
 plat::EngineLocal<State> gState;
 
-State& state() { return gState.get(); }
+State& state() {
+  return gState.get();
+}
 
 plat::storage::FileSystem& files() {
   State& s = state();
@@ -71,16 +73,28 @@ std::string TqFileManager::internalPath() {
   return (dir.empty() ? plat::storage::defaultDataDir() : dir).string();
 }
 
-std::filesystem::path TqFileManager::currentFilePath(std::string_view path) { return fileIn(path, ".bytes"); }
-std::filesystem::path TqFileManager::backupFilePath(std::string_view path) { return fileIn(path, "_backup.bytes"); }
-std::filesystem::path TqFileManager::copyFilePath(std::string_view path) { return fileIn(path, "_copy.bytes"); }
+std::filesystem::path TqFileManager::currentFilePath(std::string_view path) {
+  return fileIn(path, ".bytes");
+}
+std::filesystem::path TqFileManager::backupFilePath(std::string_view path) {
+  return fileIn(path, "_backup.bytes");
+}
+std::filesystem::path TqFileManager::copyFilePath(std::string_view path) {
+  return fileIn(path, "_copy.bytes");
+}
 
-void TqFileManager::useFileSystem(plat::storage::FileSystem* fs) { state().fs = fs; }
+void TqFileManager::useFileSystem(plat::storage::FileSystem* fs) {
+  state().fs = fs;
+}
 void TqFileManager::useInternalPath(std::optional<std::filesystem::path> folder) {
   state().internalPath = std::move(folder);
 }
-void TqFileManager::useCipher(std::optional<SaveCipher> c) { state().cipher = c; }
-void TqFileManager::useResources(ResourceReader reader) { state().resources = std::move(reader); }
+void TqFileManager::useCipher(std::optional<SaveCipher> c) {
+  state().cipher = c;
+}
+void TqFileManager::useResources(ResourceReader reader) {
+  state().resources = std::move(reader);
+}
 
 TqFileManager::WriteError TqFileManager::writeEncrypted(const std::filesystem::path& path, const plat::Bytes& plain) {
   const auto c = cipher();
@@ -141,7 +155,9 @@ TqFileManager::FilePtr TqFileManager::getFileData(std::string_view path) {
   return loaded(path, std::move(file));
 }
 
-TqFileBody TqFileManager::readFileBody(std::string_view path) { return bodyOf(getFileData(path)); }
+TqFileBody TqFileManager::readFileBody(std::string_view path) {
+  return bodyOf(getFileData(path));
+}
 
 TqFileManager::FilePtr TqFileManager::getFileDataFromBackup(std::string_view path) {
   return loaded(path, readTqFileData(backupFilePath(path)));
@@ -152,9 +168,13 @@ TqFileBody TqFileManager::readFileBodyFromBackup(std::string_view path) {
 TqFileManager::FilePtr TqFileManager::getOriginalFileData(std::string_view path) {
   return loaded(path, DecryptAndDeserializeResource<TqFileData>(path));
 }
-TqFileBody TqFileManager::readOriginalFileBody(std::string_view path) { return bodyOf(getOriginalFileData(path)); }
+TqFileBody TqFileManager::readOriginalFileBody(std::string_view path) {
+  return bodyOf(getOriginalFileData(path));
+}
 
-void TqFileManager::writeCacheFile(std::string_view path) { (void)writeCacheFileChecked(path); }
+void TqFileManager::writeCacheFile(std::string_view path) {
+  (void)writeCacheFileChecked(path);
+}
 
 TqFileManager::WriteError TqFileManager::writeCacheFileChecked(std::string_view path) {
   FilePtr entry = GetTqFileData(path);

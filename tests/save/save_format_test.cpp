@@ -7,6 +7,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/profile_binding.hpp"
@@ -67,8 +68,17 @@ TEST_P(ProfileFormat, DirectPathWritesAndReadsWhatTheGraphPathDoes) {
   const auto user = GetParam().make();
   const auto file = FileOf(user);
   const plat::Bytes direct = *ProfileStream::Write(*file);
-  EXPECT_EQ(direct, plat::nrbf::write(TqFileBinding::TqFileDataGraph(*file)));
-  EXPECT_EQ(*ProfileStream::Write(*user), plat::nrbf::write(ProfileBinding::UserDataGraph(*user)));
+  auto graph = plat::nrbf::read(direct);
+  ASSERT_TRUE(graph) << graph.error().describe();
+  EXPECT_TRUE(plat::nrbf::sameGraph(*graph, TqFileBinding::TqFileDataGraph(*file)));
+  auto userGraph = plat::nrbf::read(*ProfileStream::Write(*user));
+  ASSERT_TRUE(userGraph) << userGraph.error().describe();
+  EXPECT_TRUE(plat::nrbf::sameGraph(*userGraph, ProfileBinding::UserDataGraph(*user)));
+  // Without flags (whose values the direct path writes in place) the bytes
+  // are the general writer's, record for record.
+  const auto flags = std::exchange(user->flag, nullptr);
+  EXPECT_EQ(*ProfileStream::Write(*file), plat::nrbf::write(TqFileBinding::TqFileDataGraph(*file)));
+  user->flag = flags;
 
   auto fast = ProfileStream::ReadTqFileData(direct);
   ASSERT_TRUE(fast) << "the direct reader refused the canonical stream";
@@ -80,13 +90,12 @@ TEST_P(ProfileFormat, DirectPathWritesAndReadsWhatTheGraphPathDoes) {
   EXPECT_EQ(Plain(**fastUser), Plain(*user));
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, ProfileFormat, ::testing::ValuesIn(kProfiles),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& c : n)
-                             if (c == ' ') c = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Profiles, ProfileFormat, ::testing::ValuesIn(kProfiles), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& c : n)
+    if (c == ' ') c = '_';
+  return n;
+});
 
 std::vector<std::string> memberNames(const ClassObject& o) {
   std::vector<std::string> names;
@@ -110,8 +119,8 @@ TEST(SaveFileLayout, RecordsCarryTheGameNamesInTheirOrder) {
   const ClassObject& root = *graph->asObject();
   EXPECT_EQ(root.className(), "TqFileData");
   EXPECT_EQ(root.layout().library, ProfileBinding::kGameLibrary);
-  EXPECT_EQ(memberNames(root),
-            (std::vector<std::string>{"version", "fileName", "versionControlType", "readTime", "writeTime", "fileBody"}));
+  EXPECT_EQ(memberNames(root), (std::vector<std::string>{"version", "fileName", "versionControlType", "readTime",
+                                                         "writeTime", "fileBody"}));
   EXPECT_EQ(plat::nrbf::versionParts(*root.member("version")), (std::array<int32_t, 4>{1, 2, 0, -1}));
   EXPECT_EQ(objectAt(*graph, "versionControlType").className(), "TqFileVersionControlType");
   EXPECT_EQ(plat::nrbf::enumValue(*root.member("versionControlType")), 1);
@@ -124,15 +133,39 @@ TEST(SaveFileLayout, RecordsCarryTheGameNamesInTheirOrder) {
   const ClassObject& u = *body.asObject();
   EXPECT_EQ(u.className(), "UserData");
   // The persisted fields of the profile in its declaration order.
-  EXPECT_EQ(memberNames(u),
-            (std::vector<std::string>{
-                "version", "totalPlayTime", "roomName", "randomBattle", "adCount", "bucks", "coin", "license",
-                "maxVsReward", "medalScoreAirGun", "medalScoreShotgun", "medalScoreAirPistol", "equippedItemList",
-                "purchasedItemList", "recentGameMode", "lastRandomBattleTime", "lastFreeBucksTime",
-                "recentAirgunSeasonNum", "recentShotgungunSeasonNum", "recentAirpistolSeasonNum",
-                "recentAirgunStageNum", "recentShotgunStageNum", "recentAirpistolStageNum", "airgunSeason",
-                "shotgunSeason", "airpistolSeason", "airgunVSTotalReward", "shotgunVSTotalReward",
-                "airpistolVSTotalReward", "firstPlayTime", "lastAttendanceDate", "lastAttendanceDatePDT", "flag"}));
+  EXPECT_EQ(memberNames(u), (std::vector<std::string>{"version",
+                                                      "totalPlayTime",
+                                                      "roomName",
+                                                      "randomBattle",
+                                                      "adCount",
+                                                      "bucks",
+                                                      "coin",
+                                                      "license",
+                                                      "maxVsReward",
+                                                      "medalScoreAirGun",
+                                                      "medalScoreShotgun",
+                                                      "medalScoreAirPistol",
+                                                      "equippedItemList",
+                                                      "purchasedItemList",
+                                                      "recentGameMode",
+                                                      "lastRandomBattleTime",
+                                                      "lastFreeBucksTime",
+                                                      "recentAirgunSeasonNum",
+                                                      "recentShotgungunSeasonNum",
+                                                      "recentAirpistolSeasonNum",
+                                                      "recentAirgunStageNum",
+                                                      "recentShotgunStageNum",
+                                                      "recentAirpistolStageNum",
+                                                      "airgunSeason",
+                                                      "shotgunSeason",
+                                                      "airpistolSeason",
+                                                      "airgunVSTotalReward",
+                                                      "shotgunVSTotalReward",
+                                                      "airpistolVSTotalReward",
+                                                      "firstPlayTime",
+                                                      "lastAttendanceDate",
+                                                      "lastAttendanceDatePDT",
+                                                      "flag"}));
 
   const ClassObject& bucks = objectAt(body, "bucks");
   EXPECT_EQ(bucks.className(), ProfileBinding::kGuardedIntClass);
@@ -144,21 +177,22 @@ TEST(SaveFileLayout, RecordsCarryTheGameNamesInTheirOrder) {
   EXPECT_NE(hidden, 20) << "the plain value must not be stored";
 
   const ClassObject& owned = objectAt(body, "purchasedItemList");
-  EXPECT_EQ(owned.className(), "System.Collections.Generic.List`1[[System.String, " +
-                                   std::string(plat::nrbf::kCoreLibrary) + "]]");
+  EXPECT_EQ(owned.className(),
+            "System.Collections.Generic.List`1[[System.String, " + std::string(plat::nrbf::kCoreLibrary) + "]]");
   EXPECT_EQ(memberNames(owned), (std::vector<std::string>{"_items", "_size", "_version"}));
   const auto ownedItems = plat::nrbf::listItems(*plat::nrbf::member(body, "purchasedItemList"));
   ASSERT_TRUE(ownedItems);
   ASSERT_EQ(ownedItems->size(), user->purchasedItemList->size());
-  for (std::size_t i = 0; i < ownedItems->size(); ++i) EXPECT_EQ(*(*ownedItems)[i].asString(), (*user->purchasedItemList)[i]);
+  for (std::size_t i = 0; i < ownedItems->size(); ++i)
+    EXPECT_EQ(*(*ownedItems)[i].asString(), (*user->purchasedItemList)[i]);
   // _items has the capacity .NET grows a list to: 4, then doubling.
   EXPECT_EQ(owned.member("_items")->asArray()->elements.size(),
             static_cast<std::size_t>(plat::nrbf::listCapacity(user->purchasedItemList->size())));
 
   EXPECT_EQ(objectAt(body, "recentGameMode").className(), "TqGameMode");
   const ClassObject& career = objectAt(body, "shotgunSeason");
-  EXPECT_EQ(career.className(), "System.Collections.Generic.List`1[[SeasonData, " +
-                                    std::string(ProfileBinding::kGameLibrary) + "]]");
+  EXPECT_EQ(career.className(),
+            "System.Collections.Generic.List`1[[SeasonData, " + std::string(ProfileBinding::kGameLibrary) + "]]");
   const Node season = (*plat::nrbf::listItems(*plat::nrbf::member(body, "shotgunSeason")))[0];
   EXPECT_EQ(memberNames(*season.asObject()),
             (std::vector<std::string>{"gameMode", "seasonNum", "stageList", "isPlayable"}));
@@ -216,7 +250,8 @@ Node replaced(Node object, std::string_view member, Node value) {
   return object;
 }
 
-Node withLayout(const Node& object, std::function<void(std::vector<plat::nrbf::MemberInfo>&, std::vector<Node>&)> edit) {
+Node withLayout(const Node& object,
+                std::function<void(std::vector<plat::nrbf::MemberInfo>&, std::vector<Node>&)> edit) {
   const ClassObject& o = *object.asObject();
   auto members = o.layout().members;
   auto values = o.values();
@@ -224,7 +259,9 @@ Node withLayout(const Node& object, std::function<void(std::vector<plat::nrbf::M
   return plat::nrbf::makeObject(plat::nrbf::makeLayout(o.className(), o.layout().library, members), values);
 }
 
-Node bodyOf(const Node& file) { return *plat::nrbf::member(file, "fileBody"); }
+Node bodyOf(const Node& file) {
+  return *plat::nrbf::member(file, "fileBody");
+}
 
 Node firstSeason(const Node& file) {
   return (*plat::nrbf::listItems(*plat::nrbf::member(bodyOf(file), "airgunSeason")))[0];
@@ -286,12 +323,14 @@ const Hostile kHostile[] = {
      SaveFileFault::Invalid, "UserData.shotgunSeason: List of 1001 items, more than 1000 allowed"},
     {"a missing mission",
      [](Node file) {
-       replaced(firstStage(file), "missionList",
-                plat::nrbf::makeList(plat::nrbf::TypeInfo::userClass("MissionData", std::string(ProfileBinding::kGameLibrary)),
-                                     {Node()}));
+       replaced(
+           firstStage(file), "missionList",
+           plat::nrbf::makeList(
+               plat::nrbf::TypeInfo::userClass("MissionData", std::string(ProfileBinding::kGameLibrary)), {Node()}));
        return file;
      },
-     SaveFileFault::Invalid, "UserData.airgunSeason[0].stageList[0].missionList[0]: expected a MissionData, found null"},
+     SaveFileFault::Invalid,
+     "UserData.airgunSeason[0].stageList[0].missionList[0]: expected a MissionData, found null"},
     {"clear flags that are numbers",
      [](Node file) {
        replaced(firstStage(file), "missionClearFlag",
@@ -311,11 +350,11 @@ const Hostile kHostile[] = {
        const Node value = ProfileBinding::GuardedIntGraph(plat::GuardedInt(1));
        return replaced(file, "fileBody",
                        replaced(bodyOf(file), "flag",
-                                plat::nrbf::makeDictionary(plat::nrbf::TypeInfo::stringType(),
-                                                           plat::nrbf::TypeInfo::userClass(
-                                                               std::string(ProfileBinding::kGuardedIntClass),
-                                                               std::string(ProfileBinding::kPlatformLibrary)),
-                                                           {{Node("k"), value}, {Node("k"), value}})));
+                                plat::nrbf::makeDictionary(
+                                    plat::nrbf::TypeInfo::stringType(),
+                                    plat::nrbf::TypeInfo::userClass(std::string(ProfileBinding::kGuardedIntClass),
+                                                                    std::string(ProfileBinding::kPlatformLibrary)),
+                                    {{Node("k"), value}, {Node("k"), value}})));
      },
      SaveFileFault::Invalid, "UserData.flag[1]: flag key appears twice"},
 };
@@ -422,6 +461,40 @@ TEST(SaveFileXmlForm, ShowsTheProfileReadably) {
   EXPECT_NE(xml.find("    <item>a&lt;b</item>\n"), std::string::npos) << xml;
   EXPECT_NE(xml.find("  <recentGameMode>0</recentGameMode>\n"), std::string::npos) << xml;
   EXPECT_NE(xml.find("  <airgunSeason xsi:nil=\"true\" />\n"), std::string::npos) << xml;
+}
+
+}  // namespace
+}  // namespace tenring::testing
+
+namespace tenring::testing {
+namespace {
+
+// Bodies of other programs may close cycles through objects the container
+// drops after reading (the file's root, a table): what is kept must still save.
+TEST(SaveFileBodies, CyclesThroughDroppedObjectsStillSave) {
+  const auto cycleLayout =
+      plat::nrbf::makeLayout("Foreign", "Other, Version=1.0.0.0", {{"owner", plat::nrbf::TypeInfo::objectType()}});
+  Node foreign = plat::nrbf::makeObject(cycleLayout, {Node()});
+  TqFileData file("userData", TqFileBody(foreign));
+  Node root = TqFileBinding::TqFileDataGraph(file);
+  *foreign.asObject()->member("owner") = Node::backReference(root.shareObject());
+
+  TqHashtable table;
+  table.set(Node("self"), Node());
+  Node tableGraph = TqFileBinding::HashtableGraph(table);
+  Node& value = tableGraph.asObject()->member("Values")->asArray()->elements[0];
+  value = Node::backReference(tableGraph.shareObject());
+  Node tableFile = TqFileBinding::TqFileDataGraph(TqFileData("t", TqFileBody(std::make_shared<TqHashtable>())));
+  *tableFile.asObject()->member("fileBody") = tableGraph;
+
+  for (const Node& graph : {root, tableFile}) {
+    auto read = SaveFileFormat::Deserialize<TqFileData>(plat::nrbf::write(graph));
+    ASSERT_TRUE(read) << read.error().message;
+    const plat::Bytes saved = SaveFileFormat::Serialize(**read);
+    auto again = SaveFileFormat::Deserialize<TqFileData>(saved);
+    ASSERT_TRUE(again) << again.error().message;
+    EXPECT_TRUE(SameBodyType((*again)->fileBody, (*read)->fileBody));
+  }
 }
 
 }  // namespace

@@ -89,14 +89,21 @@ std::shared_ptr<UserData> MakeOddProfile() {
   (*u->airgunSeason)[0]->stageList[0]->missionClearFlag.clear();
   (*u->airgunSeason)[0]->stageList[2]->missionList[0].missionType = static_cast<MissionData::MissionType>(99);
   u->flag->emplace("not hex", plat::GuardedInt(5));
+  u->flag->emplace("8b00", plat::GuardedInt(6));  // unscrambles to bytes that are not UTF-8
   u->flag->emplace("", plat::GuardedInt(-7));
   return u;
 }
 
-std::shared_ptr<UserData> MakeBareProfile() { return std::make_shared<UserData>(); }
+std::shared_ptr<UserData> MakeBareProfile() {
+  return std::make_shared<UserData>();
+}
 
-nlohmann::json Plain(const UserData& user) { return ProfileJson::FromUserData(user); }
-nlohmann::json Plain(const TqFileData& file) { return ProfileJson::FromTqFileData(file); }
+nlohmann::json Plain(const UserData& user) {
+  return ProfileJson::FromUserData(user);
+}
+nlohmann::json Plain(const TqFileData& file) {
+  return ProfileJson::FromTqFileData(file);
+}
 
 std::shared_ptr<TqFileData> FileOf(std::shared_ptr<UserData> user, const std::string& name) {
   auto f = std::make_shared<TqFileData>(TqFileVersion{1, 2, 0, -1}, name, TqFileVersionControlType::noControl,
@@ -106,9 +113,15 @@ std::shared_ptr<TqFileData> FileOf(std::shared_ptr<UserData> user, const std::st
   return f;
 }
 
-std::filesystem::path SaveFixture::current() const { return dataDir() / "userData.bytes"; }
-std::filesystem::path SaveFixture::backup() const { return dataDir() / "userData_backup.bytes"; }
-std::filesystem::path SaveFixture::copy() const { return dataDir() / "userData_copy.bytes"; }
+std::filesystem::path SaveFixture::current() const {
+  return dataDir() / "userData.bytes";
+}
+std::filesystem::path SaveFixture::backup() const {
+  return dataDir() / "userData_backup.bytes";
+}
+std::filesystem::path SaveFixture::copy() const {
+  return dataDir() / "userData_copy.bytes";
+}
 
 void SaveFixture::writeSave(const std::filesystem::path& path, std::shared_ptr<UserData> user) {
   ASSERT_FALSE(TqFileManager::writeTqFileData(path, *FileOf(std::move(user))));

@@ -23,9 +23,7 @@ std::shared_ptr<UserData> withCoins(int coins) {
 
 class SaveToolTest : public SaveFixture {
  protected:
-  void configure(plat::EngineOptions& options) override {
-    options.generatedAssetDirs = {TENRING_GENERATED_ASSET_DIR};
-  }
+  void configure(plat::EngineOptions& options) override { options.generatedAssetDirs = {TENRING_GENERATED_ASSET_DIR}; }
   void TearDown() override {
     // Whatever a command printed, the cipher settings are not in it.
     for (const std::string& secret : {TqConst::encryptKey1(), TqConst::encryptKey2()}) {
@@ -165,7 +163,11 @@ TEST_F(SaveToolTest, ImportRefusesWhatIsNotAnExportedProfileAndChangesNothing) {
        "is a save file, not an exported profile"},
       {"a hash table", [&](const std::filesystem::path& p) { writeForeign(p); },
        "is not a profile: expected a UserData"},
-      {"garbage", [&](const std::filesystem::path& p) { writeFile(p, {0, 1, 0, 0, 0}); }, "is damaged"},
+      {"garbage",
+       [&](const std::filesystem::path& p) {
+         writeFile(p, {0, 1, 0, 0, 0});
+       },
+       "is damaged"},
   };
   for (const Case& c : cases) {
     const auto path = scratch(std::string("import-") + c.name);

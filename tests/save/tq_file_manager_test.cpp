@@ -44,9 +44,7 @@ std::shared_ptr<TqFileData> shippedSource() {
 
 class ContainerTest : public SaveFixture {
  protected:
-  void configure(plat::EngineOptions& options) override {
-    options.generatedAssetDirs = {TENRING_GENERATED_ASSET_DIR};
-  }
+  void configure(plat::EngineOptions& options) override { options.generatedAssetDirs = {TENRING_GENERATED_ASSET_DIR}; }
   void TearDown() override {
     plat::clock::setTestClock(std::nullopt);
     plat::clock::setTestUtcOffset(std::nullopt);
@@ -406,14 +404,15 @@ TEST_F(VersionMerge, MergesDictionariesOfTablesTableByTable) {
   for (auto rule : {TqFileVersionControlType::append, TqFileVersionControlType::update}) {
     restartEngine();
     ASSERT_FALSE(TqFileManager::writeTqFileData(
-        current(), *std::make_shared<TqFileData>(v120, "userData", TqFileVersionControlType::noControl, dictionary(stored))));
+        current(),
+        *std::make_shared<TqFileData>(v120, "userData", TqFileVersionControlType::noControl, dictionary(stored))));
     useShipped(TqFileData(v130, "userData", rule, dictionary(shipped)));
     TqFileManager::versionUpdate("userData");
     auto merged = TqFileManager::GetTqFileData("userData")->FileBodyAs<TqHashtableDictionary>();
     ASSERT_TRUE(merged);
     if (rule == TqFileVersionControlType::append) {
-      EXPECT_EQ(plain(*merged), (std::map<std::string, Plainable>{
-                                    {"x", {{"a", 9}, {"c", 3}}}, {"y", {{"b", 2}}}, {"z", {{"d", 4}}}}));
+      EXPECT_EQ(plain(*merged),
+                (std::map<std::string, Plainable>{{"x", {{"a", 9}, {"c", 3}}}, {"y", {{"b", 2}}}, {"z", {{"d", 4}}}}));
     } else {
       EXPECT_EQ(plain(*merged), (std::map<std::string, Plainable>{{"x", {{"a", 9}, {"c", 3}}}, {"z", {{"d", 4}}}}));
     }
