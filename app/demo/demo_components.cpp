@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/audio/audio_source.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/i18n/localization.hpp"
 #include "platform/math/random.hpp"
@@ -42,7 +43,9 @@ void LocalizedLabel::update() {
   plat::Input& in = plat::Engine::current().input();
   bool tapped = in.mouseButtonDown(0);
   for (int i = 0; i < in.touchCount(); ++i) tapped = tapped || in.touch(i).phase == plat::TouchPhase::Began;
-  if (tapped) plat::Localization::setLanguage(plat::Localization::language() == "korean" ? "english" : "korean");
+  if (!tapped) return;
+  plat::Localization::setLanguage(plat::Localization::language() == "korean" ? "english" : "korean");
+  if (auto* click = getComponent<plat::AudioSource>()) click->play();
 }
 
 void LocalizedLabel::OnLocalize() {

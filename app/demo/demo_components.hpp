@@ -41,7 +41,8 @@ class Orbiter : public plat::Behaviour {
 };
 
 // Shows the localized text of `key` in the Text on its object, again after
-// each language change; a tap on the screen switches between English and Korean.
+// each language change; a tap on the screen switches between English and
+// Korean and plays the AudioSource on its object.
 class LocalizedLabel : public plat::Behaviour {
  public:
   std::string key = "demoTitle";

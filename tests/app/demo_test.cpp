@@ -7,6 +7,7 @@
 #include "app/demo/demo_components.hpp"
 #include "platform/all/register_platform.hpp"
 #include "platform/anim/animator.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/fsm/state_machine.hpp"
@@ -96,11 +97,26 @@ TEST_F(DemoTest, TheLabelFollowsTheLanguage) {
   plat::Localization::setLanguage("korean");
   EXPECT_EQ(text->text, plat::Localization::get("demoTitle"));
   EXPECT_NE(text->text, "Tenring");
-  // A click switches back.
+  // A click switches back, with a click sound.
+  auto* click = title->getComponent<plat::AudioSource>();
+  ASSERT_NE(click, nullptr);
+  EXPECT_FALSE(click->isPlaying());
   engine().input().mouseDown(0, {10, 10});
   step();
   EXPECT_EQ(plat::Localization::language(), "english");
   EXPECT_EQ(text->text, "Tenring");
+  EXPECT_TRUE(click->isPlaying());
+}
+
+TEST_F(DemoTest, MusicLoopsFromTheStart) {
+  GameObject* music = engine().find("Music");
+  ASSERT_NE(music, nullptr);
+  auto* source = music->getComponent<plat::AudioSource>();
+  ASSERT_NE(source, nullptr);
+  ASSERT_NE(source->clip, nullptr) << "the synthesised menu music";
+  EXPECT_TRUE(source->isPlaying());
+  stepSeconds(source->clip->length + 0.5f);
+  EXPECT_TRUE(source->isPlaying()) << "it loops";
 }
 
 TEST_F(DemoTest, TheDrawListHoldsTheShapesAndTheCanvas) {
