@@ -49,10 +49,13 @@ TqGameConfig read(const std::string& file) {
     failed.error = file + ": " + what;
     return failed;
   };
-  plat::JsonFileError why = plat::JsonFileError::None;
-  const auto read = plat::readJsonFile(file, &why);
-  if (why == plat::JsonFileError::Unreadable) return fail("cannot be read");
-  if (!read || !read->is_object()) return fail("expected a JSON object");
+  std::string readError;
+  const auto read = plat::readJsonObjectFile(file, &readError);
+  if (!read) {
+    TqGameConfig failed;
+    failed.error = readError;
+    return failed;
+  }
   const nlohmann::json& doc = *read;
 
   std::string error;

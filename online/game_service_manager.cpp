@@ -283,25 +283,14 @@ void GameServiceManager::ShowLoading(bool show) {
     GameObjectProvider::QuitObject(kLoadingObject);
 }
 
-void GameServiceManager::CloudSave() {
-  ShowLoading(true);
-  plat::Ref<GameServiceManager> self(this);
-  SignIn([self](bool ok) {
-    GameServiceManager* me = self.get();
-    if (!me) return;
-    if (!ok) {
-      me->ShowLoading(false);
-      Toast("noConnect");
-      return;
-    }
-    me->OpenCloudSaveData();
-  });
-}
+void GameServiceManager::CloudSave() { SignInThen(&GameServiceManager::OpenCloudSaveData); }
 
-void GameServiceManager::CloudLoad() {
+void GameServiceManager::CloudLoad() { SignInThen(&GameServiceManager::OpenCloudLoadData); }
+
+void GameServiceManager::SignInThen(void (GameServiceManager::*next)()) {
   ShowLoading(true);
   plat::Ref<GameServiceManager> self(this);
-  SignIn([self](bool ok) {
+  SignIn([self, next](bool ok) {
     GameServiceManager* me = self.get();
     if (!me) return;
     if (!ok) {
@@ -309,7 +298,7 @@ void GameServiceManager::CloudLoad() {
       Toast("noConnect");
       return;
     }
-    me->OpenCloudLoadData();
+    (me->*next)();
   });
 }
 

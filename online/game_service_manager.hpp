@@ -128,6 +128,8 @@ class GameServiceManager : public plat::Behaviour {
   static void SetToastHook(ToastHook hook);
 
  private:
+  // Shows the busy overlay and signs in; then `next`, or the connection toast.
+  void SignInThen(void (GameServiceManager::*next)());
   // The match rules' side: roles mapped to ids, no callbacks.
   class RulesReporter final : public MatchGameService {
    public:

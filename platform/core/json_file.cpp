@@ -20,4 +20,12 @@ std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, Js
   return doc;
 }
 
+std::optional<nlohmann::json> readJsonObjectFile(const std::filesystem::path& file, std::string* error) {
+  JsonFileError why = JsonFileError::None;
+  auto doc = readJsonFile(file, &why);
+  if (doc && doc->is_object()) return doc;
+  if (error) *error = file.string() + (why == JsonFileError::Unreadable ? ": cannot be read" : ": expected a JSON object");
+  return std::nullopt;
+}
+
 }  // namespace plat

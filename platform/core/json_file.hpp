@@ -2,6 +2,7 @@
 // Reading a whole JSON data file.
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -12,5 +13,10 @@ enum class JsonFileError { None, Unreadable, Malformed };
 // The parsed document, or nullopt with the reason in `why`: the file could
 // not be read, or it is not valid JSON. Never throws.
 std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, JsonFileError* why = nullptr);
+
+// A data file whose top level must be a JSON object: the object, or nullopt
+// with `error` set to "<file>: cannot be read" or "<file>: expected a JSON
+// object".
+std::optional<nlohmann::json> readJsonObjectFile(const std::filesystem::path& file, std::string* error);
 
 }  // namespace plat
