@@ -15,8 +15,7 @@ int runHeadless(plat::Engine& engine, const HeadlessRun& run) {
     if (run.paceSeconds >= 0) {
       auto due = start + std::chrono::duration<double>(n * static_cast<double>(dt));
       std::this_thread::sleep_until(due);
-      if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= run.paceSeconds)
-        break;
+      if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= run.paceSeconds) break;
     }
   }
   return n;

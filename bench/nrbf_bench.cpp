@@ -46,12 +46,10 @@ Node profile(int seasons, int stages) {
     for (int t = 0; t < stages; ++t) {
       std::vector<Node> missions;
       for (int m = 0; m < 3; ++m)
-        missions.push_back(makeObject(
-            missionLayout, {makeEnum(missionKind, m), Node(t * 10 + m), Node(m)}));
+        missions.push_back(makeObject(missionLayout, {makeEnum(missionKind, m), Node(t * 10 + m), Node(m)}));
       stageItems.push_back(makeObject(
-          stageLayout, {makeEnum(gameMode, s % 3), Node(t), Node(t * 1.5),
-                        makeList(missionType, std::move(missions)), Node(t), makeObject(obscuredLayout, {Node(5), Node(t ^ 5)}),
-                        Node(true)}));
+          stageLayout, {makeEnum(gameMode, s % 3), Node(t), Node(t * 1.5), makeList(missionType, std::move(missions)),
+                        Node(t), makeObject(obscuredLayout, {Node(5), Node(t ^ 5)}), Node(true)}));
     }
     seasonItems.push_back(makeList(stageType, std::move(stageItems)));
   }

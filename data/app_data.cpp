@@ -14,7 +14,9 @@ constexpr plat::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 
 }  // namespace
 
-AppData* AppData::Instance() { return gLive->instance.get(); }
+AppData* AppData::Instance() {
+  return gLive->instance.get();
+}
 
 void AppData::awake() {
   AppData* current = Instance();
@@ -29,52 +31,42 @@ void AppData::onDestroy() {
   if (Instance() == this) gLive->instance.reset();
 }
 
-int AppData::GetRewardForBonusStage(int tryCount) const { return tryCount < 2 ? 10 : 5; }
+int AppData::GetRewardForBonusStage(int tryCount) const {
+  return tryCount < 2 ? 10 : 5;
+}
 
 plat::Color AppData::GetSeasonBtnColor(TqGameMode gameMode) const {
   switch (gameMode) {
-    case TqGameMode::AirGun:
-      return airgunSeasonBtnColor;
-    case TqGameMode::ShotGun:
-      return shotgunSeasonBtnColor;
-    case TqGameMode::AirPistol:
-      return airpistolSeasonBtnColor;
+    case TqGameMode::AirGun: return airgunSeasonBtnColor;
+    case TqGameMode::ShotGun: return shotgunSeasonBtnColor;
+    case TqGameMode::AirPistol: return airpistolSeasonBtnColor;
   }
   return kGrey;
 }
 
 plat::Color AppData::GetStageBtnColor(TqGameMode gameMode) const {
   switch (gameMode) {
-    case TqGameMode::AirGun:
-      return airgunStageBtnColor;
-    case TqGameMode::ShotGun:
-      return shotgunStageBtnColor;
-    case TqGameMode::AirPistol:
-      return airpistolStageBtnColor;
+    case TqGameMode::AirGun: return airgunStageBtnColor;
+    case TqGameMode::ShotGun: return shotgunStageBtnColor;
+    case TqGameMode::AirPistol: return airpistolStageBtnColor;
   }
   return kGrey;
 }
 
 plat::GameObject* AppData::GetCharObj(TqGameMode gameMode) const {
   switch (gameMode) {
-    case TqGameMode::AirGun:
-      return charAirgun.get();
-    case TqGameMode::ShotGun:
-      return charShotgun.get();
-    case TqGameMode::AirPistol:
-      return charAirpistol.get();
+    case TqGameMode::AirGun: return charAirgun.get();
+    case TqGameMode::ShotGun: return charShotgun.get();
+    case TqGameMode::AirPistol: return charAirpistol.get();
   }
   return nullptr;
 }
 
 plat::GameObject* AppData::GetChar1stObj(TqGameMode gameMode) const {
   switch (gameMode) {
-    case TqGameMode::AirGun:
-      return char1stAirgun.get();
-    case TqGameMode::ShotGun:
-      return char1stShotgun.get();
-    case TqGameMode::AirPistol:
-      return char1stAirpistol.get();
+    case TqGameMode::AirGun: return char1stAirgun.get();
+    case TqGameMode::ShotGun: return char1stShotgun.get();
+    case TqGameMode::AirPistol: return char1stAirpistol.get();
   }
   return nullptr;
 }

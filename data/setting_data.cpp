@@ -19,9 +19,13 @@ SettingData::MusicVolumeHook gMusicVolumeHook = nullptr;
 
 }  // namespace
 
-SettingData* SettingData::Instance() { return gLive->instance.get(); }
+SettingData* SettingData::Instance() {
+  return gLive->instance.get();
+}
 
-void SettingData::SetMusicVolumeHook(MusicVolumeHook hook) { gMusicVolumeHook = hook; }
+void SettingData::SetMusicVolumeHook(MusicVolumeHook hook) {
+  gMusicVolumeHook = hook;
+}
 
 void SettingData::awake() {
   SettingData* current = Instance();
@@ -109,58 +113,35 @@ void SettingData::SaveSetting() {
 std::string SettingData::LanCodeOf(plat::SystemLanguage language) {
   using L = plat::SystemLanguage;
   switch (language) {
-    case L::Arabic:
-      return "arabic";
-    case L::French:
-      return "french";
-    case L::German:
-      return "german";
-    case L::Indonesian:
-      return "indonesia";
-    case L::Italian:
-      return "Italy";
-    case L::Japanese:
-      return "japanese";
-    case L::Korean:
-      return "korean";
-    case L::Portuguese:
-      return "portuguese";
-    case L::Russian:
-      return "russian";
-    case L::Spanish:
-      return "spanish";
-    case L::ChineseTraditional:
-      return "chinese";
-    default:
-      return "english";
+    case L::Arabic: return "arabic";
+    case L::French: return "french";
+    case L::German: return "german";
+    case L::Indonesian: return "indonesia";
+    case L::Italian: return "Italy";
+    case L::Japanese: return "japanese";
+    case L::Korean: return "korean";
+    case L::Portuguese: return "portuguese";
+    case L::Russian: return "russian";
+    case L::Spanish: return "spanish";
+    case L::ChineseTraditional: return "chinese";
+    default: return "english";
   }
 }
 
 std::string SettingData::NationFlagCodeOf(plat::SystemLanguage language) {
   using L = plat::SystemLanguage;
   switch (language) {
-    case L::French:
-      return "fra";
-    case L::German:
-      return "ger";
-    case L::Indonesian:
-      return "ina";
-    case L::Italian:
-      return "ita";
-    case L::Japanese:
-      return "jpn";
-    case L::Korean:
-      return "kor";
-    case L::Portuguese:
-      return "por";
-    case L::Russian:
-      return "rus";
-    case L::Vietnamese:
-      return "vnm";
-    case L::ChineseSimplified:
-      return "chn";
-    default:
-      return "undefined";
+    case L::French: return "fra";
+    case L::German: return "ger";
+    case L::Indonesian: return "ina";
+    case L::Italian: return "ita";
+    case L::Japanese: return "jpn";
+    case L::Korean: return "kor";
+    case L::Portuguese: return "por";
+    case L::Russian: return "rus";
+    case L::Vietnamese: return "vnm";
+    case L::ChineseSimplified: return "chn";
+    default: return "undefined";
   }
 }
 
@@ -169,7 +150,9 @@ std::string SettingData::GetLanCodeAtAppStart() {
   return LanCodeOf(plat::App::systemLanguage());
 }
 
-std::string SettingData::GetNationFlagCode() { return NationFlagCodeOf(plat::App::systemLanguage()); }
+std::string SettingData::GetNationFlagCode() {
+  return NationFlagCodeOf(plat::App::systemLanguage());
+}
 
 plat::crypto::TdesKey SettingData::GetSecretKey(std::string_view seedKey) {
   return plat::crypto::md5(plat::crypto::asBytes(seedKey));
@@ -197,6 +180,10 @@ void SettingData::SetSequreString(std::string_view key, std::string_view value, 
   plat::Prefs::setString(SequreKeyOf(key), plat::crypto::base64Encode(cipher));
 }
 
-int SettingData::IsReview() { return plat::Prefs::getInt("IsReview", 0); }
+int SettingData::IsReview() {
+  return plat::Prefs::getInt("IsReview", 0);
+}
 
-void SettingData::IsReview(int value) { plat::Prefs::setInt("IsReview", value); }
+void SettingData::IsReview(int value) {
+  plat::Prefs::setInt("IsReview", value);
+}

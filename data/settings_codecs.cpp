@@ -8,10 +8,10 @@ namespace plat {
 using tq_detail::member;
 
 bool FieldCodec<LocalData>::read(LocalData& out, const nlohmann::json& j, LoadSession& s, const LoadContext& w) {
-  return tq_detail::readMembers(j, s, w,
-                                {member("localCode", out.localCode, s), member("font", out.font, s),
-                                 member("defaultFontScale", out.defaultFontScale, s),
-                                 member("defaultLineSpacing", out.defaultLineSpacing, s)});
+  return tq_detail::readMembers(
+      j, s, w,
+      {member("localCode", out.localCode, s), member("font", out.font, s),
+       member("defaultFontScale", out.defaultFontScale, s), member("defaultLineSpacing", out.defaultLineSpacing, s)});
 }
 
 bool FieldCodec<TqSettingData>::read(TqSettingData& out, const nlohmann::json& j, LoadSession& s,

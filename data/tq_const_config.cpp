@@ -99,6 +99,12 @@ const TqGameConfig& current() {
 
 }  // namespace TqGameConfigFile
 
-const std::string& TqConst::encryptKey1() { return TqGameConfigFile::current().encryptKey1; }
-const std::string& TqConst::encryptKey2() { return TqGameConfigFile::current().encryptKey2; }
-const std::string& TqConst::reviewURL() { return TqGameConfigFile::current().reviewURL; }
+const std::string& TqConst::encryptKey1() {
+  return TqGameConfigFile::current().encryptKey1;
+}
+const std::string& TqConst::encryptKey2() {
+  return TqGameConfigFile::current().encryptKey2;
+}
+const std::string& TqConst::reviewURL() {
+  return TqGameConfigFile::current().reviewURL;
+}

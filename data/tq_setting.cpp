@@ -9,6 +9,10 @@ struct Live {
 plat::EngineLocal<Live> gLive;
 }  // namespace
 
-TqSetting* TqSetting::Instance() { return gLive->instance.get(); }
+TqSetting* TqSetting::Instance() {
+  return gLive->instance.get();
+}
 
-void TqSetting::awake() { gLive->instance = this; }
+void TqSetting::awake() {
+  gLive->instance = this;
+}

@@ -283,9 +283,13 @@ void GameServiceManager::ShowLoading(bool show) {
     GameObjectProvider::QuitObject(kLoadingObject);
 }
 
-void GameServiceManager::CloudSave() { SignInThen(&GameServiceManager::OpenCloudSaveData); }
+void GameServiceManager::CloudSave() {
+  SignInThen(&GameServiceManager::OpenCloudSaveData);
+}
 
-void GameServiceManager::CloudLoad() { SignInThen(&GameServiceManager::OpenCloudLoadData); }
+void GameServiceManager::CloudLoad() {
+  SignInThen(&GameServiceManager::OpenCloudLoadData);
+}
 
 void GameServiceManager::SignInThen(void (GameServiceManager::*next)()) {
   ShowLoading(true);

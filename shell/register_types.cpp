@@ -2,17 +2,17 @@
 
 #include "core/register_types.hpp"
 #include "core/tq_object.hpp"
+#include "data/setting_data.hpp"
 #include "data/settings_codecs.hpp"
 #include "data/settings_register_types.hpp"
-#include "data/setting_data.hpp"
 #include "platform/all/register_platform.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/fx/particle_system.hpp"
+#include "platform/render/asset_codecs.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/text_mesh.hpp"
 #include "platform/ui/text.hpp"
-#include "platform/render/asset_codecs.hpp"
 #include "shell/audio/audio_provider.hpp"
 #include "shell/audio/music_manager.hpp"
 #include "shell/audio/music_player.hpp"
@@ -24,7 +24,9 @@
 
 namespace {
 
-void applyMusicVolume(float volume) { MusicManager::setVolume(volume, 0); }
+void applyMusicVolume(float volume) {
+  MusicManager::setVolume(volume, 0);
+}
 
 void registerAudio(plat::TypeRegistry& reg) {
   plat::registerEnumNames<TqAudioControl::Stat>({{"ready", 0}, {"fadein", 1}, {"fadeout", 2}, {"play", 3}});

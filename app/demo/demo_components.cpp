@@ -4,17 +4,21 @@
 
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/registry.hpp"
+#include "platform/core/time.hpp"
 #include "platform/i18n/localization.hpp"
 #include "platform/math/random.hpp"
 #include "platform/pool/pools.hpp"
 #include "platform/ui/text.hpp"
-#include "platform/core/time.hpp"
 
 namespace demo {
 
-void Spinner::update() { transform().rotate(speed * plat::Time::deltaTime()); }
+void Spinner::update() {
+  transform().rotate(speed * plat::Time::deltaTime());
+}
 
-void Shuttle::onEnable() { startRoutine(run()); }
+void Shuttle::onEnable() {
+  startRoutine(run());
+}
 
 plat::Routine Shuttle::run() {
   for (;;) {
@@ -37,7 +41,9 @@ void Orbiter::update() {
   transform().setLocalPosition({std::cos(r) * radius, std::sin(r) * radius, 0.f});
 }
 
-void LocalizedLabel::onEnable() { OnLocalize(); }
+void LocalizedLabel::onEnable() {
+  OnLocalize();
+}
 
 void LocalizedLabel::update() {
   plat::Input& in = plat::Engine::current().input();
@@ -54,7 +60,9 @@ void LocalizedLabel::OnLocalize() {
   if (auto* label = getComponent<plat::Text>()) label->text = text;
 }
 
-void SparkFountain::onEnable() { startRoutine(run()); }
+void SparkFountain::onEnable() {
+  startRoutine(run());
+}
 
 plat::Routine SparkFountain::run() {
   plat::SpawnPool& pool = plat::Pools::create(poolName);
@@ -88,7 +96,9 @@ void registerTypes() {
   reg.component<Orbiter>("Orbiter")
       .field("radius", &Orbiter::radius)
       .field("degreesPerSecond", &Orbiter::degreesPerSecond);
-  reg.component<LocalizedLabel>("LocalizedLabel").field("key", &LocalizedLabel::key).method("OnLocalize", &LocalizedLabel::OnLocalize);
+  reg.component<LocalizedLabel>("LocalizedLabel")
+      .field("key", &LocalizedLabel::key)
+      .method("OnLocalize", &LocalizedLabel::OnLocalize);
   reg.component<SparkFountain>("SparkFountain")
       .field("poolName", &SparkFountain::poolName)
       .field("templateName", &SparkFountain::templateName)

@@ -37,16 +37,28 @@ DeviceState& device() {
 }  // namespace
 
 namespace Screen {
-int width() { return device().width; }
-int height() { return device().height; }
-float dpi() { return device().dpi; }
+int width() {
+  return device().width;
+}
+int height() {
+  return device().height;
+}
+float dpi() {
+  return device().dpi;
+}
 void setSize(int w, int h) {
   device().width = w;
   device().height = h;
 }
-void setDpi(float d) { device().dpi = d; }
-int sleepTimeout() { return device().sleepTimeout; }
-void setSleepTimeout(int v) { device().sleepTimeout = v; }
+void setDpi(float d) {
+  device().dpi = d;
+}
+int sleepTimeout() {
+  return device().sleepTimeout;
+}
+void setSleepTimeout(int v) {
+  device().sleepTimeout = v;
+}
 }  // namespace Screen
 
 namespace App {
@@ -78,10 +90,10 @@ SystemLanguage languageFromLocale(std::string_view locale) {
     SystemLanguage lang;
   };
   static const Entry table[] = {
-      {"ar", SystemLanguage::Arabic},     {"fr", SystemLanguage::French},    {"de", SystemLanguage::German},
+      {"ar", SystemLanguage::Arabic},     {"fr", SystemLanguage::French},     {"de", SystemLanguage::German},
       {"id", SystemLanguage::Indonesian}, {"in", SystemLanguage::Indonesian}, {"it", SystemLanguage::Italian},
-      {"ja", SystemLanguage::Japanese},   {"ko", SystemLanguage::Korean},    {"pt", SystemLanguage::Portuguese},
-      {"ru", SystemLanguage::Russian},    {"es", SystemLanguage::Spanish},   {"vi", SystemLanguage::Vietnamese},
+      {"ja", SystemLanguage::Japanese},   {"ko", SystemLanguage::Korean},     {"pt", SystemLanguage::Portuguese},
+      {"ru", SystemLanguage::Russian},    {"es", SystemLanguage::Spanish},    {"vi", SystemLanguage::Vietnamese},
       {"en", SystemLanguage::English},
   };
   for (const Entry& e : table) {
@@ -116,12 +128,24 @@ std::optional<std::string> privateFilesDir() {
   return dir.string();
 }
 
-void setTargetFrameRate(int fps) { device().targetFrameRate = fps; }
-int targetFrameRate() { return device().targetFrameRate; }
-void setVSyncCount(int c) { device().vSyncCount = c; }
-int vSyncCount() { return device().vSyncCount; }
-void setRunInBackground(bool on) { device().runInBackground = on; }
-bool runInBackground() { return device().runInBackground; }
+void setTargetFrameRate(int fps) {
+  device().targetFrameRate = fps;
+}
+int targetFrameRate() {
+  return device().targetFrameRate;
+}
+void setVSyncCount(int c) {
+  device().vSyncCount = c;
+}
+int vSyncCount() {
+  return device().vSyncCount;
+}
+void setRunInBackground(bool on) {
+  device().runInBackground = on;
+}
+bool runInBackground() {
+  return device().runInBackground;
+}
 
 bool openUrl(std::string_view url) {
   if (!isWebAddress(url)) return false;
@@ -129,9 +153,13 @@ bool openUrl(std::string_view url) {
   return opener ? opener(url) : openInBrowser(url);
 }
 
-void setUrlOpener(std::function<bool(std::string_view)> opener) { device().opener = std::move(opener); }
+void setUrlOpener(std::function<bool(std::string_view)> opener) {
+  device().opener = std::move(opener);
+}
 
-void quit() { Engine::current().quit(); }
+void quit() {
+  Engine::current().quit();
+}
 
 }  // namespace App
 }  // namespace plat

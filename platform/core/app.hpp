@@ -10,8 +10,21 @@ namespace plat {
 enum class RuntimePlatform { Android, IPhone, LinuxDesktop, WindowsDesktop, MacDesktop };
 
 enum class SystemLanguage {
-  Arabic, French, German, Indonesian, Italian, Japanese, Korean, Portuguese, Russian, Spanish,
-  ChineseTraditional, ChineseSimplified, Vietnamese, English, Other
+  Arabic,
+  French,
+  German,
+  Indonesian,
+  Italian,
+  Japanese,
+  Korean,
+  Portuguese,
+  Russian,
+  Spanish,
+  ChineseTraditional,
+  ChineseSimplified,
+  Vietnamese,
+  English,
+  Other
 };
 
 namespace Screen {

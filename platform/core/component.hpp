@@ -100,7 +100,7 @@ class Behaviour : public Component {
   friend struct detail::RoutineEntry;
   friend void cancel(RoutineHandle& handle);
   bool enabled_ = true;
-  bool on_ = false;       // onEnable ran without a matching onDisable
+  bool on_ = false;  // onEnable ran without a matching onDisable
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;

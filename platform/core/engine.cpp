@@ -55,8 +55,12 @@ Engine& Engine::current() {
   assert(gCurrent && "no engine exists");
   return *gCurrent;
 }
-bool Engine::exists() { return gCurrent != nullptr; }
-uint64_t Engine::generation() { return gGeneration; }
+bool Engine::exists() {
+  return gCurrent != nullptr;
+}
+uint64_t Engine::generation() {
+  return gGeneration;
+}
 
 void Engine::step(float realSeconds) {
   if (realSeconds < 0) realSeconds = 0;
@@ -183,7 +187,9 @@ void Engine::behaviourTurnedOff(Behaviour& b) {
   // behaviours at once (a scene unload) stays linear.
 }
 
-void Engine::registerRoutine(std::shared_ptr<detail::RoutineEntry> entry) { routines_.push_back(std::move(entry)); }
+void Engine::registerRoutine(std::shared_ptr<detail::RoutineEntry> entry) {
+  routines_.push_back(std::move(entry));
+}
 
 int Engine::routineCount() const {
   int n = 0;
@@ -273,7 +279,9 @@ void Engine::processDestroys(bool all) {
   }
 }
 
-void Engine::destroyNow(GameObject& object) { destroyGameObject(object); }
+void Engine::destroyNow(GameObject& object) {
+  destroyGameObject(object);
+}
 
 void Engine::destroyGameObject(GameObject& root) {
   std::vector<GameObject*> subtree;
@@ -397,7 +405,9 @@ void Engine::addSystem(EngineSystem* system) {
   if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
 
-void Engine::removeSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::removeSystem(EngineSystem* system) {
+  std::erase(systems_, system);
+}
 
 void Engine::post(std::function<void()> fn) {
   std::lock_guard lock(postMutex_);

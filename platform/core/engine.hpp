@@ -26,7 +26,7 @@ class Resources;
 class TypeRegistry;
 
 struct EngineOptions {
-  std::filesystem::path assetDir;   // the assets/ folder
+  std::filesystem::path assetDir;  // the assets/ folder
   // Folders laid out like assets/ that the build generates (synthesised
   // sounds, the shipped default profile); their resources/ sub-folders are
   // searched after assets/resources/.

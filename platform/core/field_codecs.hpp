@@ -23,7 +23,7 @@ bool readFloats(const nlohmann::json& j, float* out, int n);
 }  // namespace detail
 
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void registerEnumNames(std::map<std::string, int, std::less<>> names) {
   detail::setEnumNames(typeid(E), std::move(names));
 }
@@ -38,8 +38,7 @@ struct FieldCodec<bool> {
 };
 
 template <class T>
-  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct FieldCodec<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T> {
   static bool read(T& out, const nlohmann::json& j, LoadSession& s, const LoadContext& w) {
     if (!j.is_number_integer()) return s.fail(w, "expected a whole number");
     auto v = j.get<int64_t>();
@@ -52,7 +51,7 @@ struct FieldCodec<T> {
 };
 
 template <class T>
-  requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct FieldCodec<T> {
   static bool read(T& out, const nlohmann::json& j, LoadSession& s, const LoadContext& w) {
     if (!j.is_number()) return s.fail(w, "expected a number");
@@ -62,7 +61,7 @@ struct FieldCodec<T> {
 };
 
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldCodec<E> {
   static bool read(E& out, const nlohmann::json& j, LoadSession& s, const LoadContext& w) {
     if (j.is_number_integer()) {
@@ -152,7 +151,6 @@ struct FieldCodec<std::vector<T>> {
     }
     return true;
   }
-
 };
 
 namespace detail {

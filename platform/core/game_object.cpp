@@ -14,13 +14,17 @@ namespace {
 std::atomic<uint64_t> nextId{1};
 }
 
-Object::Object() : life_(std::make_shared<detail::Life>()), id_(nextId++) { life_->object = this; }
+Object::Object() : life_(std::make_shared<detail::Life>()), id_(nextId++) {
+  life_->object = this;
+}
 
-Object::~Object() { life_->object = nullptr; }
+Object::~Object() {
+  life_->object = nullptr;
+}
 
 GameObject::GameObject(std::string name, bool rect) : name_(std::move(name)) {
-  std::unique_ptr<Transform> t = rect ? std::unique_ptr<Transform>(new RectTransform())
-                                      : std::unique_ptr<Transform>(new Transform(false));
+  std::unique_ptr<Transform> t =
+      rect ? std::unique_ptr<Transform>(new RectTransform()) : std::unique_ptr<Transform>(new Transform(false));
   transform_ = t.get();
   t->gameObject_ = this;
   components_.push_back(std::move(t));
@@ -77,8 +81,7 @@ void GameObject::propagateActivation() {
   kids.reserve(transform_->children_.size());
   for (Transform* c : transform_->children_) kids.emplace_back(&c->gameObject());
   for (auto& k : kids)
-    if (GameObject* g = k.get(); g && g->transform_->parent_ == transform_ && g->activeSelf_)
-      g->propagateActivation();
+    if (GameObject* g = k.get(); g && g->transform_->parent_ == transform_ && g->activeSelf_) g->propagateActivation();
 }
 
 void GameObject::attach(std::unique_ptr<Component> c, uint8_t hooks, std::type_index type) {
@@ -109,7 +112,9 @@ void GameObject::moveRootToScene(Scene* scene) {
   if (scene) scene->addRoot(*this);
 }
 
-void GameObject::sendMessage(std::string_view method) { plat::sendMessage(*this, method); }
+void GameObject::sendMessage(std::string_view method) {
+  plat::sendMessage(*this, method);
+}
 
 Behaviour::~Behaviour() = default;
 

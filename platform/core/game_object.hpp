@@ -121,8 +121,12 @@ class GameObject final : public Object {
 
 namespace plat {
 
-inline Transform& Component::transform() const { return gameObject_->transform(); }
-inline const std::string& Component::name() const { return gameObject_->name(); }
+inline Transform& Component::transform() const {
+  return gameObject_->transform();
+}
+inline const std::string& Component::name() const {
+  return gameObject_->name();
+}
 template <class T>
 T* Component::getComponent() const {
   return gameObject_->getComponent<T>();

@@ -4,17 +4,33 @@
 
 namespace plat {
 
-void Input::touchDown(int id, Vec2 p) { queued_.push_back({Event::TouchDown, id, p}); }
-void Input::touchMove(int id, Vec2 p) { queued_.push_back({Event::TouchMove, id, p}); }
-void Input::touchUp(int id, Vec2 p) { queued_.push_back({Event::TouchUp, id, p}); }
-void Input::mouseDown(int b, Vec2 p) { queued_.push_back({Event::MouseDown, b, p}); }
-void Input::mouseMove(Vec2 p) { queued_.push_back({Event::MouseMove, 0, p}); }
-void Input::mouseUp(int b, Vec2 p) { queued_.push_back({Event::MouseUp, b, p}); }
-void Input::backKey() { queued_.push_back({Event::Back, 0, {}}); }
+void Input::touchDown(int id, Vec2 p) {
+  queued_.push_back({Event::TouchDown, id, p});
+}
+void Input::touchMove(int id, Vec2 p) {
+  queued_.push_back({Event::TouchMove, id, p});
+}
+void Input::touchUp(int id, Vec2 p) {
+  queued_.push_back({Event::TouchUp, id, p});
+}
+void Input::mouseDown(int b, Vec2 p) {
+  queued_.push_back({Event::MouseDown, b, p});
+}
+void Input::mouseMove(Vec2 p) {
+  queued_.push_back({Event::MouseMove, 0, p});
+}
+void Input::mouseUp(int b, Vec2 p) {
+  queued_.push_back({Event::MouseUp, b, p});
+}
+void Input::backKey() {
+  queued_.push_back({Event::Back, 0, {}});
+}
 void Input::textInput(std::string utf8) {
   if (!utf8.empty()) queued_.push_back({Event::Text, 0, {}, std::move(utf8)});
 }
-void Input::keyDown(Key key) { queued_.push_back({Event::KeyDown, static_cast<int>(key), {}}); }
+void Input::keyDown(Key key) {
+  queued_.push_back({Event::KeyDown, static_cast<int>(key), {}});
+}
 
 // Applies the queued events. A release that comes in the same frame as its
 // press waits for the next frame (with everything after it for that finger

@@ -24,7 +24,8 @@ std::optional<nlohmann::json> readJsonObjectFile(const std::filesystem::path& fi
   JsonFileError why = JsonFileError::None;
   auto doc = readJsonFile(file, &why);
   if (doc && doc->is_object()) return doc;
-  if (error) *error = file.string() + (why == JsonFileError::Unreadable ? ": cannot be read" : ": expected a JSON object");
+  if (error)
+    *error = file.string() + (why == JsonFileError::Unreadable ? ": cannot be read" : ": expected a JSON object");
   return std::nullopt;
 }
 

@@ -26,8 +26,8 @@ int sendMessage(GameObject& object, std::string_view method, const Value& arg, R
     ++called;
   }
   if (called == 0 && receiver == Receiver::Required) {
-    std::fprintf(stderr, "message '%.*s' has no receiver on '%s'\n", static_cast<int>(method.size()),
-                 method.data(), object.name().c_str());
+    std::fprintf(stderr, "message '%.*s' has no receiver on '%s'\n", static_cast<int>(method.size()), method.data(),
+                 object.name().c_str());
     assert(false && "message has no receiver");
   }
   return called;

@@ -52,8 +52,7 @@ class Ref {
     if (p) life_ = static_cast<const Object*>(p)->life();
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
   T* get() const { return life_ && life_->object ? ptr_ : nullptr; }
   T* operator->() const { return get(); }

@@ -88,7 +88,9 @@ bool TypeRegistry::once(const void* key) {
   return true;
 }
 
-const TypeInfo* typeInfoOf(const Component& c) { return c.typeInfo(); }
+const TypeInfo* typeInfoOf(const Component& c) {
+  return c.typeInfo();
+}
 
 namespace detail {
 

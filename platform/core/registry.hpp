@@ -116,10 +116,10 @@ class ComponentBuilder {
   explicit ComponentBuilder(ComponentType& t) : type_(t) {}
   template <class F>
   ComponentBuilder& field(std::string name, F T::*member) {
-    type_.fields.push_back(FieldInfo{
-        name, [member](Component& c, const nlohmann::json& j, LoadSession& s, const LoadContext& where) {
-          return FieldCodec<F>::read(static_cast<T&>(c).*member, j, s, where);
-        }});
+    type_.fields.push_back(
+        FieldInfo{name, [member](Component& c, const nlohmann::json& j, LoadSession& s, const LoadContext& where) {
+                    return FieldCodec<F>::read(static_cast<T&>(c).*member, j, s, where);
+                  }});
     return *this;
   }
   template <class M>

@@ -6,8 +6,7 @@ namespace plat {
 
 namespace detail {
 
-std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(
-    std::coroutine_handle<RoutinePromise> h) noexcept {
+std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(std::coroutine_handle<RoutinePromise> h) noexcept {
   RoutinePromise& p = h.promise();
   if (p.parent) {
     // A nested routine ended: its frame goes, the one that awaited it goes on.
@@ -30,7 +29,9 @@ void RoutinePromise::WaitAwaiter::await_suspend(std::coroutine_handle<RoutinePro
   if (kind == WaitKind::RealTime) e->wakeAt = engine.realtimeAsDouble() + value;
 }
 
-RoutineEntry::~RoutineEntry() { destroyFrames(); }
+RoutineEntry::~RoutineEntry() {
+  destroyFrames();
+}
 
 void RoutineEntry::resume() {
   if (done || cancelled || !current) return;
@@ -69,7 +70,9 @@ RoutineHandle Behaviour::startRoutine(Routine routine) {
   return handle;
 }
 
-void Behaviour::stopRoutine(RoutineHandle& handle) { cancel(handle); }
+void Behaviour::stopRoutine(RoutineHandle& handle) {
+  cancel(handle);
+}
 
 void Behaviour::stopAllRoutines() {
   auto list = std::move(routines_);

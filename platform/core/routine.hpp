@@ -15,7 +15,7 @@ namespace plat {
 class Behaviour;
 class Routine;
 
-struct WaitSeconds {      // game time: does not advance while the time scale is 0
+struct WaitSeconds {  // game time: does not advance while the time scale is 0
   float seconds;
 };
 struct WaitRealSeconds {  // real time since start-up
@@ -63,7 +63,7 @@ struct RoutinePromise {
   WaitAwaiter await_transform(NextFrame) { return {WaitKind::NextFrame, 0, {}}; }
   WaitAwaiter await_transform(WaitUntil w) { return {WaitKind::Until, 0, std::move(w.condition)}; }
   template <class R>
-    requires std::is_same_v<std::remove_cvref_t<R>, plat::Routine>
+  requires std::is_same_v<std::remove_cvref_t<R>, plat::Routine>
   auto await_transform(R&& r);
 };
 
@@ -116,7 +116,7 @@ inline auto detail::RoutinePromise::get_return_object() {
 }
 
 template <class R>
-  requires std::is_same_v<std::remove_cvref_t<R>, plat::Routine>
+requires std::is_same_v<std::remove_cvref_t<R>, plat::Routine>
 auto detail::RoutinePromise::await_transform(R&& r) {
   struct ChildAwaiter {
     std::coroutine_handle<RoutinePromise> child;

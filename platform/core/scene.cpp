@@ -14,7 +14,9 @@ namespace plat {
 void Scene::addRoot(GameObject& o) {
   if (std::find(roots_.begin(), roots_.end(), &o) == roots_.end()) roots_.push_back(&o);
 }
-void Scene::removeRoot(GameObject& o) { std::erase(roots_, &o); }
+void Scene::removeRoot(GameObject& o) {
+  std::erase(roots_, &o);
+}
 
 struct AsyncLoad::Build {
   std::shared_ptr<const nlohmann::json> document;
@@ -109,7 +111,9 @@ std::string SceneManager::loadImmediately(std::string_view name, LoadMode mode) 
   return l->error_;
 }
 
-bool SceneManager::isLoading() const { return !loads_.empty(); }
+bool SceneManager::isLoading() const {
+  return !loads_.empty();
+}
 
 void SceneManager::advance() {
   if (loads_.empty()) return;

@@ -12,8 +12,8 @@ namespace plat {
 namespace {
 
 const std::set<std::string, std::less<>> kObjectKeys = {
-    "name", "tag", "layer", "active", "rect", "position", "rotation", "scale", "components", "children",
-    "template", "anchorMin", "anchorMax", "pivot", "sizeDelta", "anchoredPosition"};
+    "name",       "tag",      "layer",    "active",    "rect",      "position", "rotation",  "scale",
+    "components", "children", "template", "anchorMin", "anchorMax", "pivot",    "sizeDelta", "anchoredPosition"};
 
 bool readVec(const nlohmann::json& d, const char* key, float* out, int n, LoadSession& s, const LoadContext& w) {
   if (!d.contains(key)) return true;
@@ -71,8 +71,8 @@ GameObject* instantiate(const Template& t, Vec3 worldPosition, Quat worldRotatio
   }
   LoadSession session;
   loader::BuiltObjects built;
-  GameObject* root = loader::build(*t.root, nullptr, &Engine::current().scenes().activeScene(), session, t.file,
-                                   "", built, t.root);
+  GameObject* root =
+      loader::build(*t.root, nullptr, &Engine::current().scenes().activeScene(), session, t.file, "", built, t.root);
   if (root) {
     root->transform().setPosition(worldPosition);
     root->transform().setRotation(worldRotation);

@@ -41,8 +41,7 @@ GameObject* instantiate(const Template& t, std::string* error = nullptr);
 GameObject* instantiate(const Template& t, Vec3 worldPosition, Quat worldRotation, std::string* error = nullptr);
 // Under a parent; the template's placement is taken as local placement
 // unless keepWorld.
-GameObject* instantiate(const Template& t, Transform* parent, bool keepWorld = false,
-                        std::string* error = nullptr);
+GameObject* instantiate(const Template& t, Transform* parent, bool keepWorld = false, std::string* error = nullptr);
 // Copies a live object as it was described by its data file (objects made by
 // code are copied with their name, tag, layer, flag, placement and children).
 GameObject* instantiate(const GameObject& original, Transform* parent = nullptr);

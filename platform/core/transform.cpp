@@ -116,8 +116,12 @@ void Transform::setSiblingIndex(int index) {
   }
 }
 
-void Transform::setAsLastSibling() { setSiblingIndex(1 << 30); }
-void Transform::setAsFirstSibling() { setSiblingIndex(0); }
+void Transform::setAsLastSibling() {
+  setSiblingIndex(1 << 30);
+}
+void Transform::setAsFirstSibling() {
+  setSiblingIndex(0);
+}
 
 Vec3 Transform::localPosition() const {
   if (isRect_) {
@@ -136,11 +140,19 @@ void Transform::setLocalPosition(Vec3 p) {
   localPosition_ = p;
 }
 
-void Transform::setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
-Vec3 Transform::localEulerAngles() const { return math::eulerDegrees(localRotation_); }
-void Transform::setLocalEulerAngles(Vec3 d) { localRotation_ = math::euler(d); }
+void Transform::setLocalRotation(Quat q) {
+  localRotation_ = glm::normalize(q);
+}
+Vec3 Transform::localEulerAngles() const {
+  return math::eulerDegrees(localRotation_);
+}
+void Transform::setLocalEulerAngles(Vec3 d) {
+  localRotation_ = math::euler(d);
+}
 
-Mat4 Transform::localMatrix() const { return trs(localPosition(), localRotation_, localScale_); }
+Mat4 Transform::localMatrix() const {
+  return trs(localPosition(), localRotation_, localScale_);
+}
 
 Mat4 Transform::localToWorldMatrix() const {
   Mat4 m = localMatrix();
@@ -148,7 +160,9 @@ Mat4 Transform::localToWorldMatrix() const {
   return m;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
 
 Vec3 Transform::position() const {
   if (!parent_) return localPosition();
@@ -174,8 +188,12 @@ void Transform::setRotation(Quat world) {
   localRotation_ = glm::normalize(glm::inverse(parentRot) * world);
 }
 
-Vec3 Transform::eulerAngles() const { return math::eulerDegrees(rotation()); }
-void Transform::setEulerAngles(Vec3 d) { setRotation(math::euler(d)); }
+Vec3 Transform::eulerAngles() const {
+  return math::eulerDegrees(rotation());
+}
+void Transform::setEulerAngles(Vec3 d) {
+  setRotation(math::euler(d));
+}
 
 Vec3 Transform::lossyScale() const {
   Vec3 s = localScale_;
@@ -183,9 +201,15 @@ Vec3 Transform::lossyScale() const {
   return s;
 }
 
-Vec3 Transform::forward() const { return rotation() * math::kForward; }
-Vec3 Transform::up() const { return rotation() * math::kUp; }
-Vec3 Transform::right() const { return rotation() * math::kRight; }
+Vec3 Transform::forward() const {
+  return rotation() * math::kForward;
+}
+Vec3 Transform::up() const {
+  return rotation() * math::kUp;
+}
+Vec3 Transform::right() const {
+  return rotation() * math::kRight;
+}
 
 void Transform::translate(Vec3 d, Space space) {
   if (space == Space::Self) d = rotation() * d;
@@ -214,10 +238,18 @@ void Transform::lookAt(Vec3 worldPoint, Vec3 worldUp) {
   setRotation(math::lookRotation(dir, worldUp));
 }
 
-Vec3 Transform::transformPoint(Vec3 p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.f)); }
-Vec3 Transform::inverseTransformPoint(Vec3 p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1.f)); }
-Vec3 Transform::transformDirection(Vec3 d) const { return rotation() * d; }
-Vec3 Transform::inverseTransformDirection(Vec3 d) const { return glm::inverse(rotation()) * d; }
+Vec3 Transform::transformPoint(Vec3 p) const {
+  return Vec3(localToWorldMatrix() * Vec4(p, 1.f));
+}
+Vec3 Transform::inverseTransformPoint(Vec3 p) const {
+  return Vec3(worldToLocalMatrix() * Vec4(p, 1.f));
+}
+Vec3 Transform::transformDirection(Vec3 d) const {
+  return rotation() * d;
+}
+Vec3 Transform::inverseTransformDirection(Vec3 d) const {
+  return glm::inverse(rotation()) * d;
+}
 
 Vec2 RectTransform::anchorReference() const {
   auto* p = parent_ && parent_->isRect() ? static_cast<const RectTransform*>(parent_) : nullptr;
@@ -236,8 +268,12 @@ Rect RectTransform::rect() const {
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
-Vec2 RectTransform::offsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
-Vec2 RectTransform::offsetMax() const { return anchoredPosition_ + sizeDelta_ * (Vec2(1.f) - pivot_); }
+Vec2 RectTransform::offsetMin() const {
+  return anchoredPosition_ - sizeDelta_ * pivot_;
+}
+Vec2 RectTransform::offsetMax() const {
+  return anchoredPosition_ + sizeDelta_ * (Vec2(1.f) - pivot_);
+}
 
 void RectTransform::setOffsetMin(Vec2 v) {
   Vec2 d = v - offsetMin();

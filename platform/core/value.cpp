@@ -29,26 +29,68 @@ TypeInfo make(std::string name, std::string full, int index) {
 }
 }  // namespace
 // The indices follow the order of the alternatives of Value.
-const TypeInfo& voidType() { static const TypeInfo t = make("Void", "System.Void", -1); return t; }
-const TypeInfo& boolType() { static const TypeInfo t = make("Boolean", "System.Boolean", 1); return t; }
-const TypeInfo& int32Type() { static const TypeInfo t = make("Int32", "System.Int32", 2); return t; }
-const TypeInfo& int64Type() { static const TypeInfo t = make("Int64", "System.Int64", 3); return t; }
-const TypeInfo& floatType() { static const TypeInfo t = make("Single", "System.Single", 4); return t; }
-const TypeInfo& doubleType() { static const TypeInfo t = make("Double", "System.Double", 5); return t; }
-const TypeInfo& stringType() { static const TypeInfo t = make("String", "System.String", 6); return t; }
-const TypeInfo& vec2Type() { static const TypeInfo t = make("Vector2", "plat.Vector2", 7); return t; }
-const TypeInfo& vec3Type() { static const TypeInfo t = make("Vector3", "plat.Vector3", 8); return t; }
-const TypeInfo& colorType() { static const TypeInfo t = make("Color", "plat.Color", 9); return t; }
-const TypeInfo& gameObjectType() { static const TypeInfo t = make("GameObject", "plat.GameObject", 10); return t; }
-const TypeInfo& objectType() { static const TypeInfo t = make("Object", "plat.Object", 11); return t; }
+const TypeInfo& voidType() {
+  static const TypeInfo t = make("Void", "System.Void", -1);
+  return t;
+}
+const TypeInfo& boolType() {
+  static const TypeInfo t = make("Boolean", "System.Boolean", 1);
+  return t;
+}
+const TypeInfo& int32Type() {
+  static const TypeInfo t = make("Int32", "System.Int32", 2);
+  return t;
+}
+const TypeInfo& int64Type() {
+  static const TypeInfo t = make("Int64", "System.Int64", 3);
+  return t;
+}
+const TypeInfo& floatType() {
+  static const TypeInfo t = make("Single", "System.Single", 4);
+  return t;
+}
+const TypeInfo& doubleType() {
+  static const TypeInfo t = make("Double", "System.Double", 5);
+  return t;
+}
+const TypeInfo& stringType() {
+  static const TypeInfo t = make("String", "System.String", 6);
+  return t;
+}
+const TypeInfo& vec2Type() {
+  static const TypeInfo t = make("Vector2", "plat.Vector2", 7);
+  return t;
+}
+const TypeInfo& vec3Type() {
+  static const TypeInfo t = make("Vector3", "plat.Vector3", 8);
+  return t;
+}
+const TypeInfo& colorType() {
+  static const TypeInfo t = make("Color", "plat.Color", 9);
+  return t;
+}
+const TypeInfo& gameObjectType() {
+  static const TypeInfo t = make("GameObject", "plat.GameObject", 10);
+  return t;
+}
+const TypeInfo& objectType() {
+  static const TypeInfo t = make("Object", "plat.Object", 11);
+  return t;
+}
 }  // namespace types
 
 static_assert(std::variant_size_v<Value> == 13, "keep the type indices in step with Value");
 
-Value ValueTraits<GameObject*>::to(GameObject* v) { return Value(Ref<GameObject>(v)); }
-GameObject* ValueTraits<GameObject*>::from(const Value& v) { return std::get<Ref<GameObject>>(v).get(); }
+Value ValueTraits<GameObject*>::to(GameObject* v) {
+  return Value(Ref<GameObject>(v));
+}
+GameObject* ValueTraits<GameObject*>::from(const Value& v) {
+  return std::get<Ref<GameObject>>(v).get();
+}
 
-const TypeInfo* recordTypeFor(std::type_index type) { return TypeRegistry::instance().findRecord(type); }
+const TypeInfo* recordTypeFor(std::type_index type) {
+  return TypeRegistry::instance().findRecord(type);
+}
 
 std::string typeNameOf(const Value& v) {
   switch (v.index()) {
@@ -93,8 +135,8 @@ std::string checkArguments(const MethodInfo& method, std::span<const Value> args
   }
   for (size_t i = 0; i < args.size(); ++i) {
     if (!fits(*method.params[i], args[i])) {
-      return "Parameters do not match method signature.\nParameter " + std::to_string(i) + " (" +
-             typeNameOf(args[i]) + ") should be of type: " + method.params[i]->fullName;
+      return "Parameters do not match method signature.\nParameter " + std::to_string(i) + " (" + typeNameOf(args[i]) +
+             ") should be of type: " + method.params[i]->fullName;
     }
   }
   return {};

@@ -10,8 +10,7 @@ float Curve::evaluate(float t) const {
   if (keys.empty()) return 0.f;
   if (t <= keys.front().time) return keys.front().value;
   if (t >= keys.back().time) return keys.back().value;
-  auto right = std::upper_bound(keys.begin(), keys.end(), t,
-                                [](float v, const Keyframe& k) { return v < k.time; });
+  auto right = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
   const Keyframe& a = *(right - 1);
   const Keyframe& b = *right;
   float dt = b.time - a.time;
@@ -22,14 +21,18 @@ float Curve::evaluate(float t) const {
   return h00 * a.value + h10 * dt * a.outTangent + h01 * b.value + h11 * dt * b.inTangent;
 }
 
-float Curve::length() const { return keys.empty() ? 0.f : keys.back().time; }
+float Curve::length() const {
+  return keys.empty() ? 0.f : keys.back().time;
+}
 
 Curve Curve::linear(float t0, float v0, float t1, float v1) {
   float slope = t1 != t0 ? (v1 - v0) / (t1 - t0) : 0.f;
   return Curve{{{t0, v0, slope, slope}, {t1, v1, slope, slope}}};
 }
 
-Curve Curve::constant(float v) { return Curve{{{0.f, v}}}; }
+Curve Curve::constant(float v) {
+  return Curve{{{0.f, v}}};
+}
 
 Curve Curve::easeInOut(float t0, float v0, float t1, float v1) {
   return Curve{{{t0, v0}, {t1, v1}}};
@@ -56,8 +59,7 @@ bool readNumber(const json& j, const std::string& where, float& out, std::string
 bool readKey(const json& j, const std::string& where, Keyframe& k, std::string& error) {
   if (j.is_array()) {
     if (j.size() != 2 && j.size() != 4) {
-      error = where + ": must be [time, value] or [time, value, in, out], got " +
-              std::to_string(j.size()) + " entries";
+      error = where + ": must be [time, value] or [time, value, in, out], got " + std::to_string(j.size()) + " entries";
       return false;
     }
     float* fields[] = {&k.time, &k.value, &k.inTangent, &k.outTangent};
@@ -119,8 +121,7 @@ Curve curveFromJson(const json& j, std::string& error) {
     if (!readKey((*list)[i], "curve key " + std::to_string(i), k, error)) return {};
     c.keys.push_back(k);
   }
-  std::stable_sort(c.keys.begin(), c.keys.end(),
-                   [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+  std::stable_sort(c.keys.begin(), c.keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
   return c;
 }
 

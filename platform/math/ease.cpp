@@ -11,17 +11,10 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kBack = 1.70158f;  // 10% overshoot
 
 constexpr std::string_view kNames[] = {
-    "Linear",
-    "InSine", "OutSine", "InOutSine",
-    "InQuad", "OutQuad", "InOutQuad",
-    "InCubic", "OutCubic", "InOutCubic",
-    "InQuart", "OutQuart", "InOutQuart",
-    "InQuint", "OutQuint", "InOutQuint",
-    "InExpo", "OutExpo", "InOutExpo",
-    "InCirc", "OutCirc", "InOutCirc",
-    "InBack", "OutBack", "InOutBack",
-    "InElastic", "OutElastic", "InOutElastic",
-    "InBounce", "OutBounce", "InOutBounce",
+    "Linear",    "InSine",     "OutSine",    "InOutSine",    "InQuad",     "OutQuad",   "InOutQuad",   "InCubic",
+    "OutCubic",  "InOutCubic", "InQuart",    "OutQuart",     "InOutQuart", "InQuint",   "OutQuint",    "InOutQuint",
+    "InExpo",    "OutExpo",    "InOutExpo",  "InCirc",       "OutCirc",    "InOutCirc", "InBack",      "OutBack",
+    "InOutBack", "InElastic",  "OutElastic", "InOutElastic", "InBounce",   "OutBounce", "InOutBounce",
 };
 static_assert(std::size(kNames) == size_t(Ease::InOutBounce) + 1, "a name per ease");
 
@@ -46,8 +39,7 @@ float easeIn(Family f, float t) {
     case Expo: return t == 0 ? 0 : std::exp2(10 * t - 10);
     case Circ: return 1 - std::sqrt(1 - t * t);
     case Back: return (kBack + 1) * t * t * t - kBack * t * t;
-    case Elastic:
-      return t == 0 ? 0 : -std::exp2(10 * t - 10) * std::sin((10 * t - 10.75f) * (2 * kPi / 3));
+    case Elastic: return t == 0 ? 0 : -std::exp2(10 * t - 10) * std::sin((10 * t - 10.75f) * (2 * kPi / 3));
     case Bounce: return 1 - outBounce(1 - t);
   }
   return t;

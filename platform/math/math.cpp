@@ -110,9 +110,15 @@ float angle(Vec3 a, Vec3 b) {
   return std::atan2(glm::length(glm::cross(a, b)), glm::dot(a, b)) * kRad2Deg;
 }
 
-float clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
-float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-float lerp(float a, float b, float t) { return lerpUnclamped(a, b, clamp01(t)); }
+float clamp01(float v) {
+  return v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
+}
+float lerpUnclamped(float a, float b, float t) {
+  return a + (b - a) * t;
+}
+float lerp(float a, float b, float t) {
+  return lerpUnclamped(a, b, clamp01(t));
+}
 
 float inverseLerp(float a, float b, float v) {
   if (a == b) return 0.f;
@@ -177,8 +183,7 @@ double roundHalfEven(double v, int digits) {
 }
 
 bool approximately(float a, float b) {
-  float tol = std::max(1e-6f * std::max(std::abs(a), std::abs(b)),
-                       8.f * std::numeric_limits<float>::denorm_min());
+  float tol = std::max(1e-6f * std::max(std::abs(a), std::abs(b)), 8.f * std::numeric_limits<float>::denorm_min());
   return std::abs(b - a) < tol;
 }
 

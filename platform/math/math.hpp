@@ -46,7 +46,9 @@ inline const Vec3 kForward{0, 0, 1};
 inline const Vec3 kUp{0, 1, 0};
 inline const Vec3 kRight{1, 0, 0};
 
-inline Quat identity() { return Quat(1, 0, 0, 0); }
+inline Quat identity() {
+  return Quat(1, 0, 0, 0);
+}
 
 // Rotation from Euler angles in degrees: z, then x, then y.
 Quat euler(Vec3 degrees);
@@ -67,9 +69,9 @@ float angle(Quat a, Quat b);
 // Angle between two vectors in degrees (0 when either is zero).
 float angle(Vec3 a, Vec3 b);
 
-float lerp(float a, float b, float t);          // t clamped
+float lerp(float a, float b, float t);  // t clamped
 float lerpUnclamped(float a, float b, float t);
-float inverseLerp(float a, float b, float v);   // clamped to 0..1; 0 when a == b
+float inverseLerp(float a, float b, float v);  // clamped to 0..1; 0 when a == b
 float clamp01(float v);
 float moveTowards(float current, float target, float maxDelta);
 // t mod length into [0, length); pingPong runs 0 -> length -> 0 over 2 length.

@@ -10,10 +10,16 @@ constexpr uint64_t kMultiplier = 6364136223846793005ull;
 constexpr uint64_t kDefaultStream = 0xda3e39cb94b95bdbull;
 }  // namespace
 
-Random::Random(uint64_t seed) { this->seed(seed); }
-Random::Random(uint64_t seed, uint64_t stream) { this->seed(seed, stream); }
+Random::Random(uint64_t seed) {
+  this->seed(seed);
+}
+Random::Random(uint64_t seed, uint64_t stream) {
+  this->seed(seed, stream);
+}
 
-void Random::seed(uint64_t seed) { this->seed(seed, kDefaultStream); }
+void Random::seed(uint64_t seed) {
+  this->seed(seed, kDefaultStream);
+}
 
 void Random::seed(uint64_t seed, uint64_t stream) {
   // The reference PCG32 seeding, so sequences match published test vectors.
@@ -81,12 +87,24 @@ Random& defaultRandom() {
 }
 
 namespace rnd {
-int range(int lo, int hiExclusive) { return defaultRandom().range(lo, hiExclusive); }
-float range(float lo, float hiInclusive) { return defaultRandom().range(lo, hiInclusive); }
-float value() { return defaultRandom().value(); }
-Vec2 insideUnitCircle() { return defaultRandom().insideUnitCircle(); }
-Vec3 onUnitSphere() { return defaultRandom().onUnitSphere(); }
-void seed(uint64_t seed) { defaultRandom().seed(seed); }
+int range(int lo, int hiExclusive) {
+  return defaultRandom().range(lo, hiExclusive);
+}
+float range(float lo, float hiInclusive) {
+  return defaultRandom().range(lo, hiInclusive);
+}
+float value() {
+  return defaultRandom().value();
+}
+Vec2 insideUnitCircle() {
+  return defaultRandom().insideUnitCircle();
+}
+Vec3 onUnitSphere() {
+  return defaultRandom().onUnitSphere();
+}
+void seed(uint64_t seed) {
+  defaultRandom().seed(seed);
+}
 }  // namespace rnd
 
 }  // namespace plat

@@ -13,10 +13,8 @@ std::optional<std::size_t> ClassLayout::indexOf(std::string_view member) const {
   return std::nullopt;
 }
 
-std::shared_ptr<const ClassLayout> makeLayout(std::string name, std::string library,
-                                              std::vector<MemberInfo> members) {
-  return std::make_shared<const ClassLayout>(
-      ClassLayout{std::move(name), std::move(library), std::move(members)});
+std::shared_ptr<const ClassLayout> makeLayout(std::string name, std::string library, std::vector<MemberInfo> members) {
+  return std::make_shared<const ClassLayout>(ClassLayout{std::move(name), std::move(library), std::move(members)});
 }
 
 ClassObject::ClassObject(std::shared_ptr<const ClassLayout> layout) : layout_(std::move(layout)) {
@@ -27,8 +25,7 @@ ClassObject::ClassObject(std::shared_ptr<const ClassLayout> layout) : layout_(st
 ClassObject::ClassObject(std::shared_ptr<const ClassLayout> layout, std::vector<Node> values)
     : layout_(std::move(layout)), values_(std::move(values)) {
   PLAT_NRBF_CHECK(layout_ != nullptr, "ClassObject needs a layout");
-  PLAT_NRBF_CHECK(values_.size() == layout_->members.size(),
-                  "ClassObject needs one value per layout member");
+  PLAT_NRBF_CHECK(values_.size() == layout_->members.size(), "ClassObject needs one value per layout member");
 }
 
 const Node& ClassObject::value(std::size_t index) const {

@@ -33,8 +33,7 @@ struct ClassLayout {
   bool operator==(const ClassLayout&) const = default;
 };
 
-std::shared_ptr<const ClassLayout> makeLayout(std::string name, std::string library,
-                                              std::vector<MemberInfo> members);
+std::shared_ptr<const ClassLayout> makeLayout(std::string name, std::string library, std::vector<MemberInfo> members);
 
 // One instance of a class: a layout and one value per layout member.
 class ClassObject {

@@ -11,7 +11,9 @@ namespace {
 constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[";
 constexpr std::string_view kDictionaryPrefix = "System.Collections.Generic.Dictionary`2[[";
 
-std::string systemName(std::string_view name) { return "System." + std::string(name); }
+std::string systemName(std::string_view name) {
+  return "System." + std::string(name);
+}
 
 std::string withCore(std::string name) {
   name += ", ";
@@ -54,14 +56,12 @@ const std::int32_t* int32Member(const ClassObject& o, std::string_view name) {
 // .NET's HashHelpers.GetPrime.
 std::int32_t nextPrime(std::int64_t min) {
   static constexpr std::int32_t kPrimes[] = {
-      3,       7,       11,      17,      23,      29,      37,      47,      59,      71,
-      89,      107,     131,     163,     197,     239,     293,     353,     431,     521,
-      631,     761,     919,     1103,    1327,    1597,    1931,    2333,    2801,    3371,
-      4049,    4861,    5839,    7013,    8419,    10103,   12143,   14591,   17519,   21023,
-      25229,   30293,   36353,   43627,   52361,   62851,   75431,   90523,   108631,  130363,
-      156437,  187751,  225307,  270371,  324449,  389357,  467237,  560689,  672827,  807403,
-      968897,  1162687, 1395263, 1674319, 2009191, 2411033, 2893249, 3471899, 4166287, 4999559,
-      5999471, 7199369};
+      3,      7,       11,      17,      23,      29,      37,      47,      59,      71,      89,      107,
+      131,    163,     197,     239,     293,     353,     431,     521,     631,     761,     919,     1103,
+      1327,   1597,    1931,    2333,    2801,    3371,    4049,    4861,    5839,    7013,    8419,    10103,
+      12143,  14591,   17519,   21023,   25229,   30293,   36353,   43627,   52361,   62851,   75431,   90523,
+      108631, 130363,  156437,  187751,  225307,  270371,  324449,  389357,  467237,  560689,  672827,  807403,
+      968897, 1162687, 1395263, 1674319, 2009191, 2411033, 2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
   for (std::int32_t p : kPrimes) {
     if (p >= min) return p;
   }
@@ -88,8 +88,7 @@ std::string qualifiedTypeName(const TypeInfo& type) {
     case BinaryType::Class: return type.className + ", " + type.library;
     case BinaryType::ObjectArray: return withCore("System.Object[]");
     case BinaryType::StringArray: return withCore("System.String[]");
-    case BinaryType::PrimitiveArray:
-      return withCore(systemName(primitiveName(type.primitive)) + "[]");
+    case BinaryType::PrimitiveArray: return withCore(systemName(primitiveName(type.primitive)) + "[]");
   }
   return {};
 }
@@ -113,8 +112,7 @@ Node makeTypedArray(const TypeInfo& element, std::vector<Node> elements) {
   switch (element.binaryType) {
     case BinaryType::ObjectArray:
     case BinaryType::StringArray:
-    case BinaryType::PrimitiveArray:
-      return makeBinaryArray(BinaryArrayType::Jagged, element, std::move(elements));
+    case BinaryType::PrimitiveArray: return makeBinaryArray(BinaryArrayType::Jagged, element, std::move(elements));
     default: return makeArray(element, std::move(elements));
   }
 }
@@ -123,18 +121,15 @@ std::int32_t listCapacity(std::size_t count) {
   if (count == 0) return 0;
   std::size_t capacity = 4;
   while (capacity < count) capacity *= 2;
-  PLAT_NRBF_CHECK(capacity <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()),
-                  "list too long");
+  PLAT_NRBF_CHECK(capacity <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()), "list too long");
   return static_cast<std::int32_t>(capacity);
 }
 
-Node makeList(std::string_view elementTypeName, const TypeInfo& elementType,
-              std::vector<Node> items) {
+Node makeList(std::string_view elementTypeName, const TypeInfo& elementType, std::vector<Node> items) {
   const auto size = static_cast<std::int32_t>(items.size());
   const std::int32_t capacity = listCapacity(items.size());
-  items.resize(static_cast<std::size_t>(capacity), elementType.binaryType == BinaryType::Primitive
-                                                       ? zeroOf(elementType.primitive)
-                                                       : Node());
+  items.resize(static_cast<std::size_t>(capacity),
+               elementType.binaryType == BinaryType::Primitive ? zeroOf(elementType.primitive) : Node());
   std::string name(kListPrefix);
   name += elementTypeName;
   name += "]]";
@@ -142,8 +137,7 @@ Node makeList(std::string_view elementTypeName, const TypeInfo& elementType,
                            {{"_items", arrayTypeOf(elementType)},
                             {"_size", TypeInfo::primitiveType(PrimitiveType::Int32)},
                             {"_version", TypeInfo::primitiveType(PrimitiveType::Int32)}});
-  return makeObject(std::move(layout), {makeTypedArray(elementType, std::move(items)), Node(size),
-                                        Node(size)});
+  return makeObject(std::move(layout), {makeTypedArray(elementType, std::move(items)), Node(size), Node(size)});
 }
 
 Node makeList(const TypeInfo& elementType, std::vector<Node> items) {
@@ -173,21 +167,18 @@ std::int32_t dictionaryHashSize(std::size_t count) {
   return static_cast<std::int32_t>(size);
 }
 
-Node makeDictionary(const TypeInfo& keyType, const TypeInfo& valueType,
-                    std::vector<std::pair<Node, Node>> pairs) {
+Node makeDictionary(const TypeInfo& keyType, const TypeInfo& valueType, std::vector<std::pair<Node, Node>> pairs) {
   const std::string key = qualifiedTypeName(keyType);
   const std::string value = qualifiedTypeName(valueType);
-  const bool equatable =
-      keyType.binaryType == BinaryType::String || keyType.binaryType == BinaryType::Primitive;
+  const bool equatable = keyType.binaryType == BinaryType::String || keyType.binaryType == BinaryType::Primitive;
   const std::string comparerName = std::string("System.Collections.Generic.") +
-                                   (equatable ? "GenericEqualityComparer`1[[" : "ObjectEqualityComparer`1[[") +
-                                   key + "]]";
+                                   (equatable ? "GenericEqualityComparer`1[[" : "ObjectEqualityComparer`1[[") + key +
+                                   "]]";
   const std::string pairName = "System.Collections.Generic.KeyValuePair`2[[" + key + "],[" + value + "]]";
 
   const auto int32Type = TypeInfo::primitiveType(PrimitiveType::Int32);
-  std::vector<MemberInfo> members = {{"Version", int32Type},
-                                     {"Comparer", TypeInfo::systemClass(comparerName)},
-                                     {"HashSize", int32Type}};
+  std::vector<MemberInfo> members = {
+      {"Version", int32Type}, {"Comparer", TypeInfo::systemClass(comparerName)}, {"HashSize", int32Type}};
   const auto count = static_cast<std::int32_t>(pairs.size());
   std::vector<Node> values = {Node(count), makeObject(makeLayout(comparerName, {}, {}), {}),
                               Node(dictionaryHashSize(pairs.size()))};
@@ -231,11 +222,9 @@ std::optional<std::vector<std::pair<Node, Node>>> dictionaryPairs(const Node& di
 
 Node makeVersion(std::int32_t major, std::int32_t minor, std::int32_t build, std::int32_t revision) {
   const auto int32Type = TypeInfo::primitiveType(PrimitiveType::Int32);
-  auto layout = makeLayout("System.Version", {},
-                           {{"_Major", int32Type},
-                            {"_Minor", int32Type},
-                            {"_Build", int32Type},
-                            {"_Revision", int32Type}});
+  auto layout =
+      makeLayout("System.Version", {},
+                 {{"_Major", int32Type}, {"_Minor", int32Type}, {"_Build", int32Type}, {"_Revision", int32Type}});
   return makeObject(std::move(layout), {Node(major), Node(minor), Node(build), Node(revision)});
 }
 

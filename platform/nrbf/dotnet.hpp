@@ -45,8 +45,7 @@ std::int32_t listCapacity(std::size_t count);
 // System.Collections.Generic.List`1[[elementTypeName]] with members _items
 // (an array of listCapacity(items.size()) entries, the unused tail null or
 // zero), _size and _version (the number of Adds, items.size()).
-Node makeList(std::string_view elementTypeName, const TypeInfo& elementType,
-              std::vector<Node> items);
+Node makeList(std::string_view elementTypeName, const TypeInfo& elementType, std::vector<Node> items);
 // The same with the name given by qualifiedTypeName(elementType).
 Node makeList(const TypeInfo& elementType, std::vector<Node> items);
 // The first _size entries of _items; nullopt when `list` is not a List`1
@@ -64,8 +63,7 @@ std::int32_t dictionaryHashSize(std::size_t count);
 // other keys), HashSize (dictionaryHashSize) and KeyValuePairs (an array of
 // KeyValuePair`2[[K],[V]] objects with members key and value). Like .NET, an
 // empty dictionary has no KeyValuePairs member at all.
-Node makeDictionary(const TypeInfo& keyType, const TypeInfo& valueType,
-                    std::vector<std::pair<Node, Node>> pairs);
+Node makeDictionary(const TypeInfo& keyType, const TypeInfo& valueType, std::vector<std::pair<Node, Node>> pairs);
 // The key/value pairs in stored order; nullopt when `dictionary` is not a
 // Dictionary`2 object or its members do not agree (a pair without a key, a
 // missing KeyValuePairs with a non-zero HashSize...).
@@ -73,8 +71,7 @@ std::optional<std::vector<std::pair<Node, Node>>> dictionaryPairs(const Node& di
 
 // System.Version with _Major, _Minor, _Build and _Revision; .NET stores -1 for
 // a part that was not given.
-Node makeVersion(std::int32_t major, std::int32_t minor, std::int32_t build = -1,
-                 std::int32_t revision = -1);
+Node makeVersion(std::int32_t major, std::int32_t minor, std::int32_t build = -1, std::int32_t revision = -1);
 std::optional<std::array<std::int32_t, 4>> versionParts(const Node& version);
 
 // An enumeration value: an object of the enum type with one Int32 member

@@ -39,27 +39,21 @@ const Node* member(const Node& object, std::string_view name) {
 
 bool fitsType(const TypeInfo& type, const Node& value) {
   switch (type.binaryType) {
-    case BinaryType::Primitive:
-      return value.kind() == Node::Kind::Primitive && value.primitiveType() == type.primitive;
-    case BinaryType::String:
-      return value.kind() == Node::Kind::Null || value.kind() == Node::Kind::String;
+    case BinaryType::Primitive: return value.kind() == Node::Kind::Primitive && value.primitiveType() == type.primitive;
+    case BinaryType::String: return value.kind() == Node::Kind::Null || value.kind() == Node::Kind::String;
     case BinaryType::StringArray:
     case BinaryType::ObjectArray:
     case BinaryType::PrimitiveArray: {
       if (value.kind() == Node::Kind::Null) return true;
       const ArrayObject* a = value.asArray();
       if (!a) return false;
-      if (type.binaryType == BinaryType::StringArray)
-        return a->elementType.binaryType == BinaryType::String;
-      if (type.binaryType == BinaryType::ObjectArray)
-        return a->elementType.binaryType == BinaryType::Object;
-      return a->elementType.binaryType == BinaryType::Primitive &&
-             a->elementType.primitive == type.primitive;
+      if (type.binaryType == BinaryType::StringArray) return a->elementType.binaryType == BinaryType::String;
+      if (type.binaryType == BinaryType::ObjectArray) return a->elementType.binaryType == BinaryType::Object;
+      return a->elementType.binaryType == BinaryType::Primitive && a->elementType.primitive == type.primitive;
     }
     case BinaryType::Object:
     case BinaryType::SystemClass:
-    case BinaryType::Class:
-      return true;
+    case BinaryType::Class: return true;
   }
   return false;
 }
@@ -137,11 +131,10 @@ bool sameGraph(const Node& a, const Node& b) {
         } else {
           const ArrayObject* ax = x->asArray();
           const ArrayObject* ay = y->asArray();
-          if (ax->record != ay->record || ax->shape != ay->shape ||
-              !(ax->elementType == ay->elementType) || ax->elements.size() != ay->elements.size())
+          if (ax->record != ay->record || ax->shape != ay->shape || !(ax->elementType == ay->elementType) ||
+              ax->elements.size() != ay->elements.size())
             return false;
-          for (std::size_t i = 0; i < ax->elements.size(); ++i)
-            work.emplace_back(&ax->elements[i], &ay->elements[i]);
+          for (std::size_t i = 0; i < ax->elements.size(); ++i) work.emplace_back(&ax->elements[i], &ay->elements[i]);
         }
         break;
       }

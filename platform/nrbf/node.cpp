@@ -18,10 +18,10 @@ constexpr std::size_t kWeakObject = 19;
 constexpr std::size_t kWeakArray = 20;
 
 constexpr PrimitiveType kPrimitiveOfIndex[] = {
-    PrimitiveType::None,    PrimitiveType::Boolean, PrimitiveType::Byte,    PrimitiveType::SByte,
-    PrimitiveType::Char,    PrimitiveType::Int16,   PrimitiveType::Int32,   PrimitiveType::Int64,
-    PrimitiveType::UInt16,  PrimitiveType::UInt32,  PrimitiveType::UInt64,  PrimitiveType::Single,
-    PrimitiveType::Double,  PrimitiveType::Decimal, PrimitiveType::DateTime, PrimitiveType::TimeSpan,
+    PrimitiveType::None,   PrimitiveType::Boolean, PrimitiveType::Byte,     PrimitiveType::SByte,
+    PrimitiveType::Char,   PrimitiveType::Int16,   PrimitiveType::Int32,    PrimitiveType::Int64,
+    PrimitiveType::UInt16, PrimitiveType::UInt32,  PrimitiveType::UInt64,   PrimitiveType::Single,
+    PrimitiveType::Double, PrimitiveType::Decimal, PrimitiveType::DateTime, PrimitiveType::TimeSpan,
 };
 
 }  // namespace

@@ -31,13 +31,11 @@ struct NodeAccess;
 }
 
 template <class T>
-concept PrimitiveValue =
-    std::same_as<T, bool> || std::same_as<T, std::uint8_t> || std::same_as<T, std::int8_t> ||
+concept PrimitiveValue = std::same_as<T, bool> || std::same_as<T, std::uint8_t> || std::same_as<T, std::int8_t> ||
     std::same_as<T, Char> || std::same_as<T, std::int16_t> || std::same_as<T, std::int32_t> ||
-    std::same_as<T, std::int64_t> || std::same_as<T, std::uint16_t> ||
-    std::same_as<T, std::uint32_t> || std::same_as<T, std::uint64_t> || std::same_as<T, float> ||
-    std::same_as<T, double> || std::same_as<T, Decimal> || std::same_as<T, DateTime> ||
-    std::same_as<T, TimeSpan>;
+    std::same_as<T, std::int64_t> || std::same_as<T, std::uint16_t> || std::same_as<T, std::uint32_t> ||
+    std::same_as<T, std::uint64_t> || std::same_as<T, float> || std::same_as<T, double> || std::same_as<T, Decimal> ||
+    std::same_as<T, DateTime> || std::same_as<T, TimeSpan>;
 
 class Node {
  public:
@@ -96,12 +94,11 @@ class Node {
     std::int32_t id;
     std::size_t offset;
   };
-  using Value = std::variant<std::monostate, bool, std::uint8_t, std::int8_t, Char, std::int16_t,
-                             std::int32_t, std::int64_t, std::uint16_t, std::uint32_t,
-                             std::uint64_t, float, double, Decimal, DateTime, TimeSpan,
-                             std::shared_ptr<const std::string>, std::shared_ptr<ClassObject>,
-                             std::shared_ptr<ArrayObject>, std::weak_ptr<ClassObject>,
-                             std::weak_ptr<ArrayObject>, Pending>;
+  using Value =
+      std::variant<std::monostate, bool, std::uint8_t, std::int8_t, Char, std::int16_t, std::int32_t, std::int64_t,
+                   std::uint16_t, std::uint32_t, std::uint64_t, float, double, Decimal, DateTime, TimeSpan,
+                   std::shared_ptr<const std::string>, std::shared_ptr<ClassObject>, std::shared_ptr<ArrayObject>,
+                   std::weak_ptr<ClassObject>, std::weak_ptr<ArrayObject>, Pending>;
   Value value_;
 };
 

@@ -65,8 +65,7 @@ bool validUtf8(const std::uint8_t* p, std::size_t n) {
       if ((p[i + k] & 0xC0) != 0x80) return false;
       c = (c << 6) | (p[i + k] & 0x3F);
     }
-    if ((len == 3 && c < 0x800) || (len == 4 && c < 0x10000) || c > 0x10FFFF ||
-        (c >= 0xD800 && c <= 0xDFFF))
+    if ((len == 3 && c < 0x800) || (len == 4 && c < 0x10000) || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
       return false;
     i += len;
   }
@@ -175,8 +174,8 @@ class VisitTable {
  private:
   Entry& probe(const void* key) {
     const std::size_t mask = entries_.size() - 1;
-    std::size_t i = static_cast<std::size_t>(
-        (reinterpret_cast<std::uintptr_t>(key) * std::uint64_t{0x9E3779B97F4A7C15}) >> shift_);
+    std::size_t i =
+        static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(key) * std::uint64_t{0x9E3779B97F4A7C15}) >> shift_);
     while (entries_[i].key && entries_[i].key != key) i = (i + 1) & mask;
     return entries_[i];
   }
@@ -202,8 +201,7 @@ class Reader {
     const std::int32_t major = int32("major version");
     const std::int32_t minor = int32("minor version");
     if (major != 1 || minor != 0)
-      fail(versionAt, "unsupported format version " + std::to_string(major) + "." +
-                          std::to_string(minor));
+      fail(versionAt, "unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
     if (rootId == 0) fail(1, "stream has no root object (root id 0)");
 
     for (;;) {
@@ -227,8 +225,7 @@ class Reader {
       }
       break;
     }
-    if (pos_ != in_.size())
-      fail(pos_, std::to_string(in_.size() - pos_) + " bytes after MessageEnd");
+    if (pos_ != in_.size()) fail(pos_, std::to_string(in_.size() - pos_) + " bytes after MessageEnd");
 
     for (const auto& [id, at] : references_) {
       if (!defined_.find(id)) fail(at, "reference to undefined object id " + std::to_string(id));
@@ -240,9 +237,7 @@ class Reader {
   }
 
  private:
-  [[noreturn]] static void fail(std::size_t at, std::string message) {
-    throw Fault{at, std::move(message)};
-  }
+  [[noreturn]] static void fail(std::size_t at, std::string message) { throw Fault{at, std::move(message)}; }
 
   [[noreturn]] void badRecord(std::uint8_t type, std::size_t at, const char* where) {
     switch (static_cast<RecordType>(type)) {
@@ -252,11 +247,9 @@ class Reader {
       case RecordType::ObjectNull:
       case RecordType::MessageEnd:
       case RecordType::ObjectNullMultiple256:
-      case RecordType::ObjectNullMultiple:
-        fail(at, "record type " + std::to_string(type) + " is not allowed " + where);
+      case RecordType::ObjectNullMultiple: fail(at, "record type " + std::to_string(type) + " is not allowed " + where);
       case RecordType::MethodCall:
-      case RecordType::MethodReturn:
-        fail(at, "method call records are not supported");
+      case RecordType::MethodReturn: fail(at, "method call records are not supported");
       default: fail(at, "unknown record type " + std::to_string(type));
     }
   }
@@ -265,8 +258,8 @@ class Reader {
 
   void need(std::size_t n, const char* what) {
     if (left() < n)
-      fail(pos_, std::string("input ends inside ") + what + " (" + std::to_string(n) +
-                     " bytes needed, " + std::to_string(left()) + " left)");
+      fail(pos_, std::string("input ends inside ") + what + " (" + std::to_string(n) + " bytes needed, " +
+                     std::to_string(left()) + " left)");
   }
 
   std::uint64_t little(std::size_t n, const char* what) {
@@ -289,8 +282,8 @@ class Reader {
     if (n < 0) fail(at, std::string(what) + " is negative (" + std::to_string(n) + ")");
     const auto un = static_cast<std::size_t>(n);
     if (bytesEach > 0 && un > left() / bytesEach)
-      fail(at, std::string(what) + " " + std::to_string(n) + " exceeds what the " +
-                   std::to_string(left()) + " bytes left can hold");
+      fail(at, std::string(what) + " " + std::to_string(n) + " exceeds what the " + std::to_string(left()) +
+                   " bytes left can hold");
     return un;
   }
 
@@ -305,8 +298,8 @@ class Reader {
       if (!(b & 0x80)) break;
     }
     if (length > left())
-      fail(at, std::string(what) + " length " + std::to_string(length) + " exceeds the " +
-                   std::to_string(left()) + " bytes left");
+      fail(at, std::string(what) + " length " + std::to_string(length) + " exceeds the " + std::to_string(left()) +
+                   " bytes left");
     const std::uint8_t* p = in_.data() + pos_;
     if (!validUtf8(p, length)) fail(pos_, std::string(what) + " is not valid UTF-8");
     pos_ += length;
@@ -321,15 +314,12 @@ class Reader {
   }
 
   void enter(std::size_t at) {
-    if (++depth_ > limits_.maxDepth)
-      fail(at, "records nested deeper than " + std::to_string(limits_.maxDepth));
+    if (++depth_ > limits_.maxDepth) fail(at, "records nested deeper than " + std::to_string(limits_.maxDepth));
   }
 
   void define(std::int32_t id, Node node, std::size_t at) {
-    if (++objects_ > limits_.maxObjects)
-      fail(at, "more than " + std::to_string(limits_.maxObjects) + " objects");
-    if (!defined_.insert(id, std::move(node)))
-      fail(at, "object id " + std::to_string(id) + " defined twice");
+    if (++objects_ > limits_.maxObjects) fail(at, "more than " + std::to_string(limits_.maxObjects) + " objects");
+    if (!defined_.insert(id, std::move(node))) fail(at, "object id " + std::to_string(id) + " defined twice");
   }
 
   void readLibrary(std::size_t at) {
@@ -342,8 +332,7 @@ class Reader {
 
   const std::string& library(std::size_t at, std::int32_t id) {
     const auto f = libraries_.find(id);
-    if (f == libraries_.end())
-      fail(at, "library id " + std::to_string(id) + " is not defined before its use");
+    if (f == libraries_.end()) fail(at, "library id " + std::to_string(id) + " is not defined before its use");
     return f->second;
   }
 
@@ -351,8 +340,7 @@ class Reader {
     const std::size_t at = pos_;
     const auto t = static_cast<PrimitiveType>(u8(what));
     if (!isValuePrimitive(t))
-      fail(at, std::string("invalid primitive type ") + std::to_string(static_cast<int>(t)) +
-                   " in " + what);
+      fail(at, std::string("invalid primitive type ") + std::to_string(static_cast<int>(t)) + " in " + what);
     return t;
   }
 
@@ -415,15 +403,13 @@ class Reader {
         std::memcpy(&f, &bits, 4);
         return Node(f);
       }
-      case PrimitiveType::Int16:
-        return Node(static_cast<std::int16_t>(static_cast<std::uint16_t>(little(2, "Int16"))));
+      case PrimitiveType::Int16: return Node(static_cast<std::int16_t>(static_cast<std::uint16_t>(little(2, "Int16"))));
       case PrimitiveType::Int32: return Node(int32("Int32"));
       case PrimitiveType::Int64: return Node(static_cast<std::int64_t>(little(8, "Int64")));
       case PrimitiveType::UInt16: return Node(static_cast<std::uint16_t>(little(2, "UInt16")));
       case PrimitiveType::UInt32: return Node(static_cast<std::uint32_t>(little(4, "UInt32")));
       case PrimitiveType::UInt64: return Node(little(8, "UInt64"));
-      case PrimitiveType::TimeSpan:
-        return Node(TimeSpan{static_cast<std::int64_t>(little(8, "TimeSpan"))});
+      case PrimitiveType::TimeSpan: return Node(TimeSpan{static_cast<std::int64_t>(little(8, "TimeSpan"))});
       case PrimitiveType::DateTime: {
         const std::uint64_t raw = little(8, "DateTime");
         const auto ticks = static_cast<std::int64_t>(raw & ((std::uint64_t{1} << 62) - 1));
@@ -489,8 +475,7 @@ class Reader {
         default: badRecord(type, at, nullRun ? "as an array element" : "as a member value");
       }
       if (!fitsType(slot, v))
-        fail(at, "record type " + std::to_string(type) + " does not fit the declared type " +
-                     describeType(slot));
+        fail(at, "record type " + std::to_string(type) + " does not fit the declared type " + describeType(slot));
       return v;
     }
   }
@@ -551,8 +536,8 @@ class Reader {
     if (n < 0) fail(at, "array length is negative (" + std::to_string(n) + ")");
     const auto length = static_cast<std::size_t>(n);
     if (bytesEach > 0 && length > left() / bytesEach)
-      fail(at, "array length " + std::to_string(n) + " exceeds what the " +
-                   std::to_string(left()) + " bytes left can hold");
+      fail(at, "array length " + std::to_string(n) + " exceeds what the " + std::to_string(left()) +
+                   " bytes left can hold");
     if (length > limits_.maxArrayElements - elements_)
       fail(at, "more than " + std::to_string(limits_.maxArrayElements) + " array elements");
     elements_ += length;
@@ -570,8 +555,7 @@ class Reader {
       if (nulls == 0) {
         out.push_back(std::move(v));
       } else {
-        if (nulls > length - out.size())
-          fail(at, "null run of " + std::to_string(nulls) + " overruns the array");
+        if (nulls > length - out.size()) fail(at, "null run of " + std::to_string(nulls) + " overruns the array");
         out.resize(out.size() + nulls);
       }
     }
@@ -675,8 +659,7 @@ class Reader {
         at = p->offset;
         const Node& target = *defined_.find(p->id);
         if (!fitsType(type, target))
-          fail(at, "object id " + std::to_string(p->id) + " does not fit the declared type " +
-                       describeType(type));
+          fail(at, "object id " + std::to_string(p->id) + " does not fit the declared type " + describeType(type));
         slot = target;
         if (target.kind() == Node::Kind::String) continue;
       } else if (slot.kind() != Node::Kind::Object && slot.kind() != Node::Kind::Array) {

@@ -32,12 +32,10 @@ bool isValuePrimitive(PrimitiveType type) {
     case PrimitiveType::DateTime:
     case PrimitiveType::UInt16:
     case PrimitiveType::UInt32:
-    case PrimitiveType::UInt64:
-      return true;
+    case PrimitiveType::UInt64: return true;
     case PrimitiveType::None:
     case PrimitiveType::Null:
-    case PrimitiveType::String:
-      break;
+    case PrimitiveType::String: break;
   }
   return false;
 }

@@ -147,9 +147,7 @@ struct TypeInfo {
   }
   static TypeInfo objectArray() { return {BinaryType::ObjectArray, PrimitiveType::None, {}, {}}; }
   static TypeInfo stringArray() { return {BinaryType::StringArray, PrimitiveType::None, {}, {}}; }
-  static TypeInfo primitiveArray(PrimitiveType type) {
-    return {BinaryType::PrimitiveArray, type, {}, {}};
-  }
+  static TypeInfo primitiveArray(PrimitiveType type) { return {BinaryType::PrimitiveArray, type, {}, {}}; }
 
   bool operator==(const TypeInfo&) const = default;
 };

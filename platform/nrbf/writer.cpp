@@ -24,7 +24,7 @@ class Writer {
   Bytes run(const Node& root) {
     putByte(RecordType::SerializedStreamHeader);
     const std::size_t rootIdAt = out_.size();
-    putInt32(0);  // root id, known once the root is written
+    putInt32(0);   // root id, known once the root is written
     putInt32(-1);  // header id: no headers
     putInt32(1);
     putInt32(0);
@@ -116,12 +116,9 @@ class Writer {
     if (const std::uint8_t* x = v.get<std::uint8_t>()) return putU8(*x);
     if (const std::int8_t* x = v.get<std::int8_t>()) return putU8(static_cast<std::uint8_t>(*x));
     if (const Char* x = v.get<Char>()) return putChar(x->value);
-    if (const std::int16_t* x = v.get<std::int16_t>())
-      return putLE(static_cast<std::uint16_t>(*x), 2);
-    if (const std::int32_t* x = v.get<std::int32_t>())
-      return putLE(static_cast<std::uint32_t>(*x), 4);
-    if (const std::int64_t* x = v.get<std::int64_t>())
-      return putLE(static_cast<std::uint64_t>(*x), 8);
+    if (const std::int16_t* x = v.get<std::int16_t>()) return putLE(static_cast<std::uint16_t>(*x), 2);
+    if (const std::int32_t* x = v.get<std::int32_t>()) return putLE(static_cast<std::uint32_t>(*x), 4);
+    if (const std::int64_t* x = v.get<std::int64_t>()) return putLE(static_cast<std::uint64_t>(*x), 8);
     if (const std::uint16_t* x = v.get<std::uint16_t>()) return putLE(*x, 2);
     if (const std::uint32_t* x = v.get<std::uint32_t>()) return putLE(*x, 4);
     if (const std::uint64_t* x = v.get<std::uint64_t>()) return putLE(*x, 8);
@@ -138,8 +135,7 @@ class Writer {
     if (const Decimal* x = v.get<Decimal>()) return putString(x->text);
     if (const DateTime* x = v.get<DateTime>()) {
       if (x->ticks < 0 || x->ticks > DateTime::kMaxTicks) badGraph("DateTime ticks out of range");
-      const std::uint64_t raw = static_cast<std::uint64_t>(x->ticks) |
-                                (static_cast<std::uint64_t>(x->kind) & 3u) << 62;
+      const std::uint64_t raw = static_cast<std::uint64_t>(x->ticks) | (static_cast<std::uint64_t>(x->kind) & 3u) << 62;
       return putLE(raw, 8);
     }
     if (const TimeSpan* x = v.get<TimeSpan>()) return putLE(static_cast<std::uint64_t>(x->ticks), 8);
@@ -173,8 +169,7 @@ class Writer {
         const std::string& s = *v.asString();
         if (auto f = stringIds_.find(&s); f != stringIds_.end()) return putReference(f->second);
         if (options_.shareEqualStrings) {
-          if (auto f = stringsByValue_.find(s); f != stringsByValue_.end())
-            return putReference(f->second);
+          if (auto f = stringsByValue_.find(s); f != stringsByValue_.end()) return putReference(f->second);
         }
         putStringRecord(s);
         return;
@@ -252,9 +247,7 @@ class Writer {
       case BinaryType::Primitive:
       case BinaryType::PrimitiveArray: return putU8(static_cast<std::uint8_t>(t.primitive));
       case BinaryType::SystemClass: return putString(t.className);
-      case BinaryType::Class:
-        putString(t.className);
-        return putInt32(libraries_.at(t.library));
+      case BinaryType::Class: putString(t.className); return putInt32(libraries_.at(t.library));
       default: return;
     }
   }
@@ -289,8 +282,7 @@ class Writer {
         checkTypeInfo(m.type, [&] { return "member '" + m.name + "' of " + layout.name; });
       const std::int32_t library = layout.isSystem() ? 0 : libraryId(layout.library);
       id = newId();
-      putByte(layout.isSystem() ? RecordType::SystemClassWithMembersAndTypes
-                                : RecordType::ClassWithMembersAndTypes);
+      putByte(layout.isSystem() ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
       putInt32(id);
       putString(layout.name);
       putCount(layout.members.size(), "member count");
@@ -306,8 +298,7 @@ class Writer {
       const MemberInfo& m = layout.members[i];
       const Node& v = o.value(i);
       if (!fitsType(m.type, v))
-        badGraph("member '" + m.name + "' of " + layout.name + " does not fit its type " +
-                 describeType(m.type));
+        badGraph("member '" + m.name + "' of " + layout.name + " does not fit its type " + describeType(m.type));
       if (m.type.binaryType == BinaryType::Primitive) {
         putPrimitive(v);
       } else {
@@ -341,8 +332,7 @@ class Writer {
       case ArrayRecord::SingleObject:
         expect(a.record == ArrayRecord::SingleString ? BinaryType::String : BinaryType::Object);
         id = newId();
-        putByte(a.record == ArrayRecord::SingleString ? RecordType::ArraySingleString
-                                                      : RecordType::ArraySingleObject);
+        putByte(a.record == ArrayRecord::SingleString ? RecordType::ArraySingleString : RecordType::ArraySingleObject);
         putInt32(id);
         putCount(a.elements.size(), "array length");
         ids_[&a] = id;  // an element may refer to its own array
@@ -385,8 +375,7 @@ class Writer {
   std::vector<std::pair<std::size_t, const void*>> patches_;
   std::unordered_map<std::string, std::int32_t> libraries_;
   std::unordered_map<const ClassLayout*, std::int32_t> metaByLayout_;
-  std::unordered_map<std::string, std::vector<std::pair<std::shared_ptr<const ClassLayout>, std::int32_t>>>
-      metaByName_;
+  std::unordered_map<std::string, std::vector<std::pair<std::shared_ptr<const ClassLayout>, std::int32_t>>> metaByName_;
   std::vector<std::shared_ptr<const ClassLayout>> keep_;  // keeps metaByLayout_ keys alive
   std::unordered_map<const std::string*, std::int32_t> stringIds_;
   std::unordered_map<std::string_view, std::int32_t> stringsByValue_;

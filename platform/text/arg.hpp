@@ -19,11 +19,11 @@ class Arg {
   // A single character is text, as in the game's own strings.
   Arg(char c) : value_(std::string(1, c)) {}
   template <class T>
-    requires(std::integral<T> && std::is_signed_v<T> && !std::same_as<T, char> && !std::same_as<T, bool>)
-  Arg(T v) : value_(static_cast<int64_t>(v)) {}
+  requires(std::integral<T>&& std::is_signed_v<T> && !std::same_as<T, char> && !std::same_as<T, bool>) Arg(T v)
+      : value_(static_cast<int64_t>(v)) {}
   template <class T>
-    requires(std::integral<T> && std::is_unsigned_v<T> && !std::same_as<T, char> && !std::same_as<T, bool>)
-  Arg(T v) : value_(static_cast<uint64_t>(v)) {}
+  requires(std::integral<T>&& std::is_unsigned_v<T> && !std::same_as<T, char> && !std::same_as<T, bool>) Arg(T v)
+      : value_(static_cast<uint64_t>(v)) {}
   Arg(double v) : value_(v) {}
   Arg(float v) : value_(v) {}
   Arg(std::string v) : value_(std::move(v)) {}

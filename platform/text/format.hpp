@@ -59,8 +59,7 @@ std::string format(std::string_view fmt, const Ts&... args) {
 // 999. NaN and infinities give "NaN", "Infinity" and "-Infinity" whatever
 // the format. "X" of a negative integer shows 32-bit two's complement when
 // the value fits 32 bits (as the game's int does), 64-bit otherwise.
-std::optional<std::string> tryFormatValue(const Arg& value, std::string_view formatString,
-                                          const NumberFormat& numbers);
+std::optional<std::string> tryFormatValue(const Arg& value, std::string_view formatString, const NumberFormat& numbers);
 // As tryFormatValue; a rejected format string gives the default text.
 std::string formatValue(const Arg& value, std::string_view formatString,
                         const NumberFormat& numbers = currentNumberFormat());

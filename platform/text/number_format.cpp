@@ -1,8 +1,8 @@
 #include "platform/text/number_format.hpp"
 
-#include <clocale>
-#include <climits>
 #include <locale.h>
+#include <climits>
+#include <clocale>
 
 namespace plat::text {
 
@@ -15,7 +15,9 @@ NumberFormat& currentStorage() {
 
 }  // namespace
 
-NumberFormat invariantNumberFormat() { return NumberFormat{}; }
+NumberFormat invariantNumberFormat() {
+  return NumberFormat{};
+}
 
 NumberFormat numberFormatFromLocale() {
   // A private locale object read through uselocale() answers for this thread
@@ -46,8 +48,12 @@ NumberFormat numberFormatFromLocale() {
   return result;
 }
 
-const NumberFormat& currentNumberFormat() { return currentStorage(); }
+const NumberFormat& currentNumberFormat() {
+  return currentStorage();
+}
 
-void setCurrentNumberFormat(NumberFormat format) { currentStorage() = std::move(format); }
+void setCurrentNumberFormat(NumberFormat format) {
+  currentStorage() = std::move(format);
+}
 
 }  // namespace plat::text

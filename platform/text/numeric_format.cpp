@@ -36,8 +36,12 @@ struct Specifier {
   bool valid = true;
 };
 
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 Specifier parseSpecifier(std::string_view fs) {
   Specifier specifier;
@@ -65,10 +69,13 @@ Specifier parseSpecifier(std::string_view fs) {
   return specifier;
 }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 std::string zeroPadded(std::string digits, int minDigits) {
-  if (static_cast<int>(digits.size()) < minDigits) digits.insert(0, static_cast<size_t>(minDigits) - digits.size(), '0');
+  if (static_cast<int>(digits.size()) < minDigits)
+    digits.insert(0, static_cast<size_t>(minDigits) - digits.size(), '0');
   return digits;
 }
 
@@ -163,8 +170,7 @@ void appendPercent(std::string& out, const DecimalDigits& number, int decimals, 
 
 // The standard formats once the digits are known; nullopt for a letter the
 // number's kind does not accept.
-std::optional<std::string> standardText(DecimalDigits number, char letter, int maxDigits,
-                                        const NumberFormat& numbers) {
+std::optional<std::string> standardText(DecimalDigits number, char letter, int maxDigits, const NumberFormat& numbers) {
   const bool halfUp = !number.floating;  // floating-point digits arrive already rounded
   std::string out;
   switch (letter) {
@@ -219,8 +225,7 @@ std::optional<std::string> standardText(DecimalDigits number, char letter, int m
       detail::roundDigits(number, number.scale + maxDigits, halfUp);
       appendPercent(out, number, maxDigits, numbers);
       return out;
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
@@ -232,7 +237,9 @@ size_t sequenceLength(unsigned char lead) {
   return 4;
 }
 
-bool perMilleAt(std::string_view f, size_t pos) { return f.substr(pos, kPerMille.size()) == kPerMille; }
+bool perMilleAt(std::string_view f, size_t pos) {
+  return f.substr(pos, kPerMille.size()) == kPerMille;
+}
 
 // Start of section `section` (0 positive, 1 negative, 2 zero), or 0 when the
 // format has no such section or it is empty.
@@ -254,16 +261,16 @@ size_t findSection(std::string_view f, int section) {
         if (--section != 0) break;
         if (src < f.size() && f[src] != '\0' && f[src] != ';') return src;
         return 0;
-      case '\0':
-        return 0;
-      default:
-        break;
+      case '\0': return 0;
+      default: break;
     }
   }
   return 0;
 }
 
-bool atSectionEnd(std::string_view f, size_t src) { return src >= f.size() || f[src] == '\0' || f[src] == ';'; }
+bool atSectionEnd(std::string_view f, size_t src) {
+  return src >= f.size() || f[src] == '\0' || f[src] == ';';
+}
 
 std::string customText(DecimalDigits number, std::string_view f, const NumberFormat& numbers) {
   int digitCount = 0;
@@ -296,9 +303,7 @@ std::string customText(DecimalDigits number, std::string_view f, const NumberFor
       }
       const char ch = f[src++];
       switch (ch) {
-        case '#':
-          ++digitCount;
-          break;
+        case '#': ++digitCount; break;
         case '0':
           if (firstDigit == std::numeric_limits<int>::max()) firstDigit = digitCount;
           ++digitCount;
@@ -320,9 +325,7 @@ std::string customText(DecimalDigits number, std::string_view f, const NumberFor
             thousandCount = 1;
           }
           break;
-        case '%':
-          scaleAdjust += 2;
-          break;
+        case '%': scaleAdjust += 2; break;
         case '\'':
         case '"':
           while (src < f.size() && f[src] != '\0' && f[src++] != ch) {
@@ -340,8 +343,7 @@ std::string customText(DecimalDigits number, std::string_view f, const NumberFor
             scientific = true;
           }
           break;
-        default:
-          break;
+        default: break;
       }
     }
     if (decimalPos < 0) decimalPos = digitCount;
@@ -446,11 +448,8 @@ std::string customText(DecimalDigits number, std::string_view f, const NumberFor
           decimalWritten = true;
         }
         break;
-      case '%':
-        out += numbers.percentSymbol;
-        break;
-      case ',':
-        break;
+      case '%': out += numbers.percentSymbol; break;
+      case ',': break;
       case '\'':
       case '"':
         while (src < f.size() && f[src] != '\0' && f[src] != ch) out += f[src++];
@@ -489,9 +488,7 @@ std::string customText(DecimalDigits number, std::string_view f, const NumberFor
         scientific = false;
         break;
       }
-      default:
-        out += ch;
-        break;
+      default: out += ch; break;
     }
   }
   if (number.negative && section == 0 && number.scale == 0 && !out.empty()) out.insert(0, numbers.negativeSign);
@@ -573,8 +570,7 @@ std::optional<std::string> floatingText(Float value, std::string_view fs, const 
       precision = -1;
       significant = true;
       break;
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 
   DecimalDigits number;
@@ -623,8 +619,12 @@ std::string formatValue(const Arg& value, std::string_view formatString, const N
   return *tryFormatValue(value, {}, numbers);
 }
 
-std::string defaultText(float value, const NumberFormat& numbers) { return *floatingText(value, {}, numbers); }
+std::string defaultText(float value, const NumberFormat& numbers) {
+  return *floatingText(value, {}, numbers);
+}
 
-std::string defaultText(double value, const NumberFormat& numbers) { return *floatingText(value, {}, numbers); }
+std::string defaultText(double value, const NumberFormat& numbers) {
+  return *floatingText(value, {}, numbers);
+}
 
 }  // namespace plat::text

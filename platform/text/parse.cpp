@@ -14,8 +14,12 @@ namespace {
 // An exponent this large already over- or underflows every type.
 constexpr int kExponentCap = 100000;
 
-bool isWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isWhite(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::string_view trimWhite(std::string_view s) {
   while (!s.empty() && isWhite(s.front())) s.remove_prefix(1);

@@ -46,7 +46,9 @@ int64_t clampTicks(int64_t ticks) {
   return ticks;
 }
 
-int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t floorDiv(int64_t a, int64_t b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 // The device zone's offset in seconds at a moment in Unix seconds.
 int64_t deviceOffsetSeconds(int64_t unixSeconds) {
@@ -94,13 +96,18 @@ DateTime nowUtc() {
     if (s.now) return DateTime{s.now->ticks, DateTime::Kind::Utc};
   }
   const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-  const int64_t ticks = std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10000000>>>(sinceEpoch).count();
+  const int64_t ticks =
+      std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10000000>>>(sinceEpoch).count();
   return DateTime{clampTicks(kUnixEpochTicks + ticks), DateTime::Kind::Utc};
 }
 
-DateTime nowLocal() { return toLocal(nowUtc()); }
+DateTime nowLocal() {
+  return toLocal(nowUtc());
+}
 
-DateTime today() { return nowLocal().date(); }
+DateTime today() {
+  return nowLocal().date();
+}
 
 DateTime toUtc(DateTime local) {
   if (local.kind == DateTime::Kind::Utc) return local;
@@ -112,7 +119,9 @@ DateTime toLocal(DateTime utc) {
   return DateTime{clampTicks(utc.ticks + offsetTicksAtUtc(utc.ticks)), DateTime::Kind::Local};
 }
 
-TimeSpan utcOffsetAt(DateTime utc) { return TimeSpan{offsetTicksAtUtc(utc.ticks)}; }
+TimeSpan utcOffsetAt(DateTime utc) {
+  return TimeSpan{offsetTicksAtUtc(utc.ticks)};
+}
 
 double toOADate(DateTime value) {
   int64_t ticks = value.ticks;
@@ -139,16 +148,14 @@ std::optional<DateTime> fromOADate(double value) {
 
 int64_t toBinary(DateTime value) {
   switch (value.kind) {
-    case DateTime::Kind::Utc:
-      return static_cast<int64_t>(static_cast<uint64_t>(value.ticks) | kUtcFlag);
+    case DateTime::Kind::Utc: return static_cast<int64_t>(static_cast<uint64_t>(value.ticks) | kUtcFlag);
     case DateTime::Kind::Local: {
       // Stored as UTC so that reading it in another zone gives the same moment.
       int64_t stored = value.ticks - offsetTicksForLocal(value.ticks);
       if (stored < 0) stored += kTicksCeiling;
       return static_cast<int64_t>(static_cast<uint64_t>(stored) | kLocalFlag);
     }
-    case DateTime::Kind::Unspecified:
-      break;
+    case DateTime::Kind::Unspecified: break;
   }
   return value.ticks;
 }
@@ -169,7 +176,9 @@ std::optional<DateTime> tryFromBinary(int64_t data) {
   return DateTime{ticks, (bits & kUtcFlag) != 0 ? DateTime::Kind::Utc : DateTime::Kind::Unspecified};
 }
 
-DateTime fromBinary(int64_t data) { return tryFromBinary(data).value_or(DateTime{}); }
+DateTime fromBinary(int64_t data) {
+  return tryFromBinary(data).value_or(DateTime{});
+}
 
 DateTime fromUnixMicroseconds(int64_t microseconds) {
   constexpr int64_t kTicksPerMicrosecond = 10;
@@ -214,8 +223,8 @@ std::string defaultText(DateTime value) {
 
 std::string isoText(DateTime value) {
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%07lld", value.year(), value.month(),
-                value.day(), value.hour(), value.minute(), value.second(),
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%07lld", value.year(), value.month(), value.day(),
+                value.hour(), value.minute(), value.second(),
                 static_cast<long long>(value.ticks % TimeSpan::kTicksPerSecond));
   std::string out = buffer;
   if (value.kind == DateTime::Kind::Utc) {

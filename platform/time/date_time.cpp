@@ -58,7 +58,9 @@ int64_t clampTicks(int64_t ticks) {
 
 }  // namespace
 
-bool DateTime::isLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool DateTime::isLeapYear(int year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 int DateTime::daysInMonth(int year, int month) {
   assert(month >= 1 && month <= 12 && "daysInMonth: month must be 1 to 12");
@@ -90,10 +92,18 @@ DateTime DateTime::fromParts(int year, int month, int day, int hour, int minute,
   return result.value_or(DateTime{0, kind});
 }
 
-int DateTime::year() const { return calendarDate(ticks).year; }
-int DateTime::month() const { return calendarDate(ticks).month; }
-int DateTime::day() const { return calendarDate(ticks).day; }
-int DateTime::dayOfYear() const { return calendarDate(ticks).dayOfYear; }
+int DateTime::year() const {
+  return calendarDate(ticks).year;
+}
+int DateTime::month() const {
+  return calendarDate(ticks).month;
+}
+int DateTime::day() const {
+  return calendarDate(ticks).day;
+}
+int DateTime::dayOfYear() const {
+  return calendarDate(ticks).dayOfYear;
+}
 
 DateTime DateTime::addTicks(int64_t value) const {
   const bool inRange = value <= kMaxTicks - ticks && value >= -ticks;
@@ -120,7 +130,9 @@ DateTime addUnits(const DateTime& base, double value, int64_t maxUnits, int64_t 
 
 }  // namespace
 
-DateTime DateTime::addDays(double value) const { return addUnits(*this, value, kDaysTo10000, TimeSpan::kTicksPerDay); }
+DateTime DateTime::addDays(double value) const {
+  return addUnits(*this, value, kDaysTo10000, TimeSpan::kTicksPerDay);
+}
 
 DateTime DateTime::addHours(double value) const {
   return addUnits(*this, value, int64_t{kDaysTo10000} * 24, TimeSpan::kTicksPerHour);

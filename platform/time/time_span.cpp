@@ -19,10 +19,20 @@ TimeSpan interval(double value, int64_t ticksPerUnit) {
 
 }  // namespace
 
-TimeSpan TimeSpan::fromDays(double value) { return interval(value, kTicksPerDay); }
-TimeSpan TimeSpan::fromHours(double value) { return interval(value, kTicksPerHour); }
-TimeSpan TimeSpan::fromMinutes(double value) { return interval(value, kTicksPerMinute); }
-TimeSpan TimeSpan::fromSeconds(double value) { return interval(value, kTicksPerSecond); }
-TimeSpan TimeSpan::fromMilliseconds(double value) { return interval(value, kTicksPerMillisecond); }
+TimeSpan TimeSpan::fromDays(double value) {
+  return interval(value, kTicksPerDay);
+}
+TimeSpan TimeSpan::fromHours(double value) {
+  return interval(value, kTicksPerHour);
+}
+TimeSpan TimeSpan::fromMinutes(double value) {
+  return interval(value, kTicksPerMinute);
+}
+TimeSpan TimeSpan::fromSeconds(double value) {
+  return interval(value, kTicksPerSecond);
+}
+TimeSpan TimeSpan::fromMilliseconds(double value) {
+  return interval(value, kTicksPerMillisecond);
+}
 
 }  // namespace plat

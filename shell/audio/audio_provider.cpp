@@ -13,7 +13,9 @@ struct Live {
 plat::EngineLocal<Live> gLive;
 }  // namespace
 
-AudioProvider* AudioProvider::Instance() { return gLive->instance.get(); }
+AudioProvider* AudioProvider::Instance() {
+  return gLive->instance.get();
+}
 
 void AudioProvider::awake() {
   AudioProvider* current = Instance();

@@ -15,10 +15,18 @@ struct State {
 plat::EngineLocal<State> gState;
 }  // namespace
 
-float MusicManager::masterVolume() { return gState->masterVolume; }
-void MusicManager::masterVolume(float value) { gState->masterVolume = value; }
-bool MusicManager::sameMusicRepeatStart() { return gState->sameMusicRepeatStart; }
-void MusicManager::sameMusicRepeatStart(bool value) { gState->sameMusicRepeatStart = value; }
+float MusicManager::masterVolume() {
+  return gState->masterVolume;
+}
+void MusicManager::masterVolume(float value) {
+  gState->masterVolume = value;
+}
+bool MusicManager::sameMusicRepeatStart() {
+  return gState->sameMusicRepeatStart;
+}
+void MusicManager::sameMusicRepeatStart(bool value) {
+  gState->sameMusicRepeatStart = value;
+}
 
 plat::GameObject* MusicManager::getMusicEmitter() {
   State& s = gState.get();
@@ -50,9 +58,13 @@ void MusicManager::play(std::string_view name, float fadeOut, float fadeIn) {
   play(std::move(clip), fadeOut, fadeIn);
 }
 
-void MusicManager::setLoop(bool t) { getMusicEmitter()->getComponent<plat::AudioSource>()->loop = t; }
+void MusicManager::setLoop(bool t) {
+  getMusicEmitter()->getComponent<plat::AudioSource>()->loop = t;
+}
 
-void MusicManager::pause() { getMusicEmitter()->getComponent<plat::AudioSource>()->pause(); }
+void MusicManager::pause() {
+  getMusicEmitter()->getComponent<plat::AudioSource>()->pause();
+}
 
 void MusicManager::unpause() {
   auto* src = getMusicEmitter()->getComponent<plat::AudioSource>();
@@ -62,6 +74,10 @@ void MusicManager::unpause() {
     src->play();
 }
 
-void MusicManager::stop(float fadeOut) { getMusicPlayer()->stopMusic(fadeOut); }
+void MusicManager::stop(float fadeOut) {
+  getMusicPlayer()->stopMusic(fadeOut);
+}
 
-void MusicManager::setVolume(float volume, float duration) { getMusicPlayer()->setMusicVolume(volume, duration); }
+void MusicManager::setVolume(float volume, float duration) {
+  getMusicPlayer()->setMusicVolume(volume, duration);
+}

@@ -8,7 +8,9 @@
 #include "shell/audio/music_manager.hpp"
 
 namespace {
-float now() { return plat::Engine::current().time(); }
+float now() {
+  return plat::Engine::current().time();
+}
 }  // namespace
 
 float MusicPlayer::ease(float t, float c, float d) {

@@ -14,10 +14,16 @@ struct Shared {
 plat::EngineLocal<Shared> gShared;
 }  // namespace
 
-void TqSoundPop::onEnable() { TqUtility::soundPopAtOrigin(soundName); }
+void TqSoundPop::onEnable() {
+  TqUtility::soundPopAtOrigin(soundName);
+}
 
-float TqSoundPopDelay::popTime() { return gShared->popTime; }
-void TqSoundPopDelay::popTime(float value) { gShared->popTime = value; }
+float TqSoundPopDelay::popTime() {
+  return gShared->popTime;
+}
+void TqSoundPopDelay::popTime(float value) {
+  gShared->popTime = value;
+}
 
 void TqSoundPopDelay::onEnable() {
   const float now = plat::Engine::current().time();
@@ -28,7 +34,9 @@ void TqSoundPopDelay::onEnable() {
   popTime(now);
 }
 
-void TqAnimToSound::SoundPop(const std::string& soundName) { TqUtility::soundPopAtOrigin(soundName); }
+void TqAnimToSound::SoundPop(const std::string& soundName) {
+  TqUtility::soundPopAtOrigin(soundName);
+}
 
 void BgSoundPop::onEnable() {
   plat::AudioSource* src = audioSource.get();
@@ -40,7 +48,9 @@ void BgSoundPop::onEnable() {
     src->stop();
 }
 
-void SubEmitterSoundPop::onEnable() { _numberOfParticles = 0; }
+void SubEmitterSoundPop::onEnable() {
+  _numberOfParticles = 0;
+}
 
 void SubEmitterSoundPop::update() {
   plat::ParticleSystem* system = ptc.get();

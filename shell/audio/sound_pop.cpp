@@ -33,10 +33,10 @@ plat::EngineLocal<PlayerTemplate> gPlayerTemplate;
 const plat::Template& builtInPlayer() {
   static const plat::Template t{
       "audioPrefab", "(built-in audioPrefab)",
-      std::make_shared<const nlohmann::json>(nlohmann::json{
-          {"name", "audioPrefab"},
-          {"components", nlohmann::json::array({{{"type", "AudioSource"}, {"spatialBlend", 0}},
-                                                {{"type", "TqAudioControlPoolSpawner"}}})}})};
+      std::make_shared<const nlohmann::json>(
+          nlohmann::json{{"name", "audioPrefab"},
+                         {"components", nlohmann::json::array({{{"type", "AudioSource"}, {"spatialBlend", 0}},
+                                                               {{"type", "TqAudioControlPoolSpawner"}}})}})};
   return t;
 }
 
@@ -105,9 +105,13 @@ void newObjectPop(std::string_view name, plat::Vec3 pos, float pitch, float volu
 
 }  // namespace
 
-void soundPopAtOrigin(std::string_view name, bool isLoop) { pooledPop(name, plat::Vec3(0), 0, 0, isLoop); }
+void soundPopAtOrigin(std::string_view name, bool isLoop) {
+  pooledPop(name, plat::Vec3(0), 0, 0, isLoop);
+}
 
-void soundPopAtOriginPoolSpawn(std::string_view name, bool isLoop) { pooledPop(name, plat::Vec3(0), 0, 0, isLoop); }
+void soundPopAtOriginPoolSpawn(std::string_view name, bool isLoop) {
+  pooledPop(name, plat::Vec3(0), 0, 0, isLoop);
+}
 
 void soundPopAtOrigin(std::string_view name, float pitch, bool isLoop) {
   pooledPop(name, plat::Vec3(0), pitch, 0, isLoop);
@@ -137,7 +141,9 @@ plat::GameObject* SoundPopAtOrigin(std::string_view name, bool isLoop) {
   return pooledPop(name, plat::Vec3(0), 0, 0, isLoop);
 }
 
-void soundPop(std::string_view name, plat::Vec3 pos, bool isLoop) { newObjectPop(name, pos, 0, 1, false, isLoop); }
+void soundPop(std::string_view name, plat::Vec3 pos, bool isLoop) {
+  newObjectPop(name, pos, 0, 1, false, isLoop);
+}
 
 void soundPop(std::string_view name, plat::Vec3 pos, float pitch, bool isLoop) {
   newObjectPop(name, pos, pitch, 1, false, isLoop);
@@ -147,7 +153,9 @@ void soundPopVolume(std::string_view name, float volume, plat::Vec3 pos, bool is
   newObjectPop(name, pos, 0, volume, true, isLoop);
 }
 
-void soundPop(plat::GameObject& obj, std::string_view name, bool isLoop) { soundPop(obj, name, false, isLoop); }
+void soundPop(plat::GameObject& obj, std::string_view name, bool isLoop) {
+  soundPop(obj, name, false, isLoop);
+}
 
 void soundPop(plat::GameObject& obj, std::string_view name, bool playMode, bool loopMode) {
   if (!gateOpen(false)) return;

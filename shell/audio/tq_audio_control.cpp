@@ -24,7 +24,9 @@ void TqAudioControl::start() {
   if (!isStart) init();
 }
 
-void TqAudioControl::onDisable() { isStart = false; }
+void TqAudioControl::onDisable() {
+  isStart = false;
+}
 
 int TqAudioControl::fadeSteps() const {
   const SettingData* settings = SettingData::Instance();
@@ -76,8 +78,8 @@ void TqAudioControl::Quit() {
     stat = Stat::fadeout;
     TqAnimation::Stop(gameObject());
     TqAnimation::AddCountAnim(
-        gameObject(), 100, 0, fadeSteps(), fadeTime, false, [this](int64_t n) { audioFade(n); },
-        [this] { audioEnd(); }, true);
+        gameObject(), 100, 0, fadeSteps(), fadeTime, false, [this](int64_t n) { audioFade(n); }, [this] { audioEnd(); },
+        true);
   } else {
     stat = Stat::ready;
     audioEnd();
@@ -95,7 +97,9 @@ void TqAudioControl::audioEnd() {
   if (endWithSoundOver) WaitAndSoundEnd();
 }
 
-void TqAudioControl::WaitAndSoundEnd() { plat::Engine::current().destroy(gameObject()); }
+void TqAudioControl::WaitAndSoundEnd() {
+  plat::Engine::current().destroy(gameObject());
+}
 
 void TqAudioControl::update() {
   if (soundEndTime <= 0 || plat::Engine::current().time() <= soundEndTime) return;
@@ -110,4 +114,6 @@ void TqAudioControl::update() {
   }
 }
 
-void TqAudioControlPoolSpawner::WaitAndSoundEnd() { PoolUtility::Despawn("audio", &gameObject()); }
+void TqAudioControlPoolSpawner::WaitAndSoundEnd() {
+  PoolUtility::Despawn("audio", &gameObject());
+}

@@ -76,9 +76,13 @@ void TqFontReplace::awake() {
   remembered_ = true;
 }
 
-void TqFontReplace::onEnable() { Apply(); }
+void TqFontReplace::onEnable() {
+  Apply();
+}
 
-void TqFontReplace::OnLocalize() { Apply(); }
+void TqFontReplace::OnLocalize() {
+  Apply();
+}
 
 void TqFontReplace::Apply() {
   plat::Text* text = lbl.get();
@@ -108,9 +112,13 @@ void TqFontReplaceTextMesh::awake() {
   remembered_ = true;
 }
 
-void TqFontReplaceTextMesh::onEnable() { Apply(); }
+void TqFontReplaceTextMesh::onEnable() {
+  Apply();
+}
 
-void TqFontReplaceTextMesh::OnLocalize() { Apply(); }
+void TqFontReplaceTextMesh::OnLocalize() {
+  Apply();
+}
 
 void TqFontReplaceTextMesh::Apply() {
   plat::TextMesh* mesh = lbl.get();

@@ -11,9 +11,13 @@ void TqMeshReplace::awake() {
   if (plat::MeshFilter* holder = lbl.get()) defaultMesh = holder->mesh;
 }
 
-void TqMeshReplace::onEnable() { Apply(); }
+void TqMeshReplace::onEnable() {
+  Apply();
+}
 
-void TqMeshReplace::OnLocalize() { Apply(); }
+void TqMeshReplace::OnLocalize() {
+  Apply();
+}
 
 void TqMeshReplace::Apply() {
   plat::MeshFilter* holder = lbl.get();

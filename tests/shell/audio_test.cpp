@@ -149,7 +149,7 @@ TEST_F(AudioTest, AGroupPlaysOnceWithinAShortGapAndAgainAfterTheWindow) {
   pastMuteWindow();
   TqUtility::soundPopAtOrigin("pop");
   stepSeconds(0.05f);
-  TqUtility::soundPopAtOrigin("click");  // same group
+  TqUtility::soundPopAtOrigin("click");      // same group
   TqUtility::soundPopAtOrigin("skeetShot");  // another group
   EXPECT_EQ(plays(), (std::vector<std::string>{"pop", "skeetShot"}));
   stepSeconds(0.6f);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -31,8 +31,8 @@ const std::vector<std::string>& requiredKeys() {
       // common
       "yes", "no", "ok", "buy", "cancel", "coin", "bucks", "free", "play", "stage", "season", "pts",
       // disciplines and modes
-      "airgun", "airgun2", "skeetShotgun", "airPistol", "airPistol2", "randomBattle", "vsPlay", "bonusGame",
-      "qualify", "finalRound",
+      "airgun", "airgun2", "skeetShotgun", "airPistol", "airPistol2", "randomBattle", "vsPlay", "bonusGame", "qualify",
+      "finalRound",
       // season and stage grids
       "unlockSeason2", "notEnoughStar", "unlockDlg", "totalScore",
       // missions
@@ -52,9 +52,9 @@ const std::vector<std::string>& requiredKeys() {
       "boostZoomDesc", "boostSlowDesc",
       // captions
       "single", "vs", "shop", "options", "sound", "music", "language", "flag", "playService", "login", "logout",
-      "cloudSave", "cloudLoad", "leaderboard", "achievements", "attendance", "freeBucks", "exitGame", "exit",
-      "stay", "pause", "resume", "quitMatch", "next", "home", "retry", "start", "searching", "entryFee",
-      "winReward", "totalVsReward", "bestRecord", "newRecord", "reward", "lives", "time", "rank", "help",
+      "cloudSave", "cloudLoad", "leaderboard", "achievements", "attendance", "freeBucks", "exitGame", "exit", "stay",
+      "pause", "resume", "quitMatch", "next", "home", "retry", "start", "searching", "entryFee", "winReward",
+      "totalVsReward", "bestRecord", "newRecord", "reward", "lives", "time", "rank", "help",
       // the language codes, which are also the keys of the language names
       "english", "korean", "japanese", "arabic", "french", "german", "indonesia", "Italy", "portuguese", "russian",
       "spanish", "chinese",
@@ -139,8 +139,8 @@ TEST(LocalizationTables, CatalogueTextKeysAreInEveryTable) {
     }
   };
   std::error_code ec;
-  for (auto& e : std::filesystem::recursive_directory_iterator(
-           std::filesystem::path(TENRING_ASSET_DIR) / "catalogues", ec)) {
+  for (auto& e :
+       std::filesystem::recursive_directory_iterator(std::filesystem::path(TENRING_ASSET_DIR) / "catalogues", ec)) {
     if (!e.is_regular_file() || e.path().extension() != ".json") continue;
     std::ifstream in(e.path(), std::ios::binary);
     std::stringstream ss;
@@ -160,7 +160,7 @@ class LocalizationFallbackTest : public tenring::testing::EngineFixture {};
 TEST_F(LocalizationFallbackTest, EveryLanguageCodeOfTheSettingsFindsEveryText) {
   const auto english = readTable("english");
   for (const char* code : {"english", "korean", "japanese", "arabic", "french", "german", "indonesia", "Italy",
-                                  "portuguese", "russian", "spanish", "chinese"}) {
+                           "portuguese", "russian", "spanish", "chinese"}) {
     plat::Localization::setLanguage(code);
     for (auto& [key, value] : english.items())
       EXPECT_FALSE(plat::Localization::get(key).empty()) << code << ": " << key;

@@ -83,8 +83,7 @@ TEST_F(MusicTest, ClipsCrossFadeOverSteppedFrames) {
   const float fadeInStart = MusicManager::getMusicPlayer()->fadeStart;
   for (int k = 1; k <= 22; ++k) {
     step(1, kDt);
-    EXPECT_NEAR(source().volume, easeInOutCubic(engine().time() - fadeInStart), 1e-4)
-        << "second fade in, frame " << k;
+    EXPECT_NEAR(source().volume, easeInOutCubic(engine().time() - fadeInStart), 1e-4) << "second fade in, frame " << k;
   }
   EXPECT_EQ(MusicManager::getMusicPlayer()->status, MusicPlayerStatus::Playing);
   EXPECT_TRUE(source().isPlaying());

@@ -42,7 +42,9 @@ void ShellFixture::startShell(std::initializer_list<const char*> sounds) {
   ASSERT_NE(SettingData::Instance(), nullptr);
 }
 
-SettingData& ShellFixture::settings() { return *SettingData::Instance(); }
+SettingData& ShellFixture::settings() {
+  return *SettingData::Instance();
+}
 
 std::shared_ptr<plat::AudioClip> ShellFixture::clip(const std::string& name) {
   auto c = engine().resources().load<plat::AudioClip>("sounds/" + name);

@@ -16,12 +16,17 @@ namespace {
 using tenring::sounds::encodeWav;
 using tenring::sounds::synthesize;
 
-uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
-uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t le32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t le16(const uint8_t* p) {
+  return uint16_t(p[0] | (p[1] << 8));
+}
 
 // Every sound the game's code and screens play by name.
-const char* const kEffects[] = {"pop",        "click", "clap",  "win",    "win2",   "failed",  "buy",    "skeetShot",
-                                "airgunShot", "bonusBreak", "ready", "uiPop", "pop_yes", "pop_no", "help_bt"};
+const char* const kEffects[] = {"pop",    "click", "clap",      "win",        "win2",
+                                "failed", "buy",   "skeetShot", "airgunShot", "bonusBreak",
+                                "ready",  "uiPop", "pop_yes",   "pop_no",     "help_bt"};
 
 TEST(SoundSynth, EverySoundTheGamePlaysIsMade) {
   for (const char* name : kEffects) {

@@ -51,22 +51,22 @@ class OnePole {
 
 using Buffer = std::vector<float>;
 
-Buffer silence(float seconds) { return Buffer(static_cast<size_t>(std::lround(seconds * kRate)), 0.f); }
+Buffer silence(float seconds) {
+  return Buffer(static_cast<size_t>(std::lround(seconds * kRate)), 0.f);
+}
 
-float midiHz(float note) { return 440.f * std::pow(2.f, (note - 69.f) / 12.f); }
+float midiHz(float note) {
+  return 440.f * std::pow(2.f, (note - 69.f) / 12.f);
+}
 
 enum class Wave { Sine, Triangle, Square, Saw };
 
 float wave(Wave w, float phase) {  // phase in cycles, [0, 1)
   switch (w) {
-    case Wave::Sine:
-      return std::sin(kTwoPi * phase);
-    case Wave::Triangle:
-      return 4.f * std::abs(phase - 0.5f) - 1.f;
-    case Wave::Square:
-      return phase < 0.5f ? 1.f : -1.f;
-    case Wave::Saw:
-      return 2.f * phase - 1.f;
+    case Wave::Sine: return std::sin(kTwoPi * phase);
+    case Wave::Triangle: return 4.f * std::abs(phase - 0.5f) - 1.f;
+    case Wave::Square: return phase < 0.5f ? 1.f : -1.f;
+    case Wave::Saw: return 2.f * phase - 1.f;
   }
   return 0;
 }
@@ -192,14 +192,27 @@ Sound arpeggio(std::string_view name, const std::vector<float>& notes, float ste
   Buffer b = silence(total);
   for (size_t i = 0; i < notes.size(); ++i) {
     const float hz = midiHz(notes[i]);
-    addTone(b, {.start = step * static_cast<float>(i), .length = step * 2.5f, .fromHz = hz, .toHz = hz,
-                .gain = 0.8f, .decay = step * 1.2f, .shape = shape, .lowPassHz = 5000});
+    addTone(b, {.start = step * static_cast<float>(i),
+                .length = step * 2.5f,
+                .fromHz = hz,
+                .toHz = hz,
+                .gain = 0.8f,
+                .decay = step * 1.2f,
+                .shape = shape,
+                .lowPassHz = 5000});
   }
   const float chordAt = step * static_cast<float>(notes.size());
   for (float n : chord) {
     const float hz = midiHz(n);
-    addTone(b, {.start = chordAt, .length = hold, .fromHz = hz, .toHz = hz, .gain = 0.5f, .attack = 0.01f,
-                .decay = hold * 0.45f, .shape = shape, .lowPassHz = 4000});
+    addTone(b, {.start = chordAt,
+                .length = hold,
+                .fromHz = hz,
+                .toHz = hz,
+                .gain = 0.5f,
+                .attack = 0.01f,
+                .decay = hold * 0.45f,
+                .shape = shape,
+                .lowPassHz = 4000});
   }
   return finish(name, b);
 }
@@ -218,21 +231,46 @@ Sound failed(std::string_view name) {
   const float notes[] = {67, 66, 65};
   for (int i = 0; i < 3; ++i) {
     const float hz = midiHz(notes[i]);
-    addTone(b, {.start = 0.25f * static_cast<float>(i), .length = 0.3f, .fromHz = hz, .toHz = hz * 0.98f,
-                .gain = 0.7f, .attack = 0.01f, .decay = 0.2f, .shape = Wave::Saw, .lowPassHz = 1800});
+    addTone(b, {.start = 0.25f * static_cast<float>(i),
+                .length = 0.3f,
+                .fromHz = hz,
+                .toHz = hz * 0.98f,
+                .gain = 0.7f,
+                .attack = 0.01f,
+                .decay = 0.2f,
+                .shape = Wave::Saw,
+                .lowPassHz = 1800});
   }
   // The last note sags, as a sad trombone does.
-  addTone(b, {.start = 0.75f, .length = 0.55f, .fromHz = midiHz(64), .toHz = midiHz(62), .gain = 0.8f,
-              .attack = 0.01f, .decay = 0.35f, .shape = Wave::Saw, .lowPassHz = 1500});
+  addTone(b, {.start = 0.75f,
+              .length = 0.55f,
+              .fromHz = midiHz(64),
+              .toHz = midiHz(62),
+              .gain = 0.8f,
+              .attack = 0.01f,
+              .decay = 0.35f,
+              .shape = Wave::Saw,
+              .lowPassHz = 1500});
   return finish(name, b);
 }
 
 Sound buy(std::string_view name) {
   Buffer b = silence(0.45f);
-  addTone(b, {.length = 0.12f, .fromHz = midiHz(83), .toHz = midiHz(83), .gain = 0.6f, .decay = 0.05f,
-              .shape = Wave::Square, .lowPassHz = 6000});
-  addTone(b, {.start = 0.08f, .length = 0.37f, .fromHz = midiHz(88), .toHz = midiHz(88), .gain = 0.7f,
-              .decay = 0.14f, .shape = Wave::Square, .lowPassHz = 6000});
+  addTone(b, {.length = 0.12f,
+              .fromHz = midiHz(83),
+              .toHz = midiHz(83),
+              .gain = 0.6f,
+              .decay = 0.05f,
+              .shape = Wave::Square,
+              .lowPassHz = 6000});
+  addTone(b, {.start = 0.08f,
+              .length = 0.37f,
+              .fromHz = midiHz(88),
+              .toHz = midiHz(88),
+              .gain = 0.7f,
+              .decay = 0.14f,
+              .shape = Wave::Square,
+              .lowPassHz = 6000});
   return finish(name, b);
 }
 
@@ -243,7 +281,12 @@ Sound skeetShot(std::string_view name) {
   addBurst(b, noise, {.length = 0.5f, .decay = 0.07f, .lowPassHz = 5000, .highPassHz = 60});
   addTone(b, {.length = 0.3f, .fromHz = 110, .toHz = 45, .gain = 1.2f, .attack = 0.001f, .decay = 0.08f});
   addBurst(b, noise,
-           {.start = 0.12f, .length = 0.75f, .gain = 0.25f, .attack = 0.05f, .decay = 0.2f, .lowPassHz = 900,
+           {.start = 0.12f,
+            .length = 0.75f,
+            .gain = 0.25f,
+            .attack = 0.05f,
+            .decay = 0.2f,
+            .lowPassHz = 900,
             .highPassHz = 80});
   return finish(name, b, 0.95f);
 }
@@ -265,18 +308,29 @@ Sound bonusBreak(std::string_view name) {
   float t = 0.06f;
   for (int i = 0; i < 7; ++i) {
     t += 0.03f + 0.02f * (noise.next() + 1.f);
-    addBurst(b, noise, {.start = t, .length = 0.02f, .gain = 0.35f, .decay = 0.004f, .lowPassHz = 8000,
-                        .highPassHz = 2000});
+    addBurst(b, noise,
+             {.start = t, .length = 0.02f, .gain = 0.35f, .decay = 0.004f, .lowPassHz = 8000, .highPassHz = 2000});
   }
   return finish(name, b);
 }
 
 Sound ready(std::string_view name) {
   Buffer b = silence(0.75f);
-  addTone(b, {.length = 0.15f, .fromHz = 880, .toHz = 880, .gain = 0.6f, .decay = 0.1f, .shape = Wave::Square,
+  addTone(b, {.length = 0.15f,
+              .fromHz = 880,
+              .toHz = 880,
+              .gain = 0.6f,
+              .decay = 0.1f,
+              .shape = Wave::Square,
               .lowPassHz = 4000});
-  addTone(b, {.start = 0.3f, .length = 0.45f, .fromHz = 1760, .toHz = 1760, .gain = 0.6f, .decay = 0.18f,
-              .shape = Wave::Square, .lowPassHz = 4000});
+  addTone(b, {.start = 0.3f,
+              .length = 0.45f,
+              .fromHz = 1760,
+              .toHz = 1760,
+              .gain = 0.6f,
+              .decay = 0.18f,
+              .shape = Wave::Square,
+              .lowPassHz = 4000});
   return finish(name, b, 0.75f);
 }
 
@@ -289,7 +343,11 @@ Sound uiPop(std::string_view name) {
 Sound popYes(std::string_view name) {
   Buffer b = silence(0.26f);
   addTone(b, {.length = 0.1f, .fromHz = midiHz(76), .toHz = midiHz(76), .decay = 0.05f, .shape = Wave::Triangle});
-  addTone(b, {.start = 0.08f, .length = 0.18f, .fromHz = midiHz(83), .toHz = midiHz(83), .decay = 0.07f,
+  addTone(b, {.start = 0.08f,
+              .length = 0.18f,
+              .fromHz = midiHz(83),
+              .toHz = midiHz(83),
+              .decay = 0.07f,
               .shape = Wave::Triangle});
   return finish(name, b, 0.75f);
 }
@@ -297,7 +355,11 @@ Sound popYes(std::string_view name) {
 Sound popNo(std::string_view name) {
   Buffer b = silence(0.3f);
   addTone(b, {.length = 0.12f, .fromHz = midiHz(69), .toHz = midiHz(69), .decay = 0.06f, .shape = Wave::Triangle});
-  addTone(b, {.start = 0.1f, .length = 0.2f, .fromHz = midiHz(64), .toHz = midiHz(62), .decay = 0.08f,
+  addTone(b, {.start = 0.1f,
+              .length = 0.2f,
+              .fromHz = midiHz(64),
+              .toHz = midiHz(62),
+              .decay = 0.08f,
               .shape = Wave::Triangle});
   return finish(name, b, 0.75f);
 }
@@ -308,8 +370,12 @@ Sound helpBt(std::string_view name) {
   const float base = 1320;
   const std::pair<float, float> partials[] = {{1.f, 0.18f}, {2.76f, 0.08f}, {5.4f, 0.04f}};
   for (auto [ratio, decay] : partials)
-    addTone(b, {.length = 0.5f, .fromHz = base * ratio, .toHz = base * ratio, .gain = 1.f / ratio,
-                .attack = 0.002f, .decay = decay});
+    addTone(b, {.length = 0.5f,
+                .fromHz = base * ratio,
+                .toHz = base * ratio,
+                .gain = 1.f / ratio,
+                .attack = 0.002f,
+                .decay = decay});
   return finish(name, b, 0.7f);
 }
 
@@ -337,8 +403,13 @@ Sound music(std::string_view name, const Track& track) {
     for (int e = 0; e < 8; ++e) {  // bass in eighths
       const float hz = midiHz(chord[0] - 24.f);
       addTone(b,
-              {.start = barAt + beat * 0.5f * static_cast<float>(e), .length = beat * 0.5f, .fromHz = hz, .toHz = hz,
-               .gain = e % 2 == 0 ? 0.5f : 0.35f, .decay = beat * 0.3f, .shape = Wave::Triangle},
+              {.start = barAt + beat * 0.5f * static_cast<float>(e),
+               .length = beat * 0.5f,
+               .fromHz = hz,
+               .toHz = hz,
+               .gain = e % 2 == 0 ? 0.5f : 0.35f,
+               .decay = beat * 0.3f,
+               .shape = Wave::Triangle},
               true);
     }
     for (int s = 0; s < 16; ++s) {  // arpeggio up and down the chord
@@ -346,30 +417,48 @@ Sound music(std::string_view name, const Track& track) {
       const size_t idx = static_cast<size_t>(order[s % 6]) % chord.size();
       const float hz = midiHz(chord[idx] + 12.f);
       addTone(b,
-              {.start = barAt + beat * 0.25f * static_cast<float>(s), .length = beat * 0.4f, .fromHz = hz,
-               .toHz = hz, .gain = track.leadGain, .decay = beat * 0.12f, .shape = track.lead, .lowPassHz = 3000},
+              {.start = barAt + beat * 0.25f * static_cast<float>(s),
+               .length = beat * 0.4f,
+               .fromHz = hz,
+               .toHz = hz,
+               .gain = track.leadGain,
+               .decay = beat * 0.12f,
+               .shape = track.lead,
+               .lowPassHz = 3000},
               true);
     }
     for (float n : chord) {  // a soft pad under it all
       const float hz = midiHz(n);
       addTone(b,
-              {.start = barAt, .length = beat * 4.f, .fromHz = hz, .toHz = hz, .gain = 0.08f, .attack = 0.2f,
-               .decay = beat * 3.f, .shape = Wave::Saw, .lowPassHz = 1200},
+              {.start = barAt,
+               .length = beat * 4.f,
+               .fromHz = hz,
+               .toHz = hz,
+               .gain = 0.08f,
+               .attack = 0.2f,
+               .decay = beat * 3.f,
+               .shape = Wave::Saw,
+               .lowPassHz = 1200},
               true);
     }
     if (!track.drums) continue;
     for (int q = 0; q < 4; ++q) {
       const float at = barAt + beat * static_cast<float>(q);
       if (q % 2 == 0)
-        addTone(b, {.start = at, .length = 0.18f, .fromHz = 130, .toHz = 45, .gain = 0.9f, .attack = 0.001f,
-                    .decay = 0.07f},
-                true);
+        addTone(
+            b,
+            {.start = at, .length = 0.18f, .fromHz = 130, .toHz = 45, .gain = 0.9f, .attack = 0.001f, .decay = 0.07f},
+            true);
       else if (track.snare)
         addBurst(b, noise,
                  {.start = at, .length = 0.16f, .gain = 0.35f, .decay = 0.05f, .lowPassHz = 6000, .highPassHz = 900},
                  true);
       addBurst(b, noise,
-               {.start = at + beat * 0.5f, .length = 0.04f, .gain = 0.15f, .decay = 0.012f, .lowPassHz = 11000,
+               {.start = at + beat * 0.5f,
+                .length = 0.04f,
+                .gain = 0.15f,
+                .decay = 0.012f,
+                .lowPassHz = 11000,
                 .highPassHz = 6000},
                true);
     }
@@ -398,17 +487,24 @@ const std::map<std::string, Recipe, std::less<>>& recipes() {
       {"help_bt", helpBt},
       {"music-menu",
        [](std::string_view n) {
-         return music(n, {.bpm = 100, .chords = {{60, 64, 67, 72}, {57, 60, 64, 69}, {53, 57, 60, 65}, {55, 59, 62, 67}},
-                          .drums = false, .lead = Wave::Triangle, .leadGain = 0.3f});
+         return music(n, {.bpm = 100,
+                          .chords = {{60, 64, 67, 72}, {57, 60, 64, 69}, {53, 57, 60, 65}, {55, 59, 62, 67}},
+                          .drums = false,
+                          .lead = Wave::Triangle,
+                          .leadGain = 0.3f});
        }},
       {"music-game",
        [](std::string_view n) {
-         return music(n, {.bpm = 124, .chords = {{57, 60, 64, 69}, {53, 57, 60, 65}, {60, 64, 67, 72}, {55, 59, 62, 67}}});
+         return music(n,
+                      {.bpm = 124, .chords = {{57, 60, 64, 69}, {53, 57, 60, 65}, {60, 64, 67, 72}, {55, 59, 62, 67}}});
        }},
       {"music-bonus",
        [](std::string_view n) {
-         return music(n, {.bpm = 144, .chords = {{53, 57, 60, 65}, {55, 59, 62, 67}, {52, 55, 59, 64}, {57, 60, 64, 69}},
-                          .snare = true, .lead = Wave::Saw, .leadGain = 0.18f});
+         return music(n, {.bpm = 144,
+                          .chords = {{53, 57, 60, 65}, {55, 59, 62, 67}, {52, 55, 59, 64}, {57, 60, 64, 69}},
+                          .snare = true,
+                          .lead = Wave::Saw,
+                          .leadGain = 0.18f});
        }},
   };
   return table;
@@ -417,9 +513,9 @@ const std::map<std::string, Recipe, std::less<>>& recipes() {
 }  // namespace
 
 const std::vector<std::string>& effectNames() {
-  static const std::vector<std::string> names = {"pop",     "click",      "clap",       "win",        "win2",
-                                                 "failed",  "buy",        "skeetShot",  "airgunShot", "bonusBreak",
-                                                 "ready",   "uiPop",      "pop_yes",    "pop_no",     "help_bt"};
+  static const std::vector<std::string> names = {"pop",    "click", "clap",      "win",        "win2",
+                                                 "failed", "buy",   "skeetShot", "airgunShot", "bonusBreak",
+                                                 "ready",  "uiPop", "pop_yes",   "pop_no",     "help_bt"};
   return names;
 }
 

@@ -68,8 +68,7 @@ TEST(Ease, KnownValues) {
       {Ease::OutBounce, 0.99f, 0.9938812f},
       {Ease::InOutBounce, 0.25f, 0.1171875f},
   };
-  for (const auto& c : cases)
-    EXPECT_NEAR(apply(c.e, c.t), c.expected, 2e-6f) << easeName(c.e) << "(" << c.t << ")";
+  for (const auto& c : cases) EXPECT_NEAR(apply(c.e, c.t), c.expected, 2e-6f) << easeName(c.e) << "(" << c.t << ")";
 }
 
 TEST(Ease, NamesRoundTripAndAcceptAliases) {
@@ -79,7 +78,7 @@ TEST(Ease, NamesRoundTripAndAcceptAliases) {
     const char* name;
     Ease e;
   };
-  const Alias aliases[] = {{"linear", Ease::Linear},          {"easeLinear", Ease::Linear},
+  const Alias aliases[] = {{"linear", Ease::Linear},           {"easeLinear", Ease::Linear},
                            {"easeInOutSine", Ease::InOutSine}, {"easeOutSine", Ease::OutSine},
                            {"EASEOUTBOUNCE", Ease::OutBounce}, {"outbounce", Ease::OutBounce},
                            {"inOutQuint", Ease::InOutQuint}};

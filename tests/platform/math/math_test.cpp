@@ -25,20 +25,15 @@ struct EulerCase {
 TEST(Euler, KnownRotations) {
   // The combined cases fail for any other order than z, then x, then y.
   const EulerCase cases[] = {
-      {{0, 90, 0}, kForward, {1, 0, 0}},
-      {{0, -90, 0}, kForward, {-1, 0, 0}},
+      {{0, 90, 0}, kForward, {1, 0, 0}},  {{0, -90, 0}, kForward, {-1, 0, 0}},
       {{90, 0, 0}, kForward, {0, -1, 0}},  // positive pitch looks down
-      {{-90, 0, 0}, kForward, {0, 1, 0}},
-      {{0, 0, 90}, kRight, {0, 1, 0}},
-      {{0, 180, 0}, kRight, {-1, 0, 0}},
-      {{90, 90, 0}, kForward, {0, -1, 0}},
-      {{90, 90, 0}, kUp, {1, 0, 0}},
-      {{0, 90, 90}, kRight, {0, 1, 0}},
+      {{-90, 0, 0}, kForward, {0, 1, 0}}, {{0, 0, 90}, kRight, {0, 1, 0}},
+      {{0, 180, 0}, kRight, {-1, 0, 0}},  {{90, 90, 0}, kForward, {0, -1, 0}},
+      {{90, 90, 0}, kUp, {1, 0, 0}},      {{0, 90, 90}, kRight, {0, 1, 0}},
       {{90, 0, 90}, kRight, {0, 0, 1}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "euler(" << c.degrees.x << ", " << c.degrees.y << ", "
-                                    << c.degrees.z << ")");
+    SCOPED_TRACE(testing::Message() << "euler(" << c.degrees.x << ", " << c.degrees.y << ", " << c.degrees.z << ")");
     expectVecNear(euler(c.degrees) * c.in, c.out);
   }
 }
@@ -64,9 +59,8 @@ TEST(Euler, AnglesRoundTripForPitchWithinNinety) {
 TEST(Euler, AnglesOfAnyRotationRebuildIt) {
   // Beyond +-90 pitch (and at the poles) the angles differ from the input
   // but must still describe the same rotation.
-  const Vec3 inputs[] = {{90, 0, 0},    {-90, 0, 0},  {90, 30, 40}, {-90, -70, 15},
-                         {100, 20, 30}, {180, 0, 0},  {269, 5, 5},  {135, -45, 200},
-                         {89.99f, 10, 20}, {-89.999f, 50, -60}};
+  const Vec3 inputs[] = {{90, 0, 0},  {-90, 0, 0}, {90, 30, 40},    {-90, -70, 15},   {100, 20, 30},
+                         {180, 0, 0}, {269, 5, 5}, {135, -45, 200}, {89.99f, 10, 20}, {-89.999f, 50, -60}};
   for (Vec3 v : inputs) {
     SCOPED_TRACE(testing::Message() << v.x << ", " << v.y << ", " << v.z);
     Quat q = euler(v);
@@ -90,7 +84,7 @@ TEST(AngleAxis, TurnsAboutTheGivenAxis) {
 }
 
 TEST(FromToRotation, MapsFromOntoTo) {
-  const Vec3 pairs[][2] = {{kForward, {1, 0, 0}},  {kForward, {0, 0, -1}}, {{1, 0, 0}, {-3, 0, 0}},
+  const Vec3 pairs[][2] = {{kForward, {1, 0, 0}},   {kForward, {0, 0, -1}},     {{1, 0, 0}, {-3, 0, 0}},
                            {{0, 2, 0}, {0, -1, 0}}, {{1, 2, 3}, {-2, 0.5f, 1}}, {kUp, kUp}};
   for (const auto& p : pairs) {
     SCOPED_TRACE(testing::Message() << p[1].x << ", " << p[1].y << ", " << p[1].z);
@@ -134,8 +128,8 @@ struct LookCase {
 
 TEST(LookRotation, ForwardIsForwardAndUpIsProjectedUp) {
   const LookCase cases[] = {
-      {{0, 0, 1}, kUp},   {{1, 0, 0}, kUp},        {{0, -1, 1}, kUp},      {{3, 4, -5}, kUp},
-      {{0, 0, -2}, kUp},  {{1, 0, 0}, {0, 3, 3}},  {{0, 0, 1}, {1, 1, 0}}, {{-1, 2, 0.5f}, {0, 0, 1}},
+      {{0, 0, 1}, kUp},  {{1, 0, 0}, kUp},       {{0, -1, 1}, kUp},      {{3, 4, -5}, kUp},
+      {{0, 0, -2}, kUp}, {{1, 0, 0}, {0, 3, 3}}, {{0, 0, 1}, {1, 1, 0}}, {{-1, 2, 0.5f}, {0, 0, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.forward.x << ", " << c.forward.y << ", " << c.forward.z);
@@ -152,8 +146,7 @@ TEST(LookRotation, ForwardIsForwardAndUpIsProjectedUp) {
 
 TEST(LookRotation, DegenerateInputsGiveNoNaN) {
   EXPECT_EQ(lookRotation(Vec3(0.f)), identity());
-  const LookCase cases[] = {{{0, 1, 0}, kUp}, {{0, -5, 0}, kUp}, {{1, 0, 0}, Vec3(0.f)},
-                            {{0, 0, -1}, {0, 0, 1}}};
+  const LookCase cases[] = {{{0, 1, 0}, kUp}, {{0, -5, 0}, kUp}, {{1, 0, 0}, Vec3(0.f)}, {{0, 0, -1}, {0, 0, 1}}};
   for (const auto& c : cases) {
     Quat q = lookRotation(c.forward, c.up);
     ASSERT_TRUE(finite(q));
@@ -182,11 +175,9 @@ TEST(DeltaAngle, ShortestSignedDifference) {
   struct Case {
     float from, to, expected;
   };
-  const Case cases[] = {{0, 90, 90},   {90, 0, -90},    {0, 180, 180},  {180, 0, 180},
-                        {10, 350, -20}, {350, 10, 20},  {0, 540, 180},  {0, -190, 170},
-                        {720, 0, 0},    {-45, 45, 90},  {0, 181, -179}, {0, -180, 180}};
-  for (const auto& c : cases)
-    EXPECT_NEAR(deltaAngle(c.from, c.to), c.expected, 1e-4f) << c.from << " -> " << c.to;
+  const Case cases[] = {{0, 90, 90},   {90, 0, -90},   {0, 180, 180}, {180, 0, 180}, {10, 350, -20}, {350, 10, 20},
+                        {0, 540, 180}, {0, -190, 170}, {720, 0, 0},   {-45, 45, 90}, {0, 181, -179}, {0, -180, 180}};
+  for (const auto& c : cases) EXPECT_NEAR(deltaAngle(c.from, c.to), c.expected, 1e-4f) << c.from << " -> " << c.to;
 }
 
 TEST(ScalarHelpers, Table) {
@@ -227,8 +218,17 @@ TEST(RoundHalfEven, ToWhole) {
   struct Case {
     double v, expected;
   };
-  const Case cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},   {3.5, 4},  {-1.5, -2}, {-2.5, -2},
-                        {2.4, 2},   {2.6, 3},   {-2.6, -3}, {7, 7},    {1e300, 1e300},
+  const Case cases[] = {{0.5, 0},
+                        {1.5, 2},
+                        {2.5, 2},
+                        {3.5, 4},
+                        {-1.5, -2},
+                        {-2.5, -2},
+                        {2.4, 2},
+                        {2.6, 3},
+                        {-2.6, -3},
+                        {7, 7},
+                        {1e300, 1e300},
                         {0.49999999999999994, 0},  // floor(v + 0.5) would give 1
                         {4503599627370497.0, 4503599627370497.0}};
   for (const auto& c : cases) EXPECT_EQ(roundHalfEven(c.v), c.expected) << c.v;
@@ -248,13 +248,11 @@ TEST(RoundHalfEven, ToDigitsJudgesTheStoredValue) {
   // just above; scaling by 100 lands all of them exactly on x.5, so only the
   // exact value can decide. 0.125 and 0.375 are true halves.
   const Case cases[] = {
-      {2.675, 2, 2.67},  {0.015, 2, 0.01}, {1.005, 2, 1.0},   {0.005, 2, 0.01},
-      {0.025, 2, 0.03},  {0.125, 2, 0.12}, {0.375, 2, 0.38},  {-0.125, 2, -0.12},
-      {2.665, 2, 2.67},  {1234.5, 0, 1234}, {1250, -2, 1200}, {1350, -2, 1400},
-      {1.23456, 3, 1.235}, {-7.25, 1, -7.2}, {5, 15, 5},       {1e300, 2, 1e300},
+      {2.675, 2, 2.67},    {0.015, 2, 0.01},   {1.005, 2, 1.0},  {0.005, 2, 0.01},  {0.025, 2, 0.03}, {0.125, 2, 0.12},
+      {0.375, 2, 0.38},    {-0.125, 2, -0.12}, {2.665, 2, 2.67}, {1234.5, 0, 1234}, {1250, -2, 1200}, {1350, -2, 1400},
+      {1.23456, 3, 1.235}, {-7.25, 1, -7.2},   {5, 15, 5},       {1e300, 2, 1e300},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(roundHalfEven(c.v, c.digits), c.expected) << c.v << " to " << c.digits;
+  for (const auto& c : cases) EXPECT_EQ(roundHalfEven(c.v, c.digits), c.expected) << c.v << " to " << c.digits;
   EXPECT_TRUE(std::signbit(roundHalfEven(-0.001, 2)));
 }
 

@@ -13,8 +13,7 @@ namespace {
 TEST(Random, MatchesThePublishedPcg32Sequence) {
   // First outputs of the reference generator seeded with state 42, stream 54.
   Random r(42, 54);
-  const uint32_t expected[] = {0xa15c02b7, 0x7b47f409, 0xba1d3330,
-                               0x83d2f293, 0xbfa4784b, 0xcbed606e};
+  const uint32_t expected[] = {0xa15c02b7, 0x7b47f409, 0xba1d3330, 0x83d2f293, 0xbfa4784b, 0xcbed606e};
   for (uint32_t e : expected) EXPECT_EQ(r.nextU32(), e);
 }
 
@@ -70,7 +69,7 @@ TEST(Random, IntRangeEdgeCases) {
   for (int i = 0; i < 100; ++i) {
     int v = r.range(INT_MIN, INT_MAX);  // the widest span must not overflow
     EXPECT_LT(v, INT_MAX);
-    sawNegative |= v < 0, sawPositive |= v > 0;
+    sawNegative |= v<0, sawPositive |= v> 0;
   }
   EXPECT_TRUE(sawNegative && sawPositive);
 }

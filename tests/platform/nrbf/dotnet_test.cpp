@@ -16,8 +16,8 @@ TEST(NrbfDotnet, ListCapacityFollowsTheGrowthOfAdd) {
 }
 
 TEST(NrbfDotnet, DictionaryHashSizeFollowsThePrimeSequenceOfAdd) {
-  const std::pair<std::size_t, std::int32_t> cases[] = {
-      {0, 0}, {1, 3}, {3, 3}, {4, 7}, {7, 7}, {8, 17}, {17, 17}, {18, 37}, {38, 89}, {90, 197}, {198, 431}};
+  const std::pair<std::size_t, std::int32_t> cases[] = {{0, 0},   {1, 3},   {3, 3},   {4, 7},    {7, 7},    {8, 17},
+                                                        {17, 17}, {18, 37}, {38, 89}, {90, 197}, {198, 431}};
   for (auto [count, size] : cases) EXPECT_EQ(dictionaryHashSize(count), size) << count;
 }
 
@@ -30,7 +30,8 @@ TEST(NrbfDotnet, QualifiedNamesOfTypes) {
 }
 
 TEST(NrbfDotnet, ListOfPrimitivesPadsItsArrayWithZeros) {
-  const Node list = makeList(TypeInfo::primitiveType(PrimitiveType::Int32), {Node(7), Node(8), Node(9), Node(10), Node(11)});
+  const Node list =
+      makeList(TypeInfo::primitiveType(PrimitiveType::Int32), {Node(7), Node(8), Node(9), Node(10), Node(11)});
   const ClassObject* o = list.asObject();
   EXPECT_EQ(o->className(), "System.Collections.Generic.List`1[[System.Int32, " + kCore + "]]");
   EXPECT_TRUE(o->layout().isSystem());
@@ -85,9 +86,9 @@ TEST(NrbfDotnet, DictionaryLayoutMatchesDotNet) {
   const std::string key = "System.String, " + kCore;
   const std::string pair = "System.Collections.Generic.KeyValuePair`2[[" + key + "],[ObscuredInt, Game]]";
   const Node valueObject = makeObject(makeLayout("ObscuredInt", "Game", {}), {});
-  const Node dict = makeDictionary(TypeInfo::stringType(), value,
-                                   {{Node("a"), valueObject}, {Node("b"), valueObject}, {Node("c"), Node()},
-                                    {Node("d"), valueObject}});
+  const Node dict = makeDictionary(
+      TypeInfo::stringType(), value,
+      {{Node("a"), valueObject}, {Node("b"), valueObject}, {Node("c"), Node()}, {Node("d"), valueObject}});
   const ClassObject* o = dict.asObject();
   EXPECT_EQ(o->className(), "System.Collections.Generic.Dictionary`2[[" + key + "],[ObscuredInt, Game]]");
   const std::vector<MemberInfo> members = {
@@ -135,18 +136,25 @@ TEST(NrbfDotnet, DictionaryPairsRefusesMembersThatDisagree) {
     if (withPairs) m.push_back({"KeyValuePairs", TypeInfo::objectType()});
     return makeLayout("System.Collections.Generic.Dictionary`2[[K],[V]]", {}, m);
   };
-  const auto pairLayout = makeLayout("KeyValuePair", {}, {{"key", TypeInfo::objectType()}, {"value", TypeInfo::objectType()}});
+  const auto pairLayout =
+      makeLayout("KeyValuePair", {}, {{"key", TypeInfo::objectType()}, {"value", TypeInfo::objectType()}});
   const Node goodPair = makeObject(pairLayout, {Node("k"), Node(1)});
   const Node nullKey = makeObject(pairLayout, {Node(), Node(1)});
   const Node noValue = makeObject(makeLayout("KeyValuePair", {}, {{"key", TypeInfo::objectType()}}), {Node("k")});
 
   EXPECT_FALSE(dictionaryPairs(makeObject(layoutWith(false), {Node(0), Node(), Node(3)})));
   EXPECT_FALSE(dictionaryPairs(makeObject(layoutWith(true), {Node(1), Node(), Node(3), Node()})));
-  EXPECT_FALSE(dictionaryPairs(makeObject(layoutWith(true), {Node(1), Node(), Node(-3), makeArray(TypeInfo::objectType(), {})})));
-  EXPECT_FALSE(dictionaryPairs(makeObject(layoutWith(true), {Node(1), Node(), Node(3), makeArray(TypeInfo::objectType(), {nullKey})})));
-  EXPECT_FALSE(dictionaryPairs(makeObject(layoutWith(true), {Node(1), Node(), Node(3), makeArray(TypeInfo::objectType(), {noValue})})));
-  EXPECT_FALSE(dictionaryPairs(makeObject(layoutWith(true), {Node(1), Node(), Node(3), makeArray(TypeInfo::objectType(), {Node(5)})})));
-  EXPECT_EQ(dictionaryPairs(makeObject(layoutWith(true), {Node(1), Node(), Node(3), makeArray(TypeInfo::objectType(), {goodPair})}))->size(),
+  EXPECT_FALSE(dictionaryPairs(
+      makeObject(layoutWith(true), {Node(1), Node(), Node(-3), makeArray(TypeInfo::objectType(), {})})));
+  EXPECT_FALSE(dictionaryPairs(
+      makeObject(layoutWith(true), {Node(1), Node(), Node(3), makeArray(TypeInfo::objectType(), {nullKey})})));
+  EXPECT_FALSE(dictionaryPairs(
+      makeObject(layoutWith(true), {Node(1), Node(), Node(3), makeArray(TypeInfo::objectType(), {noValue})})));
+  EXPECT_FALSE(dictionaryPairs(
+      makeObject(layoutWith(true), {Node(1), Node(), Node(3), makeArray(TypeInfo::objectType(), {Node(5)})})));
+  EXPECT_EQ(dictionaryPairs(
+                makeObject(layoutWith(true), {Node(1), Node(), Node(3), makeArray(TypeInfo::objectType(), {goodPair})}))
+                ->size(),
             1u);
   EXPECT_FALSE(dictionaryPairs(makeList(TypeInfo::stringType(), {})));
 }
@@ -160,7 +168,8 @@ TEST(NrbfDotnet, VersionAndEnum) {
   EXPECT_FALSE(versionParts(makeEnum("System.Version", {}, 1)));
 
   const Node e = makeEnum("MissionData+MissionType", "Game", 3);
-  EXPECT_EQ(e.asObject()->layout().members, (std::vector<MemberInfo>{{"value__", TypeInfo::primitiveType(PrimitiveType::Int32)}}));
+  EXPECT_EQ(e.asObject()->layout().members,
+            (std::vector<MemberInfo>{{"value__", TypeInfo::primitiveType(PrimitiveType::Int32)}}));
   EXPECT_EQ(enumValue(e), 3);
   EXPECT_FALSE(enumValue(v));
   EXPECT_FALSE(enumValue(Node(3)));

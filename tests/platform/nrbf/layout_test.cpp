@@ -15,7 +15,9 @@ using namespace plat::nrbf;
 using nrbf_test::StreamBuilder;
 using Rt = RecordType;
 
-TypeInfo int32Type() { return TypeInfo::primitiveType(PrimitiveType::Int32); }
+TypeInfo int32Type() {
+  return TypeInfo::primitiveType(PrimitiveType::Int32);
+}
 
 Node readOk(const plat::Bytes& bytes) {
   auto r = read(bytes);
@@ -24,23 +26,21 @@ Node readOk(const plat::Bytes& bytes) {
 }
 
 TEST(NrbfLayout, ClassWithIntAndStringMember) {
-  const Node root = makeObject(makeLayout("Sample", "Lib",
-                                          {{"count", int32Type()}, {"name", TypeInfo::stringType()}}),
+  const Node root = makeObject(makeLayout("Sample", "Lib", {{"count", int32Type()}, {"name", TypeInfo::stringType()}}),
                                {Node(7), Node("ab")});
   const plat::Bytes expected = {
-      0x00, 0x02, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF,  // header: root id 2, header id -1
-      0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,        // major 1, minor 0
-      0x0C, 0x01, 0x00, 0x00, 0x00, 0x03, 'L',  'i',  'b',   // BinaryLibrary id 1 "Lib"
-      0x05, 0x02, 0x00, 0x00, 0x00,                          // ClassWithMembersAndTypes id 2
-      0x06, 'S',  'a',  'm',  'p',  'l',  'e',               // class name
-      0x02, 0x00, 0x00, 0x00,                                // member count
-      0x05, 'c',  'o',  'u',  'n',  't',  0x04, 'n',  'a',  'm',  'e',
-      0x00, 0x01,                                            // Primitive, String
-      0x08,                                                  // Int32
-      0x01, 0x00, 0x00, 0x00,                                // library id 1
-      0x07, 0x00, 0x00, 0x00,                                // count = 7
-      0x06, 0x03, 0x00, 0x00, 0x00, 0x02, 'a',  'b',         // BinaryObjectString id 3 "ab"
-      0x0B,                                                  // MessageEnd
+      0x00, 0x02, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF,                        // header: root id 2, header id -1
+      0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,                              // major 1, minor 0
+      0x0C, 0x01, 0x00, 0x00, 0x00, 0x03, 'L',  'i',  'b',                         // BinaryLibrary id 1 "Lib"
+      0x05, 0x02, 0x00, 0x00, 0x00,                                                // ClassWithMembersAndTypes id 2
+      0x06, 'S',  'a',  'm',  'p',  'l',  'e',                                     // class name
+      0x02, 0x00, 0x00, 0x00,                                                      // member count
+      0x05, 'c',  'o',  'u',  'n',  't',  0x04, 'n',  'a',  'm', 'e', 0x00, 0x01,  // Primitive, String
+      0x08,                                                                        // Int32
+      0x01, 0x00, 0x00, 0x00,                                                      // library id 1
+      0x07, 0x00, 0x00, 0x00,                                                      // count = 7
+      0x06, 0x03, 0x00, 0x00, 0x00, 0x02, 'a',  'b',                               // BinaryObjectString id 3 "ab"
+      0x0B,                                                                        // MessageEnd
   };
   EXPECT_EQ(write(root), expected);
   EXPECT_TRUE(sameGraph(readOk(expected), root));
@@ -52,21 +52,18 @@ TEST(NrbfLayout, SecondObjectOfAClassReusesMetadataThroughClassWithId) {
   const Node root = makeObject(makeLayout("Holder", "Lib", {{"a", pointType}, {"b", pointType}}),
                                {makeObject(point, {Node(10)}), makeObject(point, {Node(20)})});
   const plat::Bytes expected = {
-      0x00, 0x02, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-      0x0C, 0x01, 0x00, 0x00, 0x00, 0x03, 'L', 'i', 'b',
-      0x05, 0x02, 0x00, 0x00, 0x00, 0x06, 'H', 'o', 'l', 'd', 'e', 'r',  // Holder, id 2
-      0x02, 0x00, 0x00, 0x00, 0x01, 'a', 0x01, 'b',
-      0x04, 0x04,                                                     // Class, Class
-      0x05, 'P', 'o', 'i', 'n', 't', 0x01, 0x00, 0x00, 0x00,          // ClassTypeInfo Point, lib 1
-      0x05, 'P', 'o', 'i', 'n', 't', 0x01, 0x00, 0x00, 0x00,
-      0x01, 0x00, 0x00, 0x00,                                         // Holder's library
-      0x09, 0x03, 0x00, 0x00, 0x00,                                   // a: MemberReference 3
-      0x09, 0x04, 0x00, 0x00, 0x00,                                   // b: MemberReference 4
-      0x05, 0x03, 0x00, 0x00, 0x00, 0x05, 'P', 'o', 'i', 'n', 't',    // first Point, id 3
-      0x01, 0x00, 0x00, 0x00, 0x01, 'x', 0x00, 0x08, 0x01, 0x00, 0x00, 0x00,
-      0x0A, 0x00, 0x00, 0x00,                                         // x = 10
-      0x01, 0x04, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00,           // ClassWithId 4, metadata 3
-      0x14, 0x00, 0x00, 0x00,                                         // x = 20
+      0x00, 0x02, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+      0x00, 0x0C, 0x01, 0x00, 0x00, 0x00, 0x03, 'L',  'i',  'b',  0x05, 0x02, 0x00, 0x00, 0x00, 0x06,
+      'H',  'o',  'l',  'd',  'e',  'r',                                                   // Holder, id 2
+      0x02, 0x00, 0x00, 0x00, 0x01, 'a',  0x01, 'b',  0x04, 0x04,                          // Class, Class
+      0x05, 'P',  'o',  'i',  'n',  't',  0x01, 0x00, 0x00, 0x00,                          // ClassTypeInfo Point, lib 1
+      0x05, 'P',  'o',  'i',  'n',  't',  0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,  // Holder's library
+      0x09, 0x03, 0x00, 0x00, 0x00,                                                        // a: MemberReference 3
+      0x09, 0x04, 0x00, 0x00, 0x00,                                                        // b: MemberReference 4
+      0x05, 0x03, 0x00, 0x00, 0x00, 0x05, 'P',  'o',  'i',  'n',  't',                     // first Point, id 3
+      0x01, 0x00, 0x00, 0x00, 0x01, 'x',  0x00, 0x08, 0x01, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00,  // x = 10
+      0x01, 0x04, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00,  // ClassWithId 4, metadata 3
+      0x14, 0x00, 0x00, 0x00,                                // x = 20
       0x0B,
   };
   EXPECT_EQ(write(root), expected);
@@ -119,11 +116,19 @@ TEST(NrbfLayout, NullRunsInArraysUseTheNullMultipleRecords) {
   const Node root = makeArray(TypeInfo::objectType(), elements);
   const plat::Bytes expected = StreamBuilder()
                                    .header(1)
-                                   .record(Rt::ArraySingleObject).i32(1).i32(305)
-                                   .record(Rt::MemberPrimitiveTyped).u8(8).i32(1)
-                                   .record(Rt::ObjectNullMultiple256).u8(3)
-                                   .record(Rt::BinaryObjectString).i32(2).str("s")
-                                   .record(Rt::ObjectNullMultiple).i32(300)
+                                   .record(Rt::ArraySingleObject)
+                                   .i32(1)
+                                   .i32(305)
+                                   .record(Rt::MemberPrimitiveTyped)
+                                   .u8(8)
+                                   .i32(1)
+                                   .record(Rt::ObjectNullMultiple256)
+                                   .u8(3)
+                                   .record(Rt::BinaryObjectString)
+                                   .i32(2)
+                                   .str("s")
+                                   .record(Rt::ObjectNullMultiple)
+                                   .i32(300)
                                    .end()
                                    .get();
   EXPECT_EQ(write(root), expected);
@@ -137,16 +142,30 @@ TEST(NrbfLayout, ListOfStringsIsASystemClassWithAStringArray) {
   const Node list = makeList(TypeInfo::stringType(), {Node("aGun01"), Node("sGun01")});
   const plat::Bytes expected = StreamBuilder()
                                    .header(1)
-                                   .record(Rt::SystemClassWithMembersAndTypes).i32(1).str(name).i32(3)
-                                   .str("_items").str("_size").str("_version")
+                                   .record(Rt::SystemClassWithMembersAndTypes)
+                                   .i32(1)
+                                   .str(name)
+                                   .i32(3)
+                                   .str("_items")
+                                   .str("_size")
+                                   .str("_version")
                                    .bytes({6, 0, 0})  // StringArray, Primitive, Primitive
                                    .bytes({8, 8})     // Int32, Int32
-                                   .record(Rt::MemberReference).i32(2)
-                                   .i32(2).i32(2)     // _size, _version
-                                   .record(Rt::ArraySingleString).i32(2).i32(4)  // capacity 4
-                                   .record(Rt::BinaryObjectString).i32(3).str("aGun01")
-                                   .record(Rt::BinaryObjectString).i32(4).str("sGun01")
-                                   .record(Rt::ObjectNullMultiple256).u8(2)
+                                   .record(Rt::MemberReference)
+                                   .i32(2)
+                                   .i32(2)
+                                   .i32(2)  // _size, _version
+                                   .record(Rt::ArraySingleString)
+                                   .i32(2)
+                                   .i32(4)  // capacity 4
+                                   .record(Rt::BinaryObjectString)
+                                   .i32(3)
+                                   .str("aGun01")
+                                   .record(Rt::BinaryObjectString)
+                                   .i32(4)
+                                   .str("sGun01")
+                                   .record(Rt::ObjectNullMultiple256)
+                                   .u8(2)
                                    .end()
                                    .get();
   EXPECT_EQ(write(list), expected);
@@ -159,17 +178,42 @@ TEST(NrbfLayout, ListOfClassObjectsUsesTheGeneralArrayRecord) {
   const plat::Bytes expected = StreamBuilder()
                                    .header(2)
                                    .library(1, "Lib")  // needed by the member type Point[]
-                                   .record(Rt::SystemClassWithMembersAndTypes).i32(2).str(name).i32(3)
-                                   .str("_items").str("_size").str("_version")
-                                   .bytes({4, 0, 0}).str("Point[]").i32(1).bytes({8, 8})
-                                   .record(Rt::MemberReference).i32(3)
-                                   .i32(1).i32(1)
-                                   .record(Rt::BinaryArray).i32(3).u8(0).i32(1).i32(4)  // Single, rank 1
-                                   .u8(4).str("Point").i32(1)                           // Class Point, lib 1
-                                   .record(Rt::MemberReference).i32(4)
-                                   .record(Rt::ObjectNullMultiple256).u8(3)
-                                   .record(Rt::ClassWithMembersAndTypes).i32(4).str("Point").i32(1).str("x")
-                                   .u8(0).u8(8).i32(1).i32(5)
+                                   .record(Rt::SystemClassWithMembersAndTypes)
+                                   .i32(2)
+                                   .str(name)
+                                   .i32(3)
+                                   .str("_items")
+                                   .str("_size")
+                                   .str("_version")
+                                   .bytes({4, 0, 0})
+                                   .str("Point[]")
+                                   .i32(1)
+                                   .bytes({8, 8})
+                                   .record(Rt::MemberReference)
+                                   .i32(3)
+                                   .i32(1)
+                                   .i32(1)
+                                   .record(Rt::BinaryArray)
+                                   .i32(3)
+                                   .u8(0)
+                                   .i32(1)
+                                   .i32(4)  // Single, rank 1
+                                   .u8(4)
+                                   .str("Point")
+                                   .i32(1)  // Class Point, lib 1
+                                   .record(Rt::MemberReference)
+                                   .i32(4)
+                                   .record(Rt::ObjectNullMultiple256)
+                                   .u8(3)
+                                   .record(Rt::ClassWithMembersAndTypes)
+                                   .i32(4)
+                                   .str("Point")
+                                   .i32(1)
+                                   .str("x")
+                                   .u8(0)
+                                   .u8(8)
+                                   .i32(1)
+                                   .i32(5)
                                    .end()
                                    .get();
   EXPECT_EQ(write(list), expected);
@@ -177,8 +221,8 @@ TEST(NrbfLayout, ListOfClassObjectsUsesTheGeneralArrayRecord) {
 }
 
 TEST(NrbfLayout, SharedObjectIsWrittenOnceAndACycleRefersBack) {
-  const auto layout = makeLayout("Link", "L", {{"next", TypeInfo::userClass("Link", "L")},
-                                                {"other", TypeInfo::userClass("Link", "L")}});
+  const auto layout = makeLayout(
+      "Link", "L", {{"next", TypeInfo::userClass("Link", "L")}, {"other", TypeInfo::userClass("Link", "L")}});
   auto root = std::make_shared<ClassObject>(layout);
   auto child = std::make_shared<ClassObject>(layout);
   root->value(0) = Node(child);
@@ -187,13 +231,27 @@ TEST(NrbfLayout, SharedObjectIsWrittenOnceAndACycleRefersBack) {
   const plat::Bytes expected = StreamBuilder()
                                    .header(2)
                                    .library(1, "L")
-                                   .record(Rt::ClassWithMembersAndTypes).i32(2).str("Link").i32(2)
-                                   .str("next").str("other").bytes({4, 4})
-                                   .str("Link").i32(1).str("Link").i32(1).i32(1)
-                                   .record(Rt::MemberReference).i32(3)
-                                   .record(Rt::MemberReference).i32(3)
-                                   .record(Rt::ClassWithId).i32(3).i32(2)
-                                   .record(Rt::MemberReference).i32(2)  // back to the root
+                                   .record(Rt::ClassWithMembersAndTypes)
+                                   .i32(2)
+                                   .str("Link")
+                                   .i32(2)
+                                   .str("next")
+                                   .str("other")
+                                   .bytes({4, 4})
+                                   .str("Link")
+                                   .i32(1)
+                                   .str("Link")
+                                   .i32(1)
+                                   .i32(1)
+                                   .record(Rt::MemberReference)
+                                   .i32(3)
+                                   .record(Rt::MemberReference)
+                                   .i32(3)
+                                   .record(Rt::ClassWithId)
+                                   .i32(3)
+                                   .i32(2)
+                                   .record(Rt::MemberReference)
+                                   .i32(2)  // back to the root
                                    .record(Rt::ObjectNull)
                                    .end()
                                    .get();
@@ -231,15 +289,30 @@ TEST(NrbfLayout, EqualStringsAreSharedOnlyWhenAsked) {
 TEST(NrbfLayout, ReadsNestedRecordsAndForwardReferences) {
   const plat::Bytes bytes = StreamBuilder()
                                 .header(1)
-                                .record(Rt::SystemClassWithMembersAndTypes).i32(1).str("Outer").i32(2)
-                                .str("child").str("late").bytes({2, 1})
+                                .record(Rt::SystemClassWithMembersAndTypes)
+                                .i32(1)
+                                .str("Outer")
+                                .i32(2)
+                                .str("child")
+                                .str("late")
+                                .bytes({2, 1})
                                 .library(7, "Inner.Lib")
-                                .record(Rt::ClassWithMembersAndTypes).i32(-5).str("Inner").i32(2)
-                                .str("up").str("n").bytes({2, 0, 9}).i32(7)
-                                .record(Rt::MemberReference).i32(1)
+                                .record(Rt::ClassWithMembersAndTypes)
+                                .i32(-5)
+                                .str("Inner")
+                                .i32(2)
+                                .str("up")
+                                .str("n")
+                                .bytes({2, 0, 9})
+                                .i32(7)
+                                .record(Rt::MemberReference)
+                                .i32(1)
                                 .u64(0x0102030405060708)
-                                .record(Rt::MemberReference).i32(3)
-                                .record(Rt::BinaryObjectString).i32(3).str("later")
+                                .record(Rt::MemberReference)
+                                .i32(3)
+                                .record(Rt::BinaryObjectString)
+                                .i32(3)
+                                .str("later")
                                 .end()
                                 .get();
   const Node root = readOk(bytes);

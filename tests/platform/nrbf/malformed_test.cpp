@@ -44,8 +44,10 @@ StreamBuilder chain(int n) {
   b.record(Rt::MemberReference).i32(2);
   for (int i = 2; i <= n; ++i) {
     b.record(Rt::ClassWithId).i32(i).i32(1);
-    if (i < n) b.record(Rt::MemberReference).i32(i + 1);
-    else b.record(Rt::ObjectNull);
+    if (i < n)
+      b.record(Rt::MemberReference).i32(i + 1);
+    else
+      b.record(Rt::ObjectNull);
   }
   return b.end();
 }
@@ -53,8 +55,8 @@ StreamBuilder chain(int n) {
 struct Malformed {
   const char* name;
   std::function<StreamBuilder()> make;
-  const char* fault;                   // a fragment of the message
-  std::optional<std::size_t> offset;   // where the fault must be reported
+  const char* fault;                  // a fragment of the message
+  std::optional<std::size_t> offset;  // where the fault must be reported
   ReadLimits limits = {};
 };
 
@@ -85,13 +87,30 @@ const Malformed kCases[] = {
      [] { return StreamBuilder().header(5).record(Rt::BinaryObjectString).i32(1).str("x").end(); },
      "root object id 5 is not defined", 1},
     {"string of 2 GB in a small file",
-     [] { return StreamBuilder().header(1).record(Rt::BinaryObjectString).i32(1).bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x07}).bytes({'a', 'b'}).end(); },
+     [] {
+       return StreamBuilder()
+           .header(1)
+           .record(Rt::BinaryObjectString)
+           .i32(1)
+           .bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x07})
+           .bytes({'a', 'b'})
+           .end();
+     },
      "length 2147483647 exceeds the 3 bytes left", 22},
     {"length prefix of six bytes",
-     [] { return StreamBuilder().header(1).record(Rt::BinaryObjectString).i32(1).bytes({0x80, 0x80, 0x80, 0x80, 0x80, 0x01}).end(); },
+     [] {
+       return StreamBuilder()
+           .header(1)
+           .record(Rt::BinaryObjectString)
+           .i32(1)
+           .bytes({0x80, 0x80, 0x80, 0x80, 0x80, 0x01})
+           .end();
+     },
      "longer than 5 bytes", 22},
     {"string not UTF-8",
-     [] { return StreamBuilder().header(1).record(Rt::BinaryObjectString).i32(1).u8(2).bytes({0xC3, 0x28}).end(); },
+     [] {
+       return StreamBuilder().header(1).record(Rt::BinaryObjectString).i32(1).u8(2).bytes({0xC3, 0x28}).end();
+     },
      "not valid UTF-8", 23},
     {"object array of 2^31-1 elements",
      [] { return StreamBuilder().header(1).record(Rt::ArraySingleObject).i32(1).i32(0x7FFFFFFF).end(); },
@@ -103,11 +122,20 @@ const Malformed kCases[] = {
      [] { return StreamBuilder().header(1).record(Rt::ArraySingleString).i32(1).i32(-1).end(); },
      "array length is negative", 22},
     {"member count of 2^31-1",
-     [] { return StreamBuilder().header(1).record(Rt::SystemClassWithMembersAndTypes).i32(1).str("C").i32(0x7FFFFFFF).end(); },
+     [] {
+       return StreamBuilder()
+           .header(1)
+           .record(Rt::SystemClassWithMembersAndTypes)
+           .i32(1)
+           .str("C")
+           .i32(0x7FFFFFFF)
+           .end();
+     },
      "member count 2147483647 exceeds", 24},
-    {"unknown record type at the top",
-     [] { return StreamBuilder().header(1).u8(19).end(); }, "unknown record type 19", 17},
-    {"unknown record type as a member value", [] { return oneMember(2).u8(0x7F).end(); }, "unknown record type 127", 31},
+    {"unknown record type at the top", [] { return StreamBuilder().header(1).u8(19).end(); }, "unknown record type 19",
+     17},
+    {"unknown record type as a member value", [] { return oneMember(2).u8(0x7F).end(); }, "unknown record type 127",
+     31},
     {"method call", [] { return StreamBuilder().header(1).u8(21).end(); }, "method call records are not supported", 17},
     {"null at the top", [] { return StreamBuilder().header(1).record(Rt::ObjectNull).end(); },
      "not allowed at the top level", 17},
@@ -119,7 +147,17 @@ const Malformed kCases[] = {
     {"reference to a negative id", [] { return oneMember(2).record(Rt::MemberReference).i32(-2).end(); },
      "non-positive id -2", 31},
     {"object id defined twice",
-     [] { return StreamBuilder().header(1).record(Rt::BinaryObjectString).i32(1).str("a").record(Rt::BinaryObjectString).i32(1).str("b").end(); },
+     [] {
+       return StreamBuilder()
+           .header(1)
+           .record(Rt::BinaryObjectString)
+           .i32(1)
+           .str("a")
+           .record(Rt::BinaryObjectString)
+           .i32(1)
+           .str("b")
+           .end();
+     },
      "object id 1 defined twice", 24},
     {"object id 0", [] { return StreamBuilder().header(1).record(Rt::BinaryObjectString).i32(0).str("a").end(); },
      "string id is 0", 18},
@@ -141,13 +179,45 @@ const Malformed kCases[] = {
     {"null run as a member value", [] { return oneMember(2).record(Rt::ObjectNullMultiple256).u8(2).end(); },
      "not allowed as a member value", 31},
     {"null run overrunning its array",
-     [] { return StreamBuilder().header(1).record(Rt::ArraySingleObject).i32(1).i32(2).record(Rt::ObjectNull).record(Rt::ObjectNullMultiple256).u8(2).end(); },
+     [] {
+       return StreamBuilder()
+           .header(1)
+           .record(Rt::ArraySingleObject)
+           .i32(1)
+           .i32(2)
+           .record(Rt::ObjectNull)
+           .record(Rt::ObjectNullMultiple256)
+           .u8(2)
+           .end();
+     },
      "null run of 2 overruns the array", 27},
     {"null run of zero",
-     [] { return StreamBuilder().header(1).record(Rt::ArraySingleObject).i32(1).i32(2).record(Rt::ObjectNullMultiple).i32(0).end(); },
+     [] {
+       return StreamBuilder()
+           .header(1)
+           .record(Rt::ArraySingleObject)
+           .i32(1)
+           .i32(2)
+           .record(Rt::ObjectNullMultiple)
+           .i32(0)
+           .end();
+     },
      "null run of length 0", 26},
     {"rectangular array",
-     [] { return StreamBuilder().header(1).record(Rt::BinaryArray).i32(1).u8(2).i32(2).i32(1).i32(1).u8(0).u8(8).i32(0).end(); },
+     [] {
+       return StreamBuilder()
+           .header(1)
+           .record(Rt::BinaryArray)
+           .i32(1)
+           .u8(2)
+           .i32(2)
+           .i32(1)
+           .i32(1)
+           .u8(0)
+           .u8(8)
+           .i32(0)
+           .end();
+     },
      "several dimensions", 22},
     {"string member refers to a class object",
      [] {
@@ -156,24 +226,43 @@ const Malformed kCases[] = {
        return b.record(Rt::SystemClassWithMembersAndTypes).i32(2).str("D").i32(0).end();
      },
      "object id 2 does not fit the declared type String", 31},
-    {"typed primitive in a string member", [] { return oneMember(1).record(Rt::MemberPrimitiveTyped).u8(8).i32(3).end(); },
+    {"typed primitive in a string member",
+     [] { return oneMember(1).record(Rt::MemberPrimitiveTyped).u8(8).i32(3).end(); },
      "does not fit the declared type String", 31},
     {"string array element refers to an object array",
      [] {
-       return StreamBuilder().header(1).record(Rt::ArraySingleString).i32(1).i32(1).record(Rt::MemberReference).i32(2)
-           .record(Rt::ArraySingleObject).i32(2).i32(0).end();
+       return StreamBuilder()
+           .header(1)
+           .record(Rt::ArraySingleString)
+           .i32(1)
+           .i32(1)
+           .record(Rt::MemberReference)
+           .i32(2)
+           .record(Rt::ArraySingleObject)
+           .i32(2)
+           .i32(0)
+           .end();
      },
      "does not fit the declared type String", 26},
     {"bytes after MessageEnd",
      [] { return StreamBuilder().header(1).record(Rt::BinaryObjectString).i32(1).str("x").end().u8(0); },
      "1 bytes after MessageEnd", 25},
-    {"records nested deeper than the limit", [] { return nested(65); }, "records nested deeper than 64",
-     17 + 64 * 14},
+    {"records nested deeper than the limit", [] { return nested(65); }, "records nested deeper than 64", 17 + 64 * 14},
     {"references chained deeper than the limit", [] { return chain(70); }, "object graph nested deeper than 64", {}},
     {"more objects than the limit",
      [] {
-       return StreamBuilder().header(1).record(Rt::BinaryObjectString).i32(1).str("a")
-           .record(Rt::BinaryObjectString).i32(2).str("b").record(Rt::BinaryObjectString).i32(3).str("c").end();
+       return StreamBuilder()
+           .header(1)
+           .record(Rt::BinaryObjectString)
+           .i32(1)
+           .str("a")
+           .record(Rt::BinaryObjectString)
+           .i32(2)
+           .str("b")
+           .record(Rt::BinaryObjectString)
+           .i32(3)
+           .str("c")
+           .end();
      },
      "more than 2 objects", 31, ReadLimits{.maxObjects = 2}},
     {"input larger than the limit", [] { return StreamBuilder().header(1).end(); }, "exceeds the limit of 10", 0,
@@ -224,7 +313,8 @@ Node compactGraph() {
   child->value(0) = Node(-3);
   child->value(1) = Node("ab");
   child->value(2) = Node(DateTime{5, DateTimeKind::Utc});
-  child->value(3) = makeArray(TypeInfo::primitiveType(PrimitiveType::Int16), {Node(std::int16_t{1}), Node(std::int16_t{2})});
+  child->value(3) =
+      makeArray(TypeInfo::primitiveType(PrimitiveType::Int16), {Node(std::int16_t{1}), Node(std::int16_t{2})});
   child->value(4) = Node::backReference(root);
   child->value(5) = makeEnum("E", "L", 2);
   child->value(6) = makeList("q", TypeInfo::stringType(), {});

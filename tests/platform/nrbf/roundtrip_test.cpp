@@ -61,7 +61,8 @@ TEST_F(NrbfSaveFile, ProfileMembersReadBackThroughTheHelpers) {
   ASSERT_EQ(flags->size(), 3u);
   EXPECT_EQ(*(*flags)[2].first.asString(), "flag#2");
   const Node& obscured = (*flags)[2].second;
-  EXPECT_EQ(*member(obscured, "hiddenValue")->get<std::int32_t>() ^ *member(obscured, "currentCryptoKey")->get<std::int32_t>(),
+  EXPECT_EQ(*member(obscured, "hiddenValue")->get<std::int32_t>() ^
+                *member(obscured, "currentCryptoKey")->get<std::int32_t>(),
             22);
 
   EXPECT_EQ(enumValue(*u->member("recentGameMode")), 1);
@@ -129,10 +130,10 @@ TEST(NrbfRoundTrip, EveryPrimitiveTypeAsMemberAndInArrays) {
   std::vector<Node> all = values;
   all.push_back(makeArray(TypeInfo::objectType(), values));  // MemberPrimitiveTyped elements
   const auto layout = makeLayout("AllPrimitives", {}, members);
-  const Node root = makeArray(TypeInfo::objectType(), {makeObject(layout, all), makeArray(TypeInfo::objectType(), boxed),
-                                                       makeBinaryArray(BinaryArrayType::Single,
-                                                                       TypeInfo::primitiveType(PrimitiveType::Int16),
-                                                                       {Node(std::int16_t{1}), Node(std::int16_t{-2})})});
+  const Node root = makeArray(TypeInfo::objectType(),
+                              {makeObject(layout, all), makeArray(TypeInfo::objectType(), boxed),
+                               makeBinaryArray(BinaryArrayType::Single, TypeInfo::primitiveType(PrimitiveType::Int16),
+                                               {Node(std::int16_t{1}), Node(std::int16_t{-2})})});
   const plat::Bytes bytes = write(root);
   const Node back = readOk(bytes);
   EXPECT_TRUE(sameGraph(back, root));
@@ -141,8 +142,8 @@ TEST(NrbfRoundTrip, EveryPrimitiveTypeAsMemberAndInArrays) {
 
 TEST(NrbfRoundTrip, CyclesThroughArraysAndSelfReferences) {
   auto outer = std::make_shared<ArrayObject>();
-  auto self = std::make_shared<ClassObject>(makeLayout("Self", "L", {{"me", TypeInfo::objectType()},
-                                                                     {"owner", TypeInfo::objectArray()}}));
+  auto self = std::make_shared<ClassObject>(
+      makeLayout("Self", "L", {{"me", TypeInfo::objectType()}, {"owner", TypeInfo::objectArray()}}));
   self->value(0) = Node::backReference(self);
   self->value(1) = Node::backReference(outer);
   outer->elements = {Node(self), Node::backReference(outer), Node(self)};
@@ -163,7 +164,8 @@ TEST(NrbfRoundTrip, CyclesThroughArraysAndSelfReferences) {
 
 TEST(NrbfRoundTrip, JaggedArraysAndListsOfArrays) {
   const TypeInfo ints = TypeInfo::primitiveArray(PrimitiveType::Int32);
-  const Node list = makeList(ints, {makeArray(TypeInfo::primitiveType(PrimitiveType::Int32), {Node(1), Node(2)}), Node()});
+  const Node list =
+      makeList(ints, {makeArray(TypeInfo::primitiveType(PrimitiveType::Int32), {Node(1), Node(2)}), Node()});
   EXPECT_EQ(list.asObject()->layout().members[0].type, TypeInfo::systemClass("System.Int32[][]"));
   const ArrayObject* items = member(list, "_items")->asArray();
   EXPECT_EQ(items->shape, BinaryArrayType::Jagged);

@@ -8,14 +8,13 @@
 
 namespace nrbf_test {
 
-inline const std::string kGameLibrary =
-    "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline const std::string kGameLibrary = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 // An anti-tamper integer stand-in: a class of two Int32 members.
 plat::nrbf::Node obscuredInt(std::int32_t value);
 
 struct SaveShape {
-  int seasons = 2;            // per discipline
+  int seasons = 2;  // per discipline
   int stagesPerSeason = 3;
   int missionsPerStage = 2;
   int flags = 3;

@@ -13,7 +13,8 @@ struct CompositeCase {
   const char* expected;
 };
 
-void expectComposite(std::initializer_list<CompositeCase> cases, const NumberFormat& numbers = invariantNumberFormat()) {
+void expectComposite(std::initializer_list<CompositeCase> cases,
+                     const NumberFormat& numbers = invariantNumberFormat()) {
   for (const CompositeCase& c : cases) {
     EXPECT_EQ(formatArgs(numbers, c.format, c.args), c.expected) << "format \"" << c.format << "\"";
   }
@@ -29,9 +30,11 @@ TEST(CompositeFormat, TheGamesTexts) {
       {" {0}.<size=70>{1:00}</size>", {9, 50}, " 9.<size=70>50</size>"},
       {"{0}<size=22>.{1:00}</size>", {3, 7}, "3<size=22>.07</size>"},
       // Score totals and rewards.
-      {"{0:n0}<color=cyan><size=26> {1}</size></color>", {1234567, "pts"},
+      {"{0:n0}<color=cyan><size=26> {1}</size></color>",
+       {1234567, "pts"},
        "1,234,567<color=cyan><size=26> pts</size></color>"},
-      {"{0}<size={1}>{2:N0}</size> {3}", {"Total ", 25 * 1.2f, 98765, " pts"},
+      {"{0}<size={1}>{2:N0}</size> {3}",
+       {"Total ", 25 * 1.2f, 98765, " pts"},
        "Total <size=30.000002>98,765</size>  pts"},
       {"{0:N0}", {int64_t{2000000}}, "2,000,000"},
       {"{0} <color=yellow>({1:0.0})</color>", {"Sensitivity", 1.25f}, "Sensitivity <color=yellow>(1.3)</color>"},

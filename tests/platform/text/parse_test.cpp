@@ -73,8 +73,14 @@ TEST(ParseNumber, CultureConventions) {
   EXPECT_FALSE(parseDouble("1,2,3", de));
   NumberFormat minus;
   minus.negativeSign = "\xE2\x88\x92";
-  EXPECT_EQ(*parseDouble("\xE2\x88\x92" "2.5", minus), -2.5);
-  EXPECT_EQ(*parseInt("\xE2\x88\x92" "12", minus), -12);
+  EXPECT_EQ(*parseDouble("\xE2\x88\x92"
+                         "2.5",
+                         minus),
+            -2.5);
+  EXPECT_EQ(*parseInt("\xE2\x88\x92"
+                      "12",
+                      minus),
+            -12);
 }
 
 TEST(ParseNumber, FloatsRoundOnceToTheNearestFloat) {
@@ -115,7 +121,8 @@ TEST(ParseNumber, Integers) {
   EXPECT_EQ(parseInt("007", inv), 7);
   EXPECT_EQ(parseInt("9223372036854775807", inv), std::numeric_limits<int64_t>::max());
   EXPECT_EQ(parseInt("-9223372036854775808", inv), std::numeric_limits<int64_t>::min());
-  for (const char* text : {"", "-", "9223372036854775808", "-9223372036854775809", "1.0", "1,000", "1e3", "12a", " 1 2 "}) {
+  for (const char* text :
+       {"", "-", "9223372036854775808", "-9223372036854775809", "1.0", "1,000", "1e3", "12a", " 1 2 "}) {
     EXPECT_FALSE(parseInt(text, inv)) << '"' << text << '"';
   }
 }

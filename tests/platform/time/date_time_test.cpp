@@ -136,7 +136,7 @@ TEST(TimeSpan, PartsAndTotals) {
   EXPECT_LT(back, TimeSpan{});
 
   EXPECT_EQ(TimeSpan::fromMilliseconds(0.5).ticks, 5000);
-  EXPECT_EQ(TimeSpan::fromSeconds(0.00000005).ticks, 0);   // half a tick, cut toward zero
+  EXPECT_EQ(TimeSpan::fromSeconds(0.00000005).ticks, 0);  // half a tick, cut toward zero
   EXPECT_EQ(TimeSpan::fromSeconds(-0.00000019).ticks, -1);
   EXPECT_EQ(TimeSpan::fromSeconds(std::nan("")).ticks, 0);
   EXPECT_EQ(TimeSpan::fromDays(1e300).ticks, std::numeric_limits<int64_t>::max());

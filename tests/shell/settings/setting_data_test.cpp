@@ -46,7 +46,9 @@ class DeviceLocale {
 };
 
 std::vector<float> gMusicVolumes;
-void recordMusicVolume(float v) { gMusicVolumes.push_back(v); }
+void recordMusicVolume(float v) {
+  gMusicVolumes.push_back(v);
+}
 
 class SettingDataTest : public tenring::testing::EngineFixture {
  protected:
@@ -86,8 +88,12 @@ struct StoredField {
   std::function<std::string(const SettingData&)> read;
 };
 
-std::string text(float v) { return std::to_string(v); }
-std::string text(int v) { return std::to_string(v); }
+std::string text(float v) {
+  return std::to_string(v);
+}
+std::string text(int v) {
+  return std::to_string(v);
+}
 
 std::vector<StoredField> storedFields() {
   using plat::Prefs::setFloat;
@@ -172,8 +178,8 @@ TEST_F(SettingDataTest, SensitivityIsRaisedToAHalf) {
   struct Case {
     float stored, loaded;
   };
-  for (Case c : {Case{0.2f, 0.5f}, Case{0.f, 0.5f}, Case{-3.f, 0.5f}, Case{0.5f, 0.5f}, Case{0.7f, 0.7f},
-                 Case{2.f, 2.f}}) {
+  for (Case c :
+       {Case{0.2f, 0.5f}, Case{0.f, 0.5f}, Case{-3.f, 0.5f}, Case{0.5f, 0.5f}, Case{0.7f, 0.7f}, Case{2.f, 2.f}}) {
     restart();
     engine().prefs().deleteAll();
     plat::Prefs::setFloat("sensitive", c.stored);
@@ -297,8 +303,8 @@ TEST_F(SettingDataTest, ProtectedValuesAreTripleDesEcbInBase64) {
     const char* value;
     const char* base64;
   };
-  for (Case c : {Case{"2024-05-01 12:30", "XCs8/DOByQqhfRUrqAw+NAhtQrxA8srY"},
-                 Case{"광고 시청", "iK/0Dgt6ytW93lk+DLzetQ=="}}) {
+  for (Case c :
+       {Case{"2024-05-01 12:30", "XCs8/DOByQqhfRUrqAw+NAhtQrxA8srY"}, Case{"광고 시청", "iK/0Dgt6ytW93lk+DLzetQ=="}}) {
     SettingData::SetSequreString("entry", c.value, secret);
     EXPECT_EQ(plat::Prefs::getString(SettingData::SequreKeyOf("entry")), c.base64) << c.value;
     EXPECT_EQ(SettingData::GetSequreString("entry", secret), c.value);
@@ -415,8 +421,8 @@ class SettingDataScratchTest : public SettingDataTest {
   }
   void writeConfig(const std::string& first, int stride) {
     writeAsset("config/game.json", R"({"saveFile": {"encryptKey1": "abcdefgh", "encryptKey2": "12345678"},
-      "protectedEntries": {"seedFirstLetter": ")" + first + R"(", "seedStride": )" +
-                                       std::to_string(stride) + R"(},
+      "protectedEntries": {"seedFirstLetter": ")" +
+                                       first + R"(", "seedStride": )" + std::to_string(stride) + R"(},
       "store": {"reviewURL": "https://example.com/store"}})");
   }
 };

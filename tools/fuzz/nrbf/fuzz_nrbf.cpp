@@ -10,8 +10,7 @@
 namespace {
 
 [[noreturn]] void broken(const char* what, const plat::nrbf::Error* error) {
-  std::fprintf(stderr, "fuzz_nrbf: %s%s%s\n", what, error ? ": " : "",
-               error ? error->describe().c_str() : "");
+  std::fprintf(stderr, "fuzz_nrbf: %s%s%s\n", what, error ? ": " : "", error ? error->describe().c_str() : "");
   std::abort();
 }
 
@@ -21,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace plat::nrbf;
   // Smaller than the defaults so that one input stays fast; a graph read
   // within these limits is written within them too.
-  const ReadLimits limits{.maxInputBytes = 1 << 20, .maxDepth = 64, .maxObjects = 1 << 16,
-                          .maxArrayElements = 1 << 16};
+  const ReadLimits limits{.maxInputBytes = 1 << 20, .maxDepth = 64, .maxObjects = 1 << 16, .maxArrayElements = 1 << 16};
   const auto first = read(plat::ByteView(data, size), limits);
   if (!first.ok()) return 0;
   const plat::Bytes written = write(first.value());

@@ -18,41 +18,53 @@ using namespace plat::nrbf;
 
 const std::string kLib = "Game, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
-TypeInfo prim(PrimitiveType t) { return TypeInfo::primitiveType(t); }
+TypeInfo prim(PrimitiveType t) {
+  return TypeInfo::primitiveType(t);
+}
 
 Node profileLike() {
   const TypeInfo mission = TypeInfo::userClass("MissionData", kLib);
-  const auto missionLayout = makeLayout(
-      "MissionData", kLib,
-      {{"missionType", TypeInfo::userClass("MissionData+MissionType", kLib)}, {"missionValue", prim(PrimitiveType::Int32)}});
+  const auto missionLayout = makeLayout("MissionData", kLib,
+                                        {{"missionType", TypeInfo::userClass("MissionData+MissionType", kLib)},
+                                         {"missionValue", prim(PrimitiveType::Int32)}});
   const auto kind = enumLayout("MissionData+MissionType", kLib);
   std::vector<Node> missions;
   for (int i = 0; i < 3; ++i) missions.push_back(makeObject(missionLayout, {makeEnum(kind, i), Node(i * 10)}));
   const TypeInfo obscured = TypeInfo::userClass("ObscuredInt", kLib);
   const auto obscuredLayout =
-      makeLayout("ObscuredInt", kLib, {{"currentCryptoKey", prim(PrimitiveType::Int32)}, {"hiddenValue", prim(PrimitiveType::Int32)}});
-  const auto layout = makeLayout(
-      "UserData", kLib,
-      {{"version", TypeInfo::systemClass("System.Version")},
-       {"written", prim(PrimitiveType::DateTime)},
-       {"items", TypeInfo::objectType()},
-       {"missions", TypeInfo::objectType()},
-       {"flag", TypeInfo::objectType()},
-       {"playTime", prim(PrimitiveType::Double)}});
-  return makeObject(layout,
-                    {makeVersion(1, 2, 0), Node(DateTime{637000000000000000, DateTimeKind::Local}),
-                     makeList(TypeInfo::stringType(), {Node("aGun01"), Node("sGun01")}), makeList(mission, std::move(missions)),
-                     makeDictionary(TypeInfo::stringType(), obscured,
-                                    {{Node("f1"), makeObject(obscuredLayout, {Node(3), Node(6)})}}),
-                     Node(12.5)});
+      makeLayout("ObscuredInt", kLib,
+                 {{"currentCryptoKey", prim(PrimitiveType::Int32)}, {"hiddenValue", prim(PrimitiveType::Int32)}});
+  const auto layout = makeLayout("UserData", kLib,
+                                 {{"version", TypeInfo::systemClass("System.Version")},
+                                  {"written", prim(PrimitiveType::DateTime)},
+                                  {"items", TypeInfo::objectType()},
+                                  {"missions", TypeInfo::objectType()},
+                                  {"flag", TypeInfo::objectType()},
+                                  {"playTime", prim(PrimitiveType::Double)}});
+  return makeObject(
+      layout,
+      {makeVersion(1, 2, 0), Node(DateTime{637000000000000000, DateTimeKind::Local}),
+       makeList(TypeInfo::stringType(), {Node("aGun01"), Node("sGun01")}), makeList(mission, std::move(missions)),
+       makeDictionary(TypeInfo::stringType(), obscured, {{Node("f1"), makeObject(obscuredLayout, {Node(3), Node(6)})}}),
+       Node(12.5)});
 }
 
 Node everyPrimitive() {
-  const std::vector<Node> values = {
-      Node(true),        Node(std::uint8_t{1}),  Node(std::int8_t{-1}), Node(Char{U'\u00E9'}),   Node(Decimal{"-1.50"}),
-      Node(2.5),         Node(std::int16_t{-2}), Node(3),               Node(std::int64_t{-4}),   Node(1.5f),
-      Node(TimeSpan{9}), Node(DateTime{1, DateTimeKind::Utc}),          Node(std::uint16_t{5}),   Node(std::uint32_t{6}),
-      Node(std::uint64_t{7})};
+  const std::vector<Node> values = {Node(true),
+                                    Node(std::uint8_t{1}),
+                                    Node(std::int8_t{-1}),
+                                    Node(Char{U'\u00E9'}),
+                                    Node(Decimal{"-1.50"}),
+                                    Node(2.5),
+                                    Node(std::int16_t{-2}),
+                                    Node(3),
+                                    Node(std::int64_t{-4}),
+                                    Node(1.5f),
+                                    Node(TimeSpan{9}),
+                                    Node(DateTime{1, DateTimeKind::Utc}),
+                                    Node(std::uint16_t{5}),
+                                    Node(std::uint32_t{6}),
+                                    Node(std::uint64_t{7})};
   std::vector<Node> arrays;
   for (const Node& v : values) arrays.push_back(makeArray(prim(v.primitiveType()), {v, v}));
   arrays.push_back(makeArray(TypeInfo::objectType(), values));
@@ -61,7 +73,8 @@ Node everyPrimitive() {
 }
 
 Node cycleAndNulls() {
-  const auto layout = makeLayout("Link", "L", {{"next", TypeInfo::userClass("Link", "L")}, {"tag", TypeInfo::stringType()}});
+  const auto layout =
+      makeLayout("Link", "L", {{"next", TypeInfo::userClass("Link", "L")}, {"tag", TypeInfo::stringType()}});
   auto a = std::make_shared<ClassObject>(layout);
   auto b = std::make_shared<ClassObject>(layout);
   const Node tag("shared");
