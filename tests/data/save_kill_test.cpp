@@ -3,7 +3,7 @@
 // anything older. A few hundred kills here; the benchmark runs 10,000.
 #include <gtest/gtest.h>
 
-#include "tests/save/save_test_support.hpp"
+#include "tests/data/save_test_support.hpp"
 #include "tests/support/save_kill.hpp"
 
 namespace tenring::testing {

@@ -10,7 +10,7 @@
 #include "data/tq_const.hpp"
 #include "data/tq_file_manager.hpp"
 #include "platform/time/clock.hpp"
-#include "tests/save/save_test_support.hpp"
+#include "tests/data/save_test_support.hpp"
 
 namespace tenring::testing {
 namespace {

@@ -14,7 +14,7 @@
 #include "data/tq_file_manager.hpp"
 #include "platform/storage/faulty_file_system.hpp"
 #include "platform/time/clock.hpp"
-#include "tests/save/save_test_support.hpp"
+#include "tests/data/save_test_support.hpp"
 
 namespace tenring::testing {
 namespace {
