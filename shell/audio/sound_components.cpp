@@ -10,6 +10,7 @@
 namespace {
 struct Shared {
   float popTime = 0;
+  bool popped = false;  // popTime holds a pop; the first pop waits for nothing
 };
 plat::EngineLocal<Shared> gShared;
 }  // namespace
@@ -23,15 +24,15 @@ float TqSoundPopDelay::popTime() {
 }
 void TqSoundPopDelay::popTime(float value) {
   gShared->popTime = value;
+  gShared->popped = true;
 }
 
 void TqSoundPopDelay::onEnable() {
   const float now = plat::Engine::current().time();
-  // The shared time starts at 0, so nothing pops during the first
-  // delayTime seconds either.
-  if (now - gShared->popTime < delayTime) return;
-  TqUtility::soundPopAtOrigin(soundName);
-  popTime(now);
+  if (gShared->popped && now - gShared->popTime < delayTime) return;
+  // Only a pop that sounded holds the others back: one refused (mute
+  // window, effects off, unknown name, group limit) leaves the time alone.
+  if (TqUtility::SoundPopAtOrigin(soundName)) popTime(now);
 }
 
 void TqAnimToSound::SoundPop(const std::string& soundName) {
