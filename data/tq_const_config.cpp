@@ -1,12 +1,11 @@
 #include "data/tq_const_config.hpp"
 
-#include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "data/tq_const.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/json_file.hpp"
+#include "platform/core/log.hpp"
 
 namespace {
 
@@ -92,7 +91,7 @@ const TqGameConfig& current() {
     l.done = true;
     const auto file = plat::Engine::current().options().assetDir / "config" / "game.json";
     l.config = read(file.string());
-    if (!l.config.error.empty()) std::fprintf(stderr, "tenring: %s\n", l.config.error.c_str());
+    if (!l.config.error.empty()) plat::logError(l.config.error);
   }
   return l.config;
 }

@@ -32,9 +32,9 @@ struct TqGameConfig {
 namespace TqGameConfigFile {
 
 // The configuration of the current engine, read from its asset folder the
-// first time it is asked for. An error is printed once to stderr.
+// first time it is asked for. An error is written once to the log.
 const TqGameConfig& current();
-// Reads a configuration file; never prints.
+// Reads a configuration file; never logs.
 TqGameConfig read(const std::string& file);
 // The seed built from a first letter (0 = "a") and a stride.
 std::string seedFromStride(int firstLetter, int stride);

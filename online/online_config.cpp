@@ -1,12 +1,11 @@
 #include "online/online_config.hpp"
 
-#include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "match/match_services.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/json_file.hpp"
+#include "platform/core/log.hpp"
 
 namespace {
 
@@ -109,7 +108,7 @@ const OnlineConfig& current() {
     l.done = true;
     const auto file = plat::Engine::current().options().assetDir / "config" / "online.json";
     l.config = read(file.string());
-    if (!l.config.error.empty()) std::fprintf(stderr, "tenring: %s\n", l.config.error.c_str());
+    if (!l.config.error.empty()) plat::logError(l.config.error);
   }
   return l.config;
 }

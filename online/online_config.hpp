@@ -33,9 +33,9 @@ struct OnlineConfig {
 namespace OnlineConfigFile {
 
 // The configuration of the current engine, read from its asset folder the
-// first time it is asked for. An error is printed once to stderr.
+// first time it is asked for. An error is written once to the log.
 const OnlineConfig& current();
-// Reads a configuration file; never prints.
+// Reads a configuration file; never logs.
 OnlineConfig read(const std::string& file);
 
 // The role names the file must map, in MatchServiceIds order.

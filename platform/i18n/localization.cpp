@@ -1,7 +1,6 @@
 #include "platform/i18n/localization.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/messages.hpp"
 
 namespace plat::Localization {
@@ -40,7 +40,7 @@ bool plausibleCode(std::string_view code) {
 }
 
 void reportError(State& s, std::string error) {
-  std::fprintf(stderr, "tenring: %s\n", error.c_str());
+  logWarning(error);
   s.errors.push_back(std::move(error));
 }
 

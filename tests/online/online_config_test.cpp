@@ -61,9 +61,8 @@ TEST_F(OnlineConfigFileTest, AFolderAddressGetsItsSlashAndThePage) {
 }
 
 TEST_F(OnlineConfigFileTest, WithoutAFileTheTimeRequestFailsAtOnce) {
-  testing::internal::CaptureStderr();
   EXPECT_EQ(NTPTime::RequestURL(), "");
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("online.json"), std::string::npos);
+  EXPECT_EQ(countLogged(plat::LogLevel::Error, "online.json"), 1) << loggedText();
   NTPTime& ntp = make<NTPTime>("ntp");
   int calls = 0;
   bool ok = true;

@@ -121,15 +121,16 @@ TEST_F(LocalizationTest, AMalformedTableIsReportedOnceAndFallsBackToEnglish) {
     std::string file = std::string("localization/") + c.language + ".json";
     writeAsset(file, c.text);
     L::setLanguage(c.language);
-    testing::internal::CaptureStderr();
+    clearLog();
     EXPECT_EQ(L::get("title"), "Title");
     EXPECT_EQ(L::get("start"), "Start");
-    std::string printed = testing::internal::GetCapturedStderr();
 
     std::string expected = (scratchAssetDir() / file).string() + c.error;
     ASSERT_FALSE(L::loadErrors().empty());
     EXPECT_EQ(L::loadErrors().back(), expected);
-    EXPECT_EQ(printed, "tenring: " + expected + "\n");
+    ASSERT_EQ(logged().size(), 1u) << loggedText();
+    EXPECT_EQ(logged()[0].level, plat::LogLevel::Warning);
+    EXPECT_EQ(logged()[0].text, expected);
   }
   EXPECT_EQ(L::loadErrors().size(), std::size(cases));
 }
