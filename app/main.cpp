@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/demo/demo_components.hpp"
+#include "app/install_game.hpp"
 #include "app/runner.hpp"
 #include "app/save_tool.hpp"
 #include "core/register_types.hpp"
@@ -22,7 +23,6 @@
 #include "platform/backend/headless/screenshot.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
-#include "platform/service_ui/install.hpp"
 #include "platform/storage/paths.hpp"
 #include "shell/register_types.hpp"
 #ifdef TENRING_HAVE_SDL
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   registerAllTypes();
   plat::Engine engine(options);
   if (save->chosen()) return save->run(std::cout, std::cerr);
-  plat::service_ui::installServiceUi();
+  app::installGame();
   auto& scenes = engine.scenes();
   if (scenes.buildList().empty()) {
     std::fprintf(stderr, "tenring: no scenes found under %s\n", (options.assetDir / "scenes").c_str());

@@ -11,7 +11,9 @@ namespace {
 struct Shared {
   float popTime = 0;
 };
-plat::EngineLocal<Shared> gShared;
+Shared& sharedPops() {
+  return plat::Engine::current().local<Shared>();
+}
 }  // namespace
 
 void TqSoundPop::onEnable() {
@@ -19,17 +21,17 @@ void TqSoundPop::onEnable() {
 }
 
 float TqSoundPopDelay::popTime() {
-  return gShared->popTime;
+  return sharedPops().popTime;
 }
 void TqSoundPopDelay::popTime(float value) {
-  gShared->popTime = value;
+  sharedPops().popTime = value;
 }
 
 void TqSoundPopDelay::onEnable() {
   const float now = plat::Engine::current().time();
   // The shared time starts at 0, so nothing pops during the first
   // delayTime seconds either.
-  if (now - gShared->popTime < delayTime) return;
+  if (now - sharedPops().popTime < delayTime) return;
   TqUtility::soundPopAtOrigin(soundName);
   popTime(now);
 }

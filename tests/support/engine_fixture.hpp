@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/browser.hpp"
 #include "platform/core/engine.hpp"
 
 namespace tenring::testing {
@@ -19,7 +20,8 @@ namespace tenring::testing {
 //   assets/  a scratch asset folder with scenes/ and templates/, for tests
 //            that write their own data files
 // The engine reads the repository's assets/ unless the test chooses another
-// folder, in configure() or with useScratchAssets().
+// folder, in configure() or with useScratchAssets(). Web addresses are
+// opened with a recording browser (openedUrls), so no test starts a program.
 class EngineFixture : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -29,7 +31,14 @@ class EngineFixture : public ::testing::Test {
   // the repository's assets, the folders above, seed 1, a 1360x768 screen.
   virtual void configure(plat::EngineOptions& /*options*/) {}
 
+  // Called after each engine this fixture builds (in SetUp and on every
+  // restart), before its first frame, for what a test installs per engine.
+  virtual void engineMade(plat::Engine& /*engine*/) {}
+
   plat::Engine& engine() const { return *engine_; }
+  // Every engine of the fixture opens web addresses with a recording
+  // browser, never the desktop's: the addresses this engine opened.
+  const std::vector<std::string>& openedUrls() const { return browser_->opened(); }
   // The options the next restartEngine() uses; changes take effect then.
   plat::EngineOptions& options() { return options_; }
   // Shuts the engine down (its objects get their disable and destroy hooks,
@@ -63,6 +72,9 @@ class EngineFixture : public ::testing::Test {
   std::filesystem::path root_;
   plat::EngineOptions options_;
   std::unique_ptr<plat::Engine> engine_;
+  plat::RecordingBrowser* browser_ = nullptr;
+
+  void makeEngine();
 };
 
 }  // namespace tenring::testing
