@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/demo/demo_components.hpp"
+#include "app/install_game.hpp"
 #include "app/runner.hpp"
 #include "app/save_tool.hpp"
 #include "core/register_types.hpp"
@@ -23,7 +24,6 @@
 #include "platform/backend/headless/screenshot.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
-#include "platform/service_ui/install.hpp"
 #include "platform/storage/folder_lock.hpp"
 #include "platform/storage/paths.hpp"
 #include "shell/register_types.hpp"
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
   registerAllTypes();
   plat::Engine engine(options);
   if (save->chosen()) return save->run(std::cout, std::cerr);
-  plat::service_ui::installServiceUi();
+  app::installGame();
   auto& scenes = engine.scenes();
   if (scenes.buildList().empty()) {
     std::fprintf(stderr, "tenring: no scenes found under %s\n", (options.assetDir / "scenes").c_str());

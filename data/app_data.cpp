@@ -8,14 +8,16 @@ namespace {
 struct Live {
   plat::Ref<AppData> instance;
 };
-plat::EngineLocal<Live> gLive;
+Live& live() {
+  return plat::Engine::current().local<Live>();
+}
 
 constexpr plat::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 
 }  // namespace
 
 AppData* AppData::Instance() {
-  return gLive->instance.get();
+  return live().instance.get();
 }
 
 void AppData::awake() {
@@ -24,11 +26,11 @@ void AppData::awake() {
     plat::Engine::current().destroy(gameObject());
     return;
   }
-  gLive->instance = this;
+  live().instance = this;
 }
 
 void AppData::onDestroy() {
-  if (Instance() == this) gLive->instance.reset();
+  if (Instance() == this) live().instance.reset();
 }
 
 int AppData::GetRewardForBonusStage(int tryCount) const {

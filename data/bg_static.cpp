@@ -9,27 +9,29 @@ struct BgCatalogue {
   BgStatic::Dict dict;
   BgStatic::List list;
 };
-plat::EngineLocal<BgCatalogue> catalogue;
+BgCatalogue& catalogue() {
+  return plat::Engine::current().local<BgCatalogue>();
+}
 }  // namespace
 
 BgStatic::Dict& BgStatic::dict() {
-  return catalogue->dict;
+  return catalogue().dict;
 }
 BgStatic::List& BgStatic::list() {
-  return catalogue->list;
+  return catalogue().list;
 }
 
 void BgStatic::MakeList() {
-  catalogue->list = catalogue_detail::SortedRecords(catalogue->dict, [](const BgStatic&) { return true; });
+  catalogue().list = catalogue_detail::SortedRecords(catalogue().dict, [](const BgStatic&) { return true; });
 }
 
 BgStatic* BgStatic::Find(std::string_view key) {
-  auto it = catalogue->dict.find(key);
-  return it == catalogue->dict.end() ? nullptr : it->second;
+  auto it = catalogue().dict.find(key);
+  return it == catalogue().dict.end() ? nullptr : it->second;
 }
 
 void BgStatic::awake() {
-  catalogue_detail::Register(catalogue->dict, name(), this);
+  catalogue_detail::Register(catalogue().dict, name(), this);
 }
 
 void BgStatic::onEnable() {
@@ -37,5 +39,5 @@ void BgStatic::onEnable() {
 }
 
 void BgStatic::onDestroy() {
-  catalogue_detail::Unregister(catalogue->dict, this, catalogue->list);
+  catalogue_detail::Unregister(catalogue().dict, this, catalogue().list);
 }

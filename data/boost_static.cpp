@@ -9,29 +9,31 @@ struct BoostCatalogue {
   BoostStatic::Dict dict;
   BoostStatic::List list;
 };
-plat::EngineLocal<BoostCatalogue> catalogue;
+BoostCatalogue& catalogue() {
+  return plat::Engine::current().local<BoostCatalogue>();
+}
 }  // namespace
 
 BoostStatic::Dict& BoostStatic::dict() {
-  return catalogue->dict;
+  return catalogue().dict;
 }
 BoostStatic::List& BoostStatic::list() {
-  return catalogue->list;
+  return catalogue().list;
 }
 
 void BoostStatic::MakeList() {
-  catalogue->list = catalogue_detail::SortedRecords(catalogue->dict, [](const BoostStatic&) { return true; });
+  catalogue().list = catalogue_detail::SortedRecords(catalogue().dict, [](const BoostStatic&) { return true; });
 }
 
 BoostStatic* BoostStatic::Find(std::string_view key) {
-  auto it = catalogue->dict.find(key);
-  return it == catalogue->dict.end() ? nullptr : it->second;
+  auto it = catalogue().dict.find(key);
+  return it == catalogue().dict.end() ? nullptr : it->second;
 }
 
 void BoostStatic::awake() {
   if (!StartFlagState::isStart()) return;
   itemId = name();
-  catalogue_detail::Register(catalogue->dict, itemId, this);
+  catalogue_detail::Register(catalogue().dict, itemId, this);
 }
 
 void BoostStatic::onEnable() {
@@ -39,5 +41,5 @@ void BoostStatic::onEnable() {
 }
 
 void BoostStatic::onDestroy() {
-  catalogue_detail::Unregister(catalogue->dict, this, catalogue->list);
+  catalogue_detail::Unregister(catalogue().dict, this, catalogue().list);
 }

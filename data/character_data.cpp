@@ -46,7 +46,9 @@ constexpr std::array<const char*, 6> kEquipData = {"aGun01", "sGun01", "scope01"
 struct Hooks {
   CharacterData::AvatarCacheHook avatarCache;
 };
-plat::EngineLocal<Hooks> hooks;
+Hooks& hooks() {
+  return plat::Engine::current().local<Hooks>();
+}
 
 std::vector<std::string> SplitAtCommas(std::string_view text) {
   std::vector<std::string> parts;
@@ -74,7 +76,7 @@ std::optional<FlagCodeEnum> ParseFlagCode(std::string_view name) {
 }
 
 void CharacterData::SetAvatarCacheHook(AvatarCacheHook hook) {
-  hooks->avatarCache = std::move(hook);
+  hooks().avatarCache = std::move(hook);
 }
 
 void CharacterData::FillTables() {
@@ -108,7 +110,7 @@ CharacterData::CharacterData(bool bot, bool aiBot) : isBot(bot), isAIBot(aiBot) 
   *equippedItemList = {"aGun0" + std::to_string(gun),      "sGun0" + std::to_string(shotgun),
                        "scope0" + std::to_string(scope),   "glove0" + std::to_string(glove),
                        "bullet0" + std::to_string(bullet), "license0" + std::to_string(license)};
-  if (isAIBot && hooks->avatarCache) hooks->avatarCache(avatarURL);
+  if (isAIBot && hooks().avatarCache) hooks().avatarCache(avatarURL);
 }
 
 CharacterData::CharacterData(std::string id_, std::string name_, std::string avatarURL_, std::string flagCode_,

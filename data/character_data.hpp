@@ -133,7 +133,8 @@ class CharacterData {
  public:
   // Called with the avatar address of every new computer opponent of the
   // plain kind, so that the games service can cache its picture when it
-  // holds none (the service sets it; none is set by default).
+  // holds none. The hook belongs to the current engine: the games service
+  // sets it while it is live; a new engine starts without one.
   using AvatarCacheHook = std::function<void(const std::string& avatarURL)>;
   static void SetAvatarCacheHook(AvatarCacheHook hook);
 

@@ -5,20 +5,25 @@
 #include "platform/core/game_object.hpp"
 
 namespace {
-plat::EngineLocal<ItemOptionStatic::Dict> optionDict;
+struct OptionTable {
+  ItemOptionStatic::Dict dict;
+};
+ItemOptionStatic::Dict& optionDict() {
+  return plat::Engine::current().local<OptionTable>().dict;
+}
 }  // namespace
 
 ItemOptionStatic::Dict& ItemOptionStatic::dict() {
-  return optionDict.get();
+  return optionDict();
 }
 
 ItemOptionStatic* ItemOptionStatic::Find(ItemOption::OptionType type) {
-  auto it = optionDict->find(type);
-  return it == optionDict->end() ? nullptr : it->second;
+  auto it = optionDict().find(type);
+  return it == optionDict().end() ? nullptr : it->second;
 }
 
 void ItemOptionStatic::awake() {
-  catalogue_detail::Register(optionDict.get(), optionType, this);
+  catalogue_detail::Register(optionDict(), optionType, this);
 }
 
 void ItemOptionStatic::onEnable() {
@@ -26,5 +31,5 @@ void ItemOptionStatic::onEnable() {
 }
 
 void ItemOptionStatic::onDestroy() {
-  catalogue_detail::Unregister(optionDict.get(), this);
+  catalogue_detail::Unregister(optionDict(), this);
 }

@@ -11,7 +11,9 @@ struct ItemCatalogue {
   ItemStatic::List list, airgunList, shotgunList, airPistolList, scopeList, bulletList, goggleList, gloveList,
       licenseList;
 };
-plat::EngineLocal<ItemCatalogue> catalogue;
+ItemCatalogue& catalogue() {
+  return plat::Engine::current().local<ItemCatalogue>();
+}
 
 }  // namespace
 
@@ -54,38 +56,38 @@ const char* ItemTypeName(TqItemType type) {
 }
 
 ItemStatic::Dict& ItemStatic::dict() {
-  return catalogue->dict;
+  return catalogue().dict;
 }
 ItemStatic::List& ItemStatic::list() {
-  return catalogue->list;
+  return catalogue().list;
 }
 ItemStatic::List& ItemStatic::airgunList() {
-  return catalogue->airgunList;
+  return catalogue().airgunList;
 }
 ItemStatic::List& ItemStatic::shotgunList() {
-  return catalogue->shotgunList;
+  return catalogue().shotgunList;
 }
 ItemStatic::List& ItemStatic::airPistolList() {
-  return catalogue->airPistolList;
+  return catalogue().airPistolList;
 }
 ItemStatic::List& ItemStatic::scopeList() {
-  return catalogue->scopeList;
+  return catalogue().scopeList;
 }
 ItemStatic::List& ItemStatic::bulletList() {
-  return catalogue->bulletList;
+  return catalogue().bulletList;
 }
 ItemStatic::List& ItemStatic::goggleList() {
-  return catalogue->goggleList;
+  return catalogue().goggleList;
 }
 ItemStatic::List& ItemStatic::gloveList() {
-  return catalogue->gloveList;
+  return catalogue().gloveList;
 }
 ItemStatic::List& ItemStatic::licenseList() {
-  return catalogue->licenseList;
+  return catalogue().licenseList;
 }
 
 void ItemStatic::MakeList() {
-  ItemCatalogue& c = catalogue.get();
+  ItemCatalogue& c = catalogue();
   c.list = catalogue_detail::SortedRecords(c.dict, [](const ItemStatic&) { return true; });
   for (TqItemType type : {TqItemType::Airgun, TqItemType::Shotgun, TqItemType::Airpistol, TqItemType::Scope,
                           TqItemType::Bullet, TqItemType::Goggle, TqItemType::Glove, TqItemType::License}) {
@@ -95,7 +97,7 @@ void ItemStatic::MakeList() {
 }
 
 ItemStatic::List* ItemStatic::GetList(TqItemType itemType) {
-  ItemCatalogue& c = catalogue.get();
+  ItemCatalogue& c = catalogue();
   switch (itemType) {
     case TqItemType::Airgun: return &c.airgunList;
     case TqItemType::Shotgun: return &c.shotgunList;
@@ -110,7 +112,7 @@ ItemStatic::List* ItemStatic::GetList(TqItemType itemType) {
 }
 
 ItemStatic* ItemStatic::Find(std::string_view id) {
-  ItemCatalogue& c = catalogue.get();
+  ItemCatalogue& c = catalogue();
   auto it = c.dict.find(id);
   return it == c.dict.end() ? nullptr : it->second;
 }
@@ -120,7 +122,7 @@ const std::string& ItemStatic::Id() const {
 }
 
 void ItemStatic::awake() {
-  if (catalogue_detail::Register(catalogue->dict, name(), this)) key_ = name();
+  if (catalogue_detail::Register(catalogue().dict, name(), this)) key_ = name();
 }
 
 void ItemStatic::onEnable() {
@@ -128,7 +130,7 @@ void ItemStatic::onEnable() {
 }
 
 void ItemStatic::onDestroy() {
-  ItemCatalogue& c = catalogue.get();
+  ItemCatalogue& c = catalogue();
   catalogue_detail::Unregister(c.dict, this, c.list, c.airgunList, c.shotgunList, c.airPistolList, c.scopeList,
                                c.bulletList, c.goggleList, c.gloveList, c.licenseList);
 }

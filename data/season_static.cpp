@@ -13,28 +13,30 @@ struct SeasonCatalogue {
   SeasonStatic::Dict dict;
   SeasonStatic::List list, airgunList, shotgunList, airpistolList;
 };
-plat::EngineLocal<SeasonCatalogue> catalogue;
+SeasonCatalogue& catalogue() {
+  return plat::Engine::current().local<SeasonCatalogue>();
+}
 
 }  // namespace
 
 SeasonStatic::Dict& SeasonStatic::dict() {
-  return catalogue->dict;
+  return catalogue().dict;
 }
 SeasonStatic::List& SeasonStatic::list() {
-  return catalogue->list;
+  return catalogue().list;
 }
 SeasonStatic::List& SeasonStatic::airgunList() {
-  return catalogue->airgunList;
+  return catalogue().airgunList;
 }
 SeasonStatic::List& SeasonStatic::shotgunList() {
-  return catalogue->shotgunList;
+  return catalogue().shotgunList;
 }
 SeasonStatic::List& SeasonStatic::airpistolList() {
-  return catalogue->airpistolList;
+  return catalogue().airpistolList;
 }
 
 void SeasonStatic::MakeList() {
-  SeasonCatalogue& c = catalogue.get();
+  SeasonCatalogue& c = catalogue();
   c.list = catalogue_detail::SortedRecords(c.dict, [](const SeasonStatic&) { return true; });
   for (TqGameMode mode : {TqGameMode::AirGun, TqGameMode::ShotGun, TqGameMode::AirPistol})
     *GetList(mode) =
@@ -42,7 +44,7 @@ void SeasonStatic::MakeList() {
 }
 
 SeasonStatic::List* SeasonStatic::GetList(TqGameMode gameMode) {
-  SeasonCatalogue& c = catalogue.get();
+  SeasonCatalogue& c = catalogue();
   switch (gameMode) {
     case TqGameMode::AirGun: return &c.airgunList;
     case TqGameMode::ShotGun: return &c.shotgunList;
@@ -58,7 +60,7 @@ SeasonStatic* SeasonStatic::GetSeasonStatic(TqGameMode gameMode, int32_t seasonN
 }
 
 SeasonStatic* SeasonStatic::Find(std::string_view key) {
-  SeasonCatalogue& c = catalogue.get();
+  SeasonCatalogue& c = catalogue();
   auto it = c.dict.find(key);
   return it == c.dict.end() ? nullptr : it->second;
 }
@@ -74,7 +76,7 @@ int32_t SeasonStatic::GetTargetScore(int32_t stageNum) const {
 }
 
 void SeasonStatic::awake() {
-  catalogue_detail::Register(catalogue->dict, name(), this);
+  catalogue_detail::Register(catalogue().dict, name(), this);
 }
 
 void SeasonStatic::onEnable() {
@@ -82,6 +84,6 @@ void SeasonStatic::onEnable() {
 }
 
 void SeasonStatic::onDestroy() {
-  SeasonCatalogue& c = catalogue.get();
+  SeasonCatalogue& c = catalogue();
   catalogue_detail::Unregister(c.dict, this, c.list, c.airgunList, c.shotgunList, c.airpistolList);
 }

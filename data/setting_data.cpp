@@ -12,19 +12,20 @@ namespace {
 
 struct Live {
   plat::Ref<SettingData> instance;
+  SettingData::MusicVolumeHook musicVolumeHook;
 };
-plat::EngineLocal<Live> gLive;
-
-SettingData::MusicVolumeHook gMusicVolumeHook = nullptr;
+Live& live() {
+  return plat::Engine::current().local<Live>();
+}
 
 }  // namespace
 
 SettingData* SettingData::Instance() {
-  return gLive->instance.get();
+  return live().instance.get();
 }
 
 void SettingData::SetMusicVolumeHook(MusicVolumeHook hook) {
-  gMusicVolumeHook = hook;
+  live().musicVolumeHook = std::move(hook);
 }
 
 void SettingData::awake() {
@@ -33,7 +34,7 @@ void SettingData::awake() {
     plat::Engine::current().destroy(gameObject());
     return;
   }
-  gLive->instance = this;
+  live().instance = this;
 }
 
 void SettingData::onEnable() {
@@ -47,7 +48,7 @@ void SettingData::onEnable() {
 }
 
 void SettingData::onDestroy() {
-  if (Instance() == this) gLive->instance.reset();
+  if (Instance() == this) live().instance.reset();
 }
 
 void SettingData::LoadSetting() {
@@ -80,7 +81,7 @@ void SettingData::LoadSetting() {
   // The frame rate is fixed whatever `fps` and `vSyncEnable` hold.
   App::setVSyncCount(1);
   App::setTargetFrameRate(30);
-  if (gMusicVolumeHook) gMusicVolumeHook(musicVolume == 0 ? 0.f : 1.f);
+  if (const auto& hook = live().musicVolumeHook) hook(musicVolume == 0 ? 0.f : 1.f);
   App::setRunInBackground(false);
 }
 

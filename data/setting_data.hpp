@@ -8,6 +8,7 @@
 // name (decoded as UTF-8 text, invalid sequences as U+FFFD) and their value
 // as Base64 of Triple DES (ECB, PKCS#7) under `enter`, the MD5 digest of a
 // seed taken from the game's configuration.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -88,9 +89,10 @@ class SettingData : public plat::Behaviour {
   static void IsReview(int value);
 
   // How LoadSetting reaches the music player, which lives in the shell
-  // above this layer; the shell installs it when it registers its types.
-  // Without one, loading leaves the music alone.
-  using MusicVolumeHook = void (*)(float volume);
+  // above this layer: called with 0 (music off) or 1. The hook belongs to
+  // the current engine; the shell installs it in each engine it runs on
+  // (installShell). Without one, loading leaves the music alone.
+  using MusicVolumeHook = std::function<void(float volume)>;
   static void SetMusicVolumeHook(MusicVolumeHook hook);
 
  private:

@@ -6,16 +6,18 @@ namespace {
 struct Flag {
   bool value = false;
 };
-plat::EngineLocal<Flag> flag;
+Flag& flag() {
+  return plat::Engine::current().local<Flag>();
+}
 }  // namespace
 
 namespace StartFlagState {
 
 bool isStart() {
-  return flag->value;
+  return flag().value;
 }
 void isStart(bool value) {
-  flag->value = value;
+  flag().value = value;
 }
 
 }  // namespace StartFlagState

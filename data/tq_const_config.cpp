@@ -13,7 +13,6 @@ struct Loaded {
   bool done = false;
   TqGameConfig config;
 };
-plat::EngineLocal<Loaded> gLoaded;
 
 // Finds a text member `section.key`; on failure sets `error` (naming the
 // key, not the value) and returns nullptr.
@@ -86,7 +85,7 @@ TqGameConfig read(const std::string& file) {
 }
 
 const TqGameConfig& current() {
-  Loaded& l = gLoaded.get();
+  Loaded& l = plat::Engine::current().local<Loaded>();
   if (!l.done) {
     l.done = true;
     const auto file = plat::Engine::current().options().assetDir / "config" / "game.json";

@@ -6,13 +6,15 @@ namespace {
 struct Live {
   plat::Ref<TqSetting> instance;
 };
-plat::EngineLocal<Live> gLive;
+Live& live() {
+  return plat::Engine::current().local<Live>();
+}
 }  // namespace
 
 TqSetting* TqSetting::Instance() {
-  return gLive->instance.get();
+  return live().instance.get();
 }
 
 void TqSetting::awake() {
-  gLive->instance = this;
+  live().instance = this;
 }

@@ -12,7 +12,7 @@
 #include "data/tq_const.hpp"
 #include "data/tq_file_manager.hpp"
 #include "match/match_services.hpp"
-#include "platform/core/browser.hpp"
+#include "platform/core/app.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/i18n/localization.hpp"
@@ -742,7 +742,7 @@ void DataClass::OpenReviewPop() {
 void DataClass::ReviewPopSelect(int32_t selectOption) {
   if (selectOption == 0) {
     SettingData::IsReview(2);
-    plat::openInBrowser(TqConst::reviewURL());
+    plat::App::openUrl(TqConst::reviewURL());
     return;
   }
   SettingData::IsReview(SettingData::IsReview() + 1);

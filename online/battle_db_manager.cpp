@@ -14,7 +14,9 @@ namespace {
 struct Live {
   plat::Ref<BattleDBManager> instance;
 };
-plat::EngineLocal<Live> gLive;
+Live& live() {
+  return plat::Engine::current().local<Live>();
+}
 
 bool languageAllows() {
   SettingData* settings = SettingData::Instance();
@@ -33,7 +35,7 @@ GameData* gameData() {
 }  // namespace
 
 BattleDBManager* BattleDBManager::Instance() {
-  return gLive->instance.get();
+  return live().instance.get();
 }
 
 void BattleDBManager::awake() {
@@ -42,14 +44,14 @@ void BattleDBManager::awake() {
     plat::Engine::current().destroy(gameObject());
     return;
   }
-  gLive->instance = this;
+  live().instance = this;
   scoreList.clear();
   SetMatchBattleService(this);
 }
 
 void BattleDBManager::onDestroy() {
   if (Instance() != this) return;
-  gLive->instance.reset();
+  live().instance.reset();
   if (GetMatchServices().battle == this) SetMatchBattleService(nullptr);
 }
 

@@ -24,12 +24,10 @@ namespace {
 
 struct Live {
   plat::Ref<GameServiceManager> instance;
+  GameServiceManager::ToastHook toastHook;
 };
-plat::EngineLocal<Live> gLive;
-
-GameServiceManager::ToastHook& toastHook() {
-  static GameServiceManager::ToastHook hook;
-  return hook;
+Live& live() {
+  return plat::Engine::current().local<Live>();
 }
 
 constexpr std::string_view kUserDataFile = "userData";
@@ -52,15 +50,15 @@ void avatarCacheHook(const std::string& avatarURL) {
 }  // namespace
 
 GameServiceManager* GameServiceManager::Instance() {
-  return gLive->instance.get();
+  return live().instance.get();
 }
 
 void GameServiceManager::SetToastHook(ToastHook hook) {
-  toastHook() = std::move(hook);
+  live().toastHook = std::move(hook);
 }
 
 void GameServiceManager::Toast(const std::string& key, const std::string& sound) {
-  if (toastHook()) toastHook()(key, sound);
+  if (const ToastHook& hook = live().toastHook) hook(key, sound);
 }
 
 void GameServiceManager::awake() {
@@ -69,7 +67,7 @@ void GameServiceManager::awake() {
     plat::Engine::current().destroy(gameObject());
     return;
   }
-  gLive->instance = this;
+  live().instance = this;
   profileIconCache.clear();
   profileIconIsLoading.clear();
   achievementCache.clear();
@@ -80,7 +78,7 @@ void GameServiceManager::awake() {
 
 void GameServiceManager::onDestroy() {
   if (Instance() != this) return;
-  gLive->instance.reset();
+  live().instance.reset();
   if (GetMatchServices().games == &reporter_) SetMatchGameService(nullptr);
   CharacterData::SetAvatarCacheHook(nullptr);
 }

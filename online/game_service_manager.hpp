@@ -12,8 +12,9 @@
 //
 // Answers of the service arrive on later frames; a callback given here is
 // called exactly once (unless this component is destroyed first), and may
-// be absent. Toasts go through the hook the shell installs (SetToastHook);
-// without one nothing is shown. The "loading" overlay is the registry's
+// be absent. Toasts go through the current engine's toast hook
+// (SetToastHook), which the shell's toaster installs; without one nothing
+// is shown. The "loading" overlay is the registry's
 // object of that name (GameObjectProvider), shown and hidden around a cloud
 // exchange.
 #include <cstdint>
@@ -125,6 +126,7 @@ class GameServiceManager : public plat::Behaviour {
   // "Bucks : <bucks>, Coin : <coin>".
   static std::string CloudDescription(const UserData& user);
 
+  // Sets the current engine's toast hook; a new engine starts without one.
   static void SetToastHook(ToastHook hook);
 
  private:

@@ -15,7 +15,9 @@ namespace {
 struct Live {
   plat::Ref<NTPTime> instance;
 };
-plat::EngineLocal<Live> gLive;
+Live& live() {
+  return plat::Engine::current().local<Live>();
+}
 
 constexpr int64_t kUnixEpochTicks = 621355968000000000;
 
@@ -26,7 +28,7 @@ bool isWordChar(char c) {
 }  // namespace
 
 NTPTime* NTPTime::Instance() {
-  return gLive->instance.get();
+  return live().instance.get();
 }
 
 void NTPTime::awake() {
@@ -35,14 +37,14 @@ void NTPTime::awake() {
     plat::Engine::current().destroy(gameObject());
     return;
   }
-  gLive->instance = this;
+  live().instance = this;
   isReady = false;
   SetMatchTimeService(this);
 }
 
 void NTPTime::onDestroy() {
   if (Instance() != this) return;
-  gLive->instance.reset();
+  live().instance.reset();
   if (GetMatchServices().time == this) SetMatchTimeService(nullptr);
 }
 

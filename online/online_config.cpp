@@ -13,7 +13,6 @@ struct Loaded {
   bool done = false;
   OnlineConfig config;
 };
-plat::EngineLocal<Loaded> gLoaded;
 
 bool readIds(const nlohmann::json& doc, const char* section, const std::vector<std::string_view>& roles,
              std::map<std::string, std::string, std::less<>>& out, std::string& error) {
@@ -103,7 +102,7 @@ OnlineConfig read(const std::string& file) {
 }
 
 const OnlineConfig& current() {
-  Loaded& l = gLoaded.get();
+  Loaded& l = plat::Engine::current().local<Loaded>();
   if (!l.done) {
     l.done = true;
     const auto file = plat::Engine::current().options().assetDir / "config" / "online.json";

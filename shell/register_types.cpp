@@ -2,7 +2,6 @@
 
 #include "core/register_types.hpp"
 #include "core/tq_object.hpp"
-#include "data/setting_data.hpp"
 #include "data/settings_codecs.hpp"
 #include "data/settings_register_types.hpp"
 #include "platform/all/register_platform.hpp"
@@ -14,7 +13,6 @@
 #include "platform/render/text_mesh.hpp"
 #include "platform/ui/text.hpp"
 #include "shell/audio/audio_provider.hpp"
-#include "shell/audio/music_manager.hpp"
 #include "shell/audio/music_player.hpp"
 #include "shell/audio/sound_components.hpp"
 #include "shell/audio/tq_audio_control.hpp"
@@ -23,10 +21,6 @@
 #include "shell/localize/tq_mesh_replace.hpp"
 
 namespace {
-
-void applyMusicVolume(float volume) {
-  MusicManager::setVolume(volume, 0);
-}
 
 void registerAudio(plat::TypeRegistry& reg) {
   plat::registerEnumNames<TqAudioControl::Stat>({{"ready", 0}, {"fadein", 1}, {"fadeout", 2}, {"play", 3}});
@@ -117,7 +111,6 @@ void registerShellTypes() {
   plat::TypeRegistry& reg = plat::TypeRegistry::instance();
   if (!reg.once(&key)) return;
 
-  SettingData::SetMusicVolumeHook(&applyMusicVolume);
   registerAudio(reg);
   registerLocalize(reg);
 }

@@ -18,12 +18,10 @@ struct DeviceState {
   int targetFrameRate = -1;
   int vSyncCount = 1;
   bool runInBackground = false;
-  std::function<bool(std::string_view)> opener;
 };
-EngineLocal<DeviceState> gDevice;
 
 DeviceState& device() {
-  DeviceState& d = gDevice.get();
+  DeviceState& d = Engine::current().local<DeviceState>();
   if (!d.sized) {
     const EngineOptions& o = Engine::current().options();
     d.width = o.screenWidth;
@@ -148,13 +146,7 @@ bool runInBackground() {
 }
 
 bool openUrl(std::string_view url) {
-  if (!isWebAddress(url)) return false;
-  auto& opener = device().opener;
-  return opener ? opener(url) : openInBrowser(url);
-}
-
-void setUrlOpener(std::function<bool(std::string_view)> opener) {
-  device().opener = std::move(opener);
+  return browser().open(url);
 }
 
 void quit() {

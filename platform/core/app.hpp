@@ -1,6 +1,5 @@
 #pragma once
 // The screen, the device and the application.
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,12 +54,10 @@ void setVSyncCount(int count);
 int vSyncCount();
 void setRunInBackground(bool on);
 bool runInBackground();
-// Opens a web address with the desktop's opener; returns false when it could
-// not be started. Only http and https addresses are opened. The address is
-// passed as one argument, never through a shell.
+// Opens a web address with the engine's browser (plat::browser()); returns
+// false when it could not be started. Only http and https addresses are
+// opened.
 bool openUrl(std::string_view url);
-// Replaces the opener (tests, and backends with their own).
-void setUrlOpener(std::function<bool(std::string_view)> opener);
 // Asks the runner to stop after this frame (after the quit hooks).
 void quit();
 }  // namespace App

@@ -7,9 +7,25 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/core/engine.hpp"
+
 extern char** environ;
 
 namespace plat {
+
+namespace {
+
+struct BrowserSlot {
+  std::unique_ptr<Browser> browser;
+};
+
+bool refuse(std::string_view url, std::string* error) {
+  if (isWebAddress(url)) return false;
+  if (error) *error = "not an http or https address: " + std::string(url);
+  return true;
+}
+
+}  // namespace
 
 bool isWebAddress(std::string_view url) {
   auto startsWithNoCase = [&](std::string_view prefix) {
@@ -21,27 +37,36 @@ bool isWebAddress(std::string_view url) {
   return startsWithNoCase("http://") || startsWithNoCase("https://");
 }
 
-bool openInBrowser(std::string_view url, std::string* error) {
-  return openInBrowserWith("xdg-open", url, error);
-}
-
-bool openInBrowserWith(const std::string& opener, std::string_view url, std::string* error) {
-  if (!isWebAddress(url)) {
-    if (error) *error = "not an http or https address: " + std::string(url);
-    return false;
-  }
-  std::string program = opener, argument(url);
+bool DesktopBrowser::open(std::string_view url, std::string* error) {
+  if (refuse(url, error)) return false;
+  std::string program = opener_, argument(url);
   char* argv[] = {program.data(), argument.data(), nullptr};
   pid_t pid = 0;
   const int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
   if (rc != 0) {
-    if (error) *error = "cannot start " + opener + ": " + std::strerror(rc);
+    if (error) *error = "cannot start " + opener_ + ": " + std::strerror(rc);
     return false;
   }
   // The opener usually returns at once; reaping it off the main thread keeps
   // a slow one from stalling a frame and leaves no zombie behind.
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
   return true;
+}
+
+bool RecordingBrowser::open(std::string_view url, std::string* error) {
+  if (refuse(url, error)) return false;
+  opened_.emplace_back(url);
+  return true;
+}
+
+Browser& browser() {
+  auto& slot = Engine::current().local<BrowserSlot>();
+  if (!slot.browser) slot.browser = std::make_unique<DesktopBrowser>();
+  return *slot.browser;
+}
+
+void setBrowser(std::unique_ptr<Browser> browser) {
+  Engine::current().local<BrowserSlot>().browser = std::move(browser);
 }
 
 }  // namespace plat

@@ -14,7 +14,6 @@ namespace plat {
 
 namespace {
 Engine* gCurrent = nullptr;
-uint64_t gGeneration = 0;
 constexpr int kUpdate = 0, kLate = 1, kFixed = 2;
 constexpr uint8_t kListHook[3] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate};
 // More physics steps than this in one frame are dropped, so a long stall does
@@ -25,7 +24,6 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)), log_(std::make_unique<Log>(options_.logSink)), previous_(gCurrent) {
   gCurrent = this;
-  ++gGeneration;
   fixedDeltaTime_ = options_.fixedDeltaTime;
   uint64_t seed = options_.seed;
   if (seed == 0) seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -58,9 +56,6 @@ Engine& Engine::current() {
 }
 bool Engine::exists() {
   return gCurrent != nullptr;
-}
-uint64_t Engine::generation() {
-  return gGeneration;
 }
 
 void Engine::step(float realSeconds) {

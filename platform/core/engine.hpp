@@ -67,8 +67,6 @@ class Engine {
   // The engine of this process; asserts that one exists.
   static Engine& current();
   static bool exists();
-  // Changes each time an engine is made, so engine-local state can reset.
-  static uint64_t generation();
 
   // Advances one frame of `realSeconds` of real time. The frame runs:
   // queued main-thread calls, pending scene loads, start of new behaviours,
@@ -151,8 +149,11 @@ class Engine {
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
-  // Engine-local state for the game's process-wide values (singletons,
-  // catalogues, caches): made on first use, dropped with the engine.
+  // Engine-local state: the one home of every value that the game and the
+  // engine layer would otherwise keep process-wide (singletons, catalogues,
+  // caches, service slots and hooks). Made on first use, dropped with the
+  // engine, so a new engine starts with none of the old one's values. One
+  // value per type: give each use a struct of its own.
   template <class T>
   T& local() {
     auto& slot = locals_[std::type_index(typeid(T))];
@@ -209,23 +210,13 @@ class Engine {
   Engine* previous_ = nullptr;
 };
 
-// Engine-bound state for process-wide values kept in static storage: a static
-// EngineLocal<T> gives a fresh T for each engine.
+// The current engine's local<T>(), spelt as a static object. It holds
+// nothing itself: the value lives in the engine.
 template <class T>
 class EngineLocal {
  public:
-  T& get() {
-    if (generation_ != Engine::generation()) {
-      value_ = std::make_unique<T>();
-      generation_ = Engine::generation();
-    }
-    return *value_;
-  }
+  T& get() { return Engine::current().local<T>(); }
   T* operator->() { return &get(); }
-
- private:
-  std::unique_ptr<T> value_;
-  uint64_t generation_ = 0;
 };
 
 }  // namespace plat

@@ -209,11 +209,13 @@ struct Cache {
   };
   std::map<std::string, Entry, std::less<>> graphs;
 };
-EngineLocal<Cache> gCache;
+Cache& graphCache() {
+  return Engine::current().local<Cache>();
+}
 }  // namespace
 
 std::shared_ptr<const Graph> loadGraph(std::string_view name, std::string* error) {
-  Cache& cache = gCache.get();
+  Cache& cache = graphCache();
   auto it = cache.graphs.find(name);
   if (it == cache.graphs.end()) {
     Cache::Entry e;
@@ -238,7 +240,7 @@ std::shared_ptr<const Graph> loadGraph(std::string_view name, std::string* error
 }
 
 void clearGraphCache() {
-  gCache.get().graphs.clear();
+  graphCache().graphs.clear();
 }
 
 }  // namespace plat::fsm

@@ -26,8 +26,9 @@ struct State {
   std::map<std::string, Table, std::less<>> tables;
   std::vector<std::string> errors;
 };
-
-EngineLocal<State> gState;
+State& state() {
+  return Engine::current().local<State>();
+}
 
 std::filesystem::path folder() {
   return Engine::current().options().assetDir / "localization";
@@ -86,7 +87,7 @@ const std::string* lookup(const Table& t, std::string_view key) {
 }
 
 const std::string* find(std::string_view key) {
-  State& s = gState.get();
+  State& s = state();
   if (const std::string* text = lookup(table(s, s.language), key)) return text;
   if (s.language == kEnglish) return nullptr;
   return lookup(table(s, kEnglish), key);
@@ -104,11 +105,11 @@ bool has(std::string_view key) {
 }
 
 const std::string& language() {
-  return gState.get().language;
+  return state().language;
 }
 
 void setLanguage(std::string code) {
-  State& s = gState.get();
+  State& s = state();
   if (code == s.language) return;
   s.language = std::move(code);
   broadcastMessageToAll("OnLocalize");
@@ -141,11 +142,11 @@ std::vector<std::string> languages() {
 }
 
 std::vector<std::string> loadErrors() {
-  return gState.get().errors;
+  return state().errors;
 }
 
 void reload() {
-  State& s = gState.get();
+  State& s = state();
   s.tables.clear();
 }
 

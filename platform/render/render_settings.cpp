@@ -6,42 +6,44 @@
 namespace plat {
 
 namespace {
-EngineLocal<Lighting> gLighting;
+Lighting& lighting() {
+  return Engine::current().local<Lighting>();
 }
+}  // namespace
 
 namespace RenderSettings {
 const Lighting& current() {
-  return gLighting.get();
+  return lighting();
 }
 void setSkybox(std::shared_ptr<Material> m) {
-  gLighting->skybox = std::move(m);
+  lighting().skybox = std::move(m);
 }
 const std::shared_ptr<Material>& skybox() {
-  return gLighting->skybox;
+  return lighting().skybox;
 }
 void setSkyColor(Color c) {
-  gLighting->skyColor = c;
+  lighting().skyColor = c;
 }
 void setAmbientTrilight(Color sky, Color equator, Color ground) {
-  Lighting& l = gLighting.get();
+  Lighting& l = lighting();
   l.ambientSky = sky;
   l.ambientEquator = equator;
   l.ambientGround = ground;
 }
 void setFog(bool on, Color color, float density) {
-  Lighting& l = gLighting.get();
+  Lighting& l = lighting();
   l.fog = on;
   l.fogColor = color;
   l.fogDensity = density;
 }
 void setFogEnabled(bool on) {
-  gLighting->fog = on;
+  lighting().fog = on;
 }
 void setSingleLightmap(std::shared_ptr<Texture> colour) {
-  gLighting->lightmap = std::move(colour);
+  lighting().lightmap = std::move(colour);
 }
 void clearLightmap() {
-  gLighting->lightmap.reset();
+  lighting().lightmap.reset();
 }
 }  // namespace RenderSettings
 

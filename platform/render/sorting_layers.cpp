@@ -11,18 +11,20 @@ struct State {
   std::vector<std::string> names{std::string(kDefault)};
   uint32_t version = 1;
 };
-EngineLocal<State> gState;
+State& state() {
+  return Engine::current().local<State>();
+}
 }  // namespace
 
 const std::vector<std::string>& names() {
-  return gState->names;
+  return state().names;
 }
 
 int add(std::string name) {
   if (int i = indexOf(name); i >= 0) return i;
-  gState->names.push_back(std::move(name));
-  ++gState->version;
-  return static_cast<int>(gState->names.size()) - 1;
+  state().names.push_back(std::move(name));
+  ++state().version;
+  return static_cast<int>(state().names.size()) - 1;
 }
 
 void set(std::vector<std::string> list) {
@@ -30,12 +32,12 @@ void set(std::vector<std::string> list) {
   if (std::find(list.begin(), list.end(), kDefault) == list.end()) out.emplace_back(kDefault);
   for (auto& n : list)
     if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(std::move(n));
-  gState->names = std::move(out);
-  ++gState->version;
+  state().names = std::move(out);
+  ++state().version;
 }
 
 int indexOf(std::string_view name) {
-  const auto& v = gState->names;
+  const auto& v = state().names;
   for (size_t i = 0; i < v.size(); ++i)
     if (v[i] == name) return static_cast<int>(i);
   return -1;
@@ -47,7 +49,7 @@ int drawIndex(std::string_view name) {
 }
 
 uint32_t version() {
-  return gState->version;
+  return state().version;
 }
 
 }  // namespace plat::SortingLayers

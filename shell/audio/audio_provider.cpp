@@ -10,11 +10,13 @@ namespace {
 struct Live {
   plat::Ref<AudioProvider> instance;
 };
-plat::EngineLocal<Live> gLive;
+Live& live() {
+  return plat::Engine::current().local<Live>();
+}
 }  // namespace
 
 AudioProvider* AudioProvider::Instance() {
-  return gLive->instance.get();
+  return live().instance.get();
 }
 
 void AudioProvider::awake() {
@@ -23,11 +25,11 @@ void AudioProvider::awake() {
     plat::Engine::current().destroy(gameObject());
     return;
   }
-  gLive->instance = this;
+  live().instance = this;
 }
 
 void AudioProvider::onDestroy() {
-  if (Instance() == this) gLive->instance.reset();
+  if (Instance() == this) live().instance.reset();
 }
 
 const TqAudioData* AudioProvider::GetAudioData(std::string_view name) const {

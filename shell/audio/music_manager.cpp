@@ -12,24 +12,26 @@ struct State {
   plat::Ref<plat::GameObject> me;
   plat::Ref<MusicPlayer> mp;
 };
-plat::EngineLocal<State> gState;
+State& state() {
+  return plat::Engine::current().local<State>();
+}
 }  // namespace
 
 float MusicManager::masterVolume() {
-  return gState->masterVolume;
+  return state().masterVolume;
 }
 void MusicManager::masterVolume(float value) {
-  gState->masterVolume = value;
+  state().masterVolume = value;
 }
 bool MusicManager::sameMusicRepeatStart() {
-  return gState->sameMusicRepeatStart;
+  return state().sameMusicRepeatStart;
 }
 void MusicManager::sameMusicRepeatStart(bool value) {
-  gState->sameMusicRepeatStart = value;
+  state().sameMusicRepeatStart = value;
 }
 
 plat::GameObject* MusicManager::getMusicEmitter() {
-  State& s = gState.get();
+  State& s = state();
   if (!s.me || !s.mp) {
     plat::Engine& engine = plat::Engine::current();
     plat::GameObject& obj = engine.createObject("Music Emitter");
@@ -44,7 +46,7 @@ plat::GameObject* MusicManager::getMusicEmitter() {
 
 MusicPlayer* MusicManager::getMusicPlayer() {
   getMusicEmitter();
-  return gState->mp.get();
+  return state().mp.get();
 }
 
 void MusicManager::play(std::shared_ptr<plat::AudioClip> clip, float fadeOut, float fadeIn) {

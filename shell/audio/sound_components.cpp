@@ -12,7 +12,9 @@ struct Shared {
   float popTime = 0;
   bool popped = false;  // popTime holds a pop; the first pop waits for nothing
 };
-plat::EngineLocal<Shared> gShared;
+Shared& sharedPops() {
+  return plat::Engine::current().local<Shared>();
+}
 }  // namespace
 
 void TqSoundPop::onEnable() {
@@ -20,16 +22,16 @@ void TqSoundPop::onEnable() {
 }
 
 float TqSoundPopDelay::popTime() {
-  return gShared->popTime;
+  return sharedPops().popTime;
 }
 void TqSoundPopDelay::popTime(float value) {
-  gShared->popTime = value;
-  gShared->popped = true;
+  sharedPops().popTime = value;
+  sharedPops().popped = true;
 }
 
 void TqSoundPopDelay::onEnable() {
   const float now = plat::Engine::current().time();
-  if (gShared->popped && now - gShared->popTime < delayTime) return;
+  if (sharedPops().popped && now - sharedPops().popTime < delayTime) return;
   // Only a pop that sounded holds the others back: one refused (mute
   // window, effects off, unknown name, group limit) leaves the time alone.
   if (TqUtility::SoundPopAtOrigin(soundName)) popTime(now);

@@ -28,7 +28,6 @@ struct PlayerTemplate {
   std::shared_ptr<plat::TemplateAsset> asset;
   bool looked = false;
 };
-plat::EngineLocal<PlayerTemplate> gPlayerTemplate;
 
 const plat::Template& builtInPlayer() {
   static const plat::Template t{
@@ -41,7 +40,7 @@ const plat::Template& builtInPlayer() {
 }
 
 const plat::Template& playerTemplate() {
-  PlayerTemplate& p = gPlayerTemplate.get();
+  PlayerTemplate& p = plat::Engine::current().local<PlayerTemplate>();
   if (!p.looked) {
     p.looked = true;
     p.asset = plat::Engine::current().resources().load<plat::TemplateAsset>("audioPrefab");

@@ -57,12 +57,8 @@ class SettingDataTest : public tenring::testing::EngineFixture {
     EngineFixture::SetUp();
     StartFlagState::isStart(true);
     gMusicVolumes.clear();
-    SettingData::SetMusicVolumeHook(&recordMusicVolume);
   }
-  void TearDown() override {
-    SettingData::SetMusicVolumeHook(nullptr);
-    EngineFixture::TearDown();
-  }
+  void engineMade(plat::Engine& /*engine*/) override { SettingData::SetMusicVolumeHook(&recordMusicVolume); }
   // A settings object as the boot scene makes it: created, then enabled.
   SettingData& makeSettings(const std::string& name = "Settings") {
     return *engine().createObject(name).addComponent<SettingData>();

@@ -2,13 +2,8 @@
 // network time), the review prompt, the hub's start-up, what happens with
 // no services installed, and the by-name operations.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "data/setting_data.hpp"
@@ -164,34 +159,15 @@ TEST_F(HubTest, ReviewPrompt) {
 }
 
 TEST_F(HubTest, ReviewConfirmOpensTheStorePage) {
-  // A stand-in opener on PATH writes the address it was given.
-  const std::filesystem::path bin = rootDir() / "bin";
-  const std::filesystem::path seen = rootDir() / "opened.txt";
-  std::filesystem::create_directories(bin);
-  {
-    std::ofstream script(bin / "xdg-open");
-    script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << seen.string() << ".tmp' && mv '" << seen.string() << ".tmp' '"
-           << seen.string() << "'\n";
-  }
-  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
-  const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
-  setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
-
   services().playCount = 5;
   hub().CheckReview();
   ASSERT_EQ(services().dialogues.size(), 1u);
+  ASSERT_FALSE(TqConst::reviewURL().empty());
+  EXPECT_TRUE(openedUrls().empty());
   services().dialogues[0].selectAction(0);
-  setenv("PATH", oldPath.c_str(), 1);
   EXPECT_EQ(SettingData::IsReview(), 2);
   EXPECT_EQ(services().playCount, 5) << "a confirm leaves the counter";
-
-  for (int i = 0; i < 500 && !std::filesystem::exists(seen); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::ifstream in(seen);
-  std::string url;
-  std::getline(in, url);
-  EXPECT_EQ(url, TqConst::reviewURL());
-  EXPECT_FALSE(url.empty());
+  EXPECT_EQ(openedUrls(), std::vector<std::string>{TqConst::reviewURL()});
 }
 
 TEST_F(HubTest, StartUp) {

@@ -50,12 +50,8 @@ class SimulationTest : public tenring::testing::EngineFixture {
     plat::GameObject& g = engine().createObject("dataClass");
     hub_ = g.addComponent<DataClass>();
     gSounds.clear();
-    SimulationSound::SetShotSoundHook(recordSound);
   }
-  void TearDown() override {
-    SimulationSound::SetShotSoundHook(nullptr);
-    EngineFixture::TearDown();
-  }
+  void engineMade(plat::Engine& /*engine*/) override { SimulationSound::SetShotSoundHook(recordSound); }
 
   GameData& game() { return hub_->gameData; }
 

@@ -43,13 +43,12 @@ class GameServiceTest : public OnlineFixture {
     copyGameConfig();
     writeOnlineConfig();
     gToasts.clear();
-    GameServiceManager::SetToastHook(recordToast);
     build(true);
   }
-  void TearDown() override {
-    GameServiceManager::SetToastHook(nullptr);
-    OnlineFixture::TearDown();
+  void engineMade(plat::Engine& /*engine*/) override {
+    if (installToaster_) GameServiceManager::SetToastHook(recordToast);
   }
+  bool installToaster_ = true;
 
   // Everything on the current engine; `scripted` false keeps the engine's
   // own service (the local store in the data folder).
@@ -99,6 +98,23 @@ class GameServiceTest : public OnlineFixture {
   plat::GameObject* loading_ = nullptr;
   GameServiceManager* manager_ = nullptr;
 };
+
+TEST_F(GameServiceTest, TheToastHookBelongsToTheEngineThatSetIt) {
+  scripted().setDefault(GamesOp::SignInSilently, ScriptedAnswer{false, 1});
+  manager().CloudSave();
+  step(8);
+  EXPECT_EQ(gToasts, std::vector<std::string>{"noConnect"});
+
+  installToaster_ = false;
+  restartEngine();
+  StartFlagState::isStart(true);
+  build(true);
+  scripted().setDefault(GamesOp::SignInSilently, ScriptedAnswer{false, 1});
+  manager().CloudSave();
+  step(8);
+  EXPECT_FALSE(loading_->activeSelf()) << "the exchange ended";
+  EXPECT_EQ(gToasts.size(), 1u) << "an engine nobody gave a toaster shows none";
+}
 
 struct Answer {
   int calls = 0;
@@ -531,7 +547,6 @@ class LocalGameServiceTest : public GameServiceTest {
     copyGameConfig();
     writeOnlineConfig();
     gToasts.clear();
-    GameServiceManager::SetToastHook(recordToast);
     build(false);
     auto* local = dynamic_cast<plat::games::LocalGamesService*>(&plat::games::service());
     ASSERT_NE(local, nullptr);

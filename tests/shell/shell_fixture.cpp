@@ -7,6 +7,7 @@
 #include "data/start_flag_state.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
+#include "shell/install.hpp"
 #include "shell/register_types.hpp"
 #include "tools/sounds/synth.hpp"
 
@@ -15,6 +16,10 @@ namespace tenring::testing {
 void ShellFixture::SetUp() {
   registerShellTypes();
   EngineFixture::SetUp();
+}
+
+void ShellFixture::engineMade(plat::Engine& /*engine*/) {
+  installShell();
 }
 
 void ShellFixture::startShell(std::initializer_list<const char*> sounds) {

@@ -1,7 +1,8 @@
 #pragma once
 // An engine as the boot scene leaves it for the shell: the start flag set,
 // the game's configuration and some of the generated sounds in a scratch
-// asset folder, a logging audio backend and a settings object.
+// asset folder, a logging audio backend and a settings object, and the
+// shell's hooks installed in each engine.
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -18,6 +19,8 @@ namespace tenring::testing {
 class ShellFixture : public EngineFixture {
  protected:
   void SetUp() override;
+  // Every engine gets the shell's hooks (installShell), as the game's do.
+  void engineMade(plat::Engine& engine) override;
   // Writes the named sounds under resources/sounds/, switches to the
   // scratch assets and makes the settings object. Files written before
   // (writeAsset) stay.

@@ -49,10 +49,19 @@ void EngineFixture::SetUp() {
   log_->clear();
   options_.logSink = log_;
   configure(options_);
+  makeEngine();
+}
+
+void EngineFixture::makeEngine() {
   engine_ = std::make_unique<plat::Engine>(options_);
+  auto browser = std::make_unique<plat::RecordingBrowser>();
+  browser_ = browser.get();
+  plat::setBrowser(std::move(browser));
+  engineMade(*engine_);
 }
 
 void EngineFixture::TearDown() {
+  browser_ = nullptr;
   engine_.reset();
   if (HasFailure() && !log_->lines().empty()) std::cerr << "what the engine logged:\n" << loggedText();
   if (!root_.empty()) {
@@ -64,8 +73,9 @@ void EngineFixture::TearDown() {
 plat::Engine& EngineFixture::restartEngine() {
   // The old engine must be gone before the new one is made: only one is
   // current at a time, and the new one reads what the old one wrote.
+  browser_ = nullptr;
   engine_.reset();
-  engine_ = std::make_unique<plat::Engine>(options_);
+  makeEngine();
   return *engine_;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/browser.hpp"
 #include "platform/core/engine.hpp"
 
 namespace tenring::testing {
@@ -43,6 +44,8 @@ class LogCapture : public plat::LogSink {
 // Every engine the fixture builds logs into one capture instead of standard
 // error, from its construction on and across restarts, so a test can check
 // what was reported (and how often). A failed test prints the captured lines.
+// Web addresses are opened with a recording browser (openedUrls), so no test
+// starts a program.
 class EngineFixture : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -52,7 +55,14 @@ class EngineFixture : public ::testing::Test {
   // the repository's assets, the folders above, seed 1, a 1360x768 screen.
   virtual void configure(plat::EngineOptions& /*options*/) {}
 
+  // Called after each engine this fixture builds (in SetUp and on every
+  // restart), before its first frame, for what a test installs per engine.
+  virtual void engineMade(plat::Engine& /*engine*/) {}
+
   plat::Engine& engine() const { return *engine_; }
+  // Every engine of the fixture opens web addresses with a recording
+  // browser, never the desktop's: the addresses this engine opened.
+  const std::vector<std::string>& openedUrls() const { return browser_->opened(); }
   // The options the next restartEngine() uses; changes take effect then.
   plat::EngineOptions& options() { return options_; }
   // Shuts the engine down (its objects get their disable and destroy hooks,
@@ -96,6 +106,9 @@ class EngineFixture : public ::testing::Test {
   plat::EngineOptions options_;
   std::shared_ptr<LogCapture> log_ = std::make_shared<LogCapture>();
   std::unique_ptr<plat::Engine> engine_;
+  plat::RecordingBrowser* browser_ = nullptr;
+
+  void makeEngine();
 };
 
 }  // namespace tenring::testing

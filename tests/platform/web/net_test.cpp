@@ -5,7 +5,9 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
+#include "platform/core/app.hpp"
 #include "platform/core/browser.hpp"
 #include "platform/web/reachability.hpp"
 #include "tests/support/engine_fixture.hpp"
@@ -31,7 +33,24 @@ TEST_F(NetTest, ReachabilityOverrideHoldsForItsEngineOnly) {
   EXPECT_EQ(plat::Net::reachability(), device) << "a new engine starts without the old override";
 }
 
-// An opener that writes how many arguments it got and each one on a line.
+TEST_F(NetTest, AddressesOpenWithTheEnginesOwnBrowser) {
+  EXPECT_TRUE(plat::App::openUrl("https://example.invalid/store"));
+  EXPECT_FALSE(plat::App::openUrl("file:///etc/passwd"));
+  EXPECT_FALSE(plat::App::openUrl("store"));
+  EXPECT_EQ(openedUrls(), std::vector<std::string>{"https://example.invalid/store"});
+  {
+    // An engine nobody gave a browser has the desktop's, not the one of the
+    // engine before it.
+    plat::Engine inner(options());
+    EXPECT_NE(dynamic_cast<plat::DesktopBrowser*>(&plat::browser()), nullptr);
+  }
+  EXPECT_NE(dynamic_cast<plat::RecordingBrowser*>(&plat::browser()), nullptr);
+  restartEngine();
+  EXPECT_TRUE(openedUrls().empty());
+}
+
+// The desktop's opener, with a stand-in program that writes how many
+// arguments it got and each one on a line.
 class BrowserTest : public NetTest {
  protected:
   void SetUp() override {
@@ -64,7 +83,7 @@ TEST_F(BrowserTest, AddressReachesTheOpenerAsOneArgument) {
   const std::string marker = (rootDir() / "pwned").string();
   const std::string url = "https://example.invalid/a b?x=1&y='$(touch " + marker + ")';touch " + marker + " \"|";
   std::string error;
-  ASSERT_TRUE(plat::openInBrowserWith(opener_, url, &error)) << error;
+  ASSERT_TRUE(plat::DesktopBrowser(opener_).open(url, &error)) << error;
   EXPECT_EQ(waitForLog(), "1\n" + url + "\n");
   EXPECT_FALSE(std::filesystem::exists(marker));
 }
@@ -73,11 +92,11 @@ TEST_F(BrowserTest, NonWebAddressesAndMissingOpenersFail) {
   for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "-h", ""}) {
     SCOPED_TRACE(url);
     std::string error;
-    EXPECT_FALSE(plat::openInBrowserWith(opener_, url, &error));
+    EXPECT_FALSE(plat::DesktopBrowser(opener_).open(url, &error));
     EXPECT_NE(error.find("not an http"), std::string::npos) << error;
   }
   std::string error;
-  EXPECT_FALSE(plat::openInBrowserWith((rootDir() / "no-such-opener").string(), "http://x.invalid/", &error));
+  EXPECT_FALSE(plat::DesktopBrowser((rootDir() / "no-such-opener").string()).open("http://x.invalid/", &error));
   EXPECT_NE(error.find("cannot start"), std::string::npos) << error;
   std::this_thread::sleep_for(50ms);
   EXPECT_FALSE(std::filesystem::exists(log_)) << "a refused address never reaches the opener";

@@ -1,0 +1,7 @@
+#pragma once
+
+// Connects the shell to the hooks that the layers below it leave for it in
+// the current engine: the settings' music switch reaches the music player.
+// Call once after making an engine, before its first frame; a new engine
+// starts without any of this.
+void installShell();
