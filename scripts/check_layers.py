@@ -57,11 +57,13 @@ OUTSIDE_LINKS = {name for _, names in OUTSIDE for name in names}
 
 
 class Graph:
+    """The targets of one configured build, as layers.json gives them."""
+
     def __init__(self, manifest):
         self.root = manifest["root"]
         self.layers = manifest["layers"]
         self.targets = manifest["targets"]
-        self.owners = {}  # home folder -> targets
+        self.owners = {}  # home folder -> the targets that have it
         for name, info in self.targets.items():
             for home in info["homes"]:
                 self.owners.setdefault(home, []).append(name)
@@ -83,22 +85,24 @@ class Graph:
         return [link for link in self.targets[name]["links"] if link not in self.targets]
 
     def is_group(self, name):
+        """An interface target without headers of its own, which only gathers
+        others (tenring_platform)."""
         info = self.targets[name]
         return info["type"] == "INTERFACE_LIBRARY" and not info["homes"]
 
     def direct(self, name):
-        """Targets linked directly, looking through gathering interface targets."""
+        """The targets linked directly, looking through gathering targets."""
         seen, todo = set(), list(self.project_links(name))
         while todo:
             link = todo.pop()
-            if link in seen:
-                continue
-            seen.add(link)
-            if self.is_group(link):
-                todo.extend(self.project_links(link))
+            if link not in seen:
+                seen.add(link)
+                if self.is_group(link):
+                    todo.extend(self.project_links(link))
         return seen
 
     def closure(self, name):
+        """The targets linked through any chain of links."""
         seen, todo = set(), list(self.project_links(name))
         while todo:
             link = todo.pop()
@@ -108,34 +112,31 @@ class Graph:
         return seen
 
     def layer(self, name):
-        """Index in the layer order, or None for code outside the layers."""
-        info = self.targets[name]
-        folders = info["homes"] or [info["folder"]]
-        tops = {folder.split("/")[0] for folder in folders}
-        if len(tops) == 1:
-            top = tops.pop()
-            if top in self.layers:
-                return self.layers.index(top)
-        return None
+        """Index in the layer order of the folder that defines the target, or
+        None for code outside the layers (tests, benchmarks, tools)."""
+        top = self.targets[name]["folder"].split("/")[0]
+        return self.layers.index(top) if top in self.layers else None
 
     def layer_name(self, name):
         index = self.layer(name)
         return self.layers[index] if index is not None else "outside the layers"
 
-    def is_platform_area(self, name):
-        return self.layer_name(name) == "platform" and bool(self.targets[name]["homes"])
-
     def area(self, name):
-        home = self.targets[name]["homes"][0]
-        return home.split("/", 1)[1] if "/" in home else home
+        """"ads" for plat_ads: the folder under platform/, or None for a
+        target that is not an engine area."""
+        homes = self.targets[name]["homes"]
+        if self.layer_name(name) != "platform" or not homes or not homes[0].startswith("platform/"):
+            return None
+        return homes[0].split("/", 1)[1]
 
     def reachable(self, name):
-        """Targets whose headers the code of `name` may include: those it links
-        directly when it belongs to a layer, through any chain otherwise."""
+        """The targets whose headers the code of `name` may include: those it
+        links directly when it belongs to a layer, through any chain
+        otherwise."""
         return self.direct(name) if self.layer(name) is not None else self.closure(name)
 
     def reachable_outside(self, name):
-        """Outside libraries whose headers the code of `name` may include."""
+        """The outside libraries whose headers the code of `name` may include."""
         others = self.reachable(name)
         if self.layer(name) is not None:
             others = {other for other in others if self.is_group(other)}
@@ -153,106 +154,119 @@ def includes_of(path):
                 yield number, match.group(1), match.group(2)
 
 
-def check(graph):
-    faults = []
-    root = graph.root
-    used = {name: set() for name in graph.targets}  # project links used by includes
-    used_outside = {name: set() for name in graph.targets}
+class Check:
+    def __init__(self, graph):
+        self.graph = graph
+        self.faults = []
+        self.used = {name: set() for name in graph.targets}  # links that an include needed
+        self.files = 0
+        self.includes = 0
 
-    for name in sorted(graph.targets):
-        reachable = graph.reachable(name)
-        reachable_outside = graph.reachable_outside(name)
+    def run(self):
+        for name in sorted(self.graph.targets):
+            self.check_includes(name)
+        for name in sorted(self.graph.targets):
+            self.check_links(name)
+        self.check_cycles()
+        return self.faults
+
+    def check_includes(self, name):
+        graph = self.graph
+        reachable, reachable_outside = graph.reachable(name), graph.reachable_outside(name)
         for relative in graph.files(name):
-            home = os.path.dirname(relative)
-            for number, kind, target in includes_of(os.path.join(root, relative)):
-                fault = check_include(graph, name, home, kind, target, reachable, reachable_outside, used,
-                                      used_outside)
+            self.files += 1
+            for number, kind, path in includes_of(os.path.join(graph.root, relative)):
+                self.includes += 1
+                if kind == "<" and not os.path.isfile(os.path.join(graph.root, path)):
+                    fault = self.outside_include(name, path, reachable_outside)
+                else:
+                    fault = self.project_include(name, os.path.dirname(relative), path, reachable)
                 if fault:
-                    faults.append(f"{relative}:{number}: {fault}")
+                    self.faults.append(f"{relative}:{number}: {fault}")
 
-    for name in sorted(graph.targets):
-        own = graph.layer(name)
-        if own is not None:
-            for link in sorted(graph.direct(name)):
-                theirs = graph.layer(link)
-                if theirs is None or theirs > own:
-                    faults.append(f"{name} ({graph.layer_name(name)}) links {link} ({graph.layer_name(link)}):"
-                                  f" a layer links only its own layer and the layers below it")
-        if graph.is_platform_area(name):
-            for link in sorted(graph.direct(name)):
-                if graph.is_group(link) or link in used[name]:
-                    continue
-                faults.append(f"platform/{graph.area(name)} links {link} but includes none of its headers")
-            for link in sorted(set(graph.outside_links(name)) & OUTSIDE_LINKS):
-                if link not in used_outside[name]:
-                    faults.append(f"platform/{graph.area(name)} links {link} but includes none of its headers")
-
-    faults.extend(check_cycles(graph))
-    return faults
-
-
-def check_include(graph, name, home, kind, target, reachable, reachable_outside, used, used_outside):
-    root = graph.root
-    in_tree = os.path.isfile(os.path.join(root, target))
-    if kind == "<" and not in_tree:
+    def outside_include(self, name, path, reachable_outside):
         for pattern, links in OUTSIDE:
-            if pattern.search(target):
+            if pattern.search(path):
                 have = set(links) & reachable_outside
                 if not have:
-                    return f"<{target}> needs a link to {links[0]}, which {name} does not have"
-                used_outside[name].update(have)
+                    return f"<{path}> needs a link to {links[0]}, which {name} does not have"
+                self.used[name].update(have)
                 return None
         return None  # the standard library or the system
 
-    parts = target.split("/")
-    if target.startswith("/") or ".." in parts or "." in parts:
-        return f'"{target}": name a project header by its path from the repository root'
-    if not in_tree:
-        if os.path.isfile(os.path.join(root, home, target)):
-            return f'"{target}": name a project header by its path from the repository root ("{home}/{target}")'
-        return f'"{target}" is not a file of the tree'
+    def project_include(self, name, home, path, reachable):
+        graph = self.graph
+        parts = path.split("/")
+        if path.startswith("/") or ".." in parts or "." in parts:
+            return f'"{path}": name a project header by its path from the repository root'
+        if not os.path.isfile(os.path.join(graph.root, path)):
+            if os.path.isfile(os.path.join(graph.root, home, path)):
+                return f'"{path}": name a project header by its path from the repository root ("{home}/{path}")'
+            return f'"{path}" is not a file of the tree'
 
-    folder = os.path.dirname(target)
-    owners = graph.owners.get(folder, [])
-    if not owners:
-        if os.path.isfile(os.path.join(root, folder, "CMakeLists.txt")):
-            return None  # a target this build leaves out (the SDL backend without SDL)
-        return f'"{target}" belongs to no target: its folder holds no target\'s sources'
-    if name in owners:
-        return None
-    allowed = [owner for owner in owners if owner in reachable]
-    if allowed:
-        used[name].update(allowed)
-        return None
+        folder = os.path.dirname(path)
+        owners = graph.owners.get(folder, [])
+        if not owners:
+            if os.path.isfile(os.path.join(graph.root, folder, "CMakeLists.txt")):
+                return None  # a target this build leaves out (the SDL backend without SDL)
+            return f'"{path}" belongs to no target: its folder holds no target\'s sources'
+        if name in owners:
+            return None
+        allowed = [owner for owner in owners if owner in reachable]
+        if allowed:
+            self.used[name].update(allowed)
+            return None
 
-    owner = owners[0]
-    mine, theirs = graph.layer(name), graph.layer(owner)
-    if mine is not None and theirs is not None and theirs > mine:
-        return (f'"{target}" goes up a layer: {graph.layer_name(name)} ({name}) may not include'
-                f" {graph.layer_name(owner)} ({owner})")
-    if graph.layer_name(owner) == "platform" and graph.targets[owner]["homes"]:
-        return (f'"{target}" reaches across to platform/{graph.area(owner)}, which {name} does not link'
-                f" ({owner})")
-    return f'"{target}" belongs to {owner}, which {name} does not link'
+        owner = owners[0]
+        mine, theirs = graph.layer(name), graph.layer(owner)
+        if mine is not None and theirs is not None and theirs > mine:
+            return (f'"{path}" goes up a layer: {graph.layer_name(name)} ({name}) may not include'
+                    f" {graph.layer_name(owner)} ({owner})")
+        if graph.area(owner):
+            return f'"{path}" reaches across to platform/{graph.area(owner)}, which {name} does not link ({owner})'
+        return f'"{path}" belongs to {owner}, which {name} does not link'
+
+    def check_links(self, name):
+        graph = self.graph
+        own = graph.layer(name)
+        if own is None:
+            return
+        for home in graph.targets[name]["homes"]:
+            if home.split("/")[0] != graph.layers[own]:
+                self.faults.append(f"{name} ({graph.layers[own]}) compiles sources of {home}: a layer's target"
+                                   f" keeps to its own layer")
+        for link in sorted(graph.direct(name)):
+            theirs = graph.layer(link)
+            if theirs is None or theirs > own:
+                self.faults.append(f"{name} ({graph.layer_name(name)}) links {link} ({graph.layer_name(link)}):"
+                                   f" a layer links only its own layer and the layers below it")
+        area = graph.area(name)
+        if area:
+            unused = [link for link in graph.direct(name) if not graph.is_group(link)]
+            unused += [link for link in graph.outside_links(name) if link in OUTSIDE_LINKS]
+            for link in sorted(set(unused) - self.used[name]):
+                self.faults.append(f"platform/{area} links {link} but includes none of its headers")
+
+    def check_cycles(self):
+        graph, state = self.graph, {}
+
+        def visit(name, path):
+            state[name] = "open"
+            for link in sorted(graph.project_links(name)):
+                if state.get(link) == "open":
+                    self.faults.append("link cycle: " + " -> ".join(path[path.index(link):] + [link]))
+                elif link not in state:
+                    visit(link, path + [link])
+            state[name] = "done"
+
+        for name in sorted(graph.targets):
+            if name not in state:
+                visit(name, [name])
 
 
-def check_cycles(graph):
-    faults, state = [], {}
-
-    def visit(name, path):
-        state[name] = "open"
-        for link in sorted(graph.project_links(name)):
-            if state.get(link) == "open":
-                cycle = path[path.index(link):] + [link] if link in path else [name, link]
-                faults.append("link cycle: " + " -> ".join(cycle))
-            elif link not in state:
-                visit(link, path + [link])
-        state[name] = "done"
-
-    for name in sorted(graph.targets):
-        if name not in state:
-            visit(name, [name])
-    return faults
+def check(graph):
+    """The faults of one build's tree, one line each; empty when all holds."""
+    return Check(graph).run()
 
 
 def main(argv=None):
@@ -266,12 +280,15 @@ def main(argv=None):
     except (OSError, ValueError) as error:
         print(f"check_layers: cannot read {manifest_path} ({error}); configure the build first", file=sys.stderr)
         return 2
-    faults = check(Graph(manifest))
+    run = Check(Graph(manifest))
+    faults = run.run()
     for fault in faults:
         print(fault)
     if faults:
         print(f"check_layers: {len(faults)} fault(s)", file=sys.stderr)
         return 1
+    print(f"check_layers: {run.includes} includes in {run.files} files of {len(run.graph.targets)} targets"
+          f" follow the layers")
     return 0
 
 
