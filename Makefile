@@ -2,7 +2,7 @@
 PRESET ?= default
 ARGS ?=
 
-.PHONY: play test bench deps build asan clean format
+.PHONY: play test bench deps build asan clean format layers
 
 play: build
 	./build/$(PRESET)/app/tenring $(ARGS)
@@ -22,6 +22,12 @@ build: deps
 
 asan:
 	$(MAKE) test PRESET=asan
+
+# Every include checked against the targets' links and the layer order
+# (docs/architecture.md, "How the build holds the layers").
+layers: deps
+	@cmake --preset $(PRESET) > /dev/null
+	python3 scripts/check_layers.py build/$(PRESET)
 
 clean:
 	rm -rf build
