@@ -218,6 +218,13 @@ struct Layouts {
   std::shared_ptr<const ClassLayout> missionList = listLayout(mission);
   std::shared_ptr<const ClassLayout> stageList = listLayout(stage);
   std::shared_ptr<const ClassLayout> seasonList = listLayout(season);
+  // .NET's List<T> starts with one empty array that every empty list of that
+  // T holds, so the stream has one record for all of them.
+  Node noStrings = plat::nrbf::makeTypedArray(text, {});
+  Node noBooleans = plat::nrbf::makeTypedArray(boolean, {});
+  Node noMissions = plat::nrbf::makeTypedArray(mission, {});
+  Node noStages = plat::nrbf::makeTypedArray(stage, {});
+  Node noSeasons = plat::nrbf::makeTypedArray(season, {});
 
   std::shared_ptr<const ClassLayout> missionLayout =
       classLayout("MissionData", {{"missionType", missionType}, {"missionValue", i32}, {"missionValue2", i32}});
@@ -286,9 +293,11 @@ const Layouts& layouts() {
   return l;
 }
 
-// A List`1 as .NET leaves it after adding the items one by one.
-Node makeList(const std::shared_ptr<const ClassLayout>& layout, const TypeInfo& element, std::vector<Node> items,
-              Node padding = Node()) {
+// A List`1 as .NET leaves it after adding the items one by one to a new
+// list; `empty` is the array of every empty list of that element type.
+Node makeList(const std::shared_ptr<const ClassLayout>& layout, const TypeInfo& element, const Node& empty,
+              std::vector<Node> items, Node padding = Node()) {
+  if (items.empty()) return plat::nrbf::makeObject(layout, {empty, Node(0), Node(0)});
   const auto size = static_cast<int32_t>(items.size());
   items.resize(static_cast<std::size_t>(plat::nrbf::listCapacity(items.size())), padding);
   return plat::nrbf::makeObject(layout,
@@ -296,7 +305,7 @@ Node makeList(const std::shared_ptr<const ClassLayout>& layout, const TypeInfo& 
 }
 
 Node guardedGraph(const plat::GuardedInt& v) {
-  return plat::nrbf::makeObject(layouts().guardedLayout, {Node(v.cryptoKey()), Node(v.hiddenValue())});
+  return plat::nrbf::makeValue(layouts().guardedLayout, {Node(v.cryptoKey()), Node(v.hiddenValue())});
 }
 
 Node gameModeGraph(TqGameMode mode) {
@@ -308,7 +317,7 @@ Node stringListGraph(const std::shared_ptr<UserData::ItemIdList>& list) {
   std::vector<Node> items;
   items.reserve(list->size());
   for (const std::string& id : *list) items.push_back(textNode(id));
-  return makeList(layouts().stringList, layouts().text, std::move(items));
+  return makeList(layouts().stringList, layouts().text, layouts().noStrings, std::move(items));
 }
 
 Node missionGraph(const MissionData& m) {
@@ -326,10 +335,11 @@ Node stageGraph(const StageData& s) {
   std::vector<Node> flags;
   flags.reserve(s.missionClearFlag.size());
   for (bool f : s.missionClearFlag) flags.emplace_back(f);
-  return plat::nrbf::makeObject(l.stageLayout, {gameModeGraph(s.gameMode), Node(s.stageNum), Node(s.maxScore),
-                                                makeList(l.missionList, l.mission, std::move(missions)),
-                                                makeList(l.boolList, l.boolean, std::move(flags), Node(false)),
-                                                Node(s.tryNum), Node(s.finalRank), Node(s.isPlayable)});
+  return plat::nrbf::makeObject(
+      l.stageLayout, {gameModeGraph(s.gameMode), Node(s.stageNum), Node(s.maxScore),
+                      makeList(l.missionList, l.mission, l.noMissions, std::move(missions)),
+                      makeList(l.boolList, l.boolean, l.noBooleans, std::move(flags), Node(false)), Node(s.tryNum),
+                      Node(s.finalRank), Node(s.isPlayable)});
 }
 
 Node seasonGraph(const SeasonData& s) {
@@ -337,9 +347,9 @@ Node seasonGraph(const SeasonData& s) {
   std::vector<Node> stages;
   stages.reserve(s.stageList.size());
   for (const auto& stage : s.stageList) stages.push_back(stage ? stageGraph(*stage) : Node());
-  return plat::nrbf::makeObject(
-      l.seasonLayout, {gameModeGraph(s.gameMode), Node(s.seasonNum), makeList(l.stageList, l.stage, std::move(stages)),
-                       Node(s.isPlayable)});
+  return plat::nrbf::makeObject(l.seasonLayout,
+                                {gameModeGraph(s.gameMode), Node(s.seasonNum),
+                                 makeList(l.stageList, l.stage, l.noStages, std::move(stages)), Node(s.isPlayable)});
 }
 
 Node seasonListGraph(const std::shared_ptr<SeasonList>& list) {
@@ -347,7 +357,7 @@ Node seasonListGraph(const std::shared_ptr<SeasonList>& list) {
   std::vector<Node> seasons;
   seasons.reserve(list->size());
   for (const auto& season : *list) seasons.push_back(season ? seasonGraph(*season) : Node());
-  return makeList(layouts().seasonList, layouts().season, std::move(seasons));
+  return makeList(layouts().seasonList, layouts().season, layouts().noSeasons, std::move(seasons));
 }
 
 Node flagGraph(const std::shared_ptr<UserData::FlagDict>& flags) {
