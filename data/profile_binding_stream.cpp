@@ -11,6 +11,7 @@
 
 #include "data/profile_binding.hpp"
 #include "data/profile_binding_detail.hpp"
+#include "data/profile_binding_members.hpp"
 #include "data/save_file_format.hpp"
 #include "data/tq_file_binding.hpp"
 #include "platform/crypto/utf8.hpp"
@@ -23,7 +24,7 @@ using plat::nrbf::Node;
 using plat::nrbf::PrimitiveType;
 using plat::nrbf::RecordType;
 using plat::nrbf::TypeInfo;
-using LayoutPtr = std::shared_ptr<const ClassLayout>;
+using ProfileBindingDetail::LayoutPtr;
 
 namespace {
 
@@ -56,70 +57,12 @@ enum class K : uint8_t {
 };
 constexpr std::size_t kKinds = static_cast<std::size_t>(K::Pair) + 1;
 
-// The layouts the bindings write, taken from graphs they make, so that the
-// two paths cannot disagree about a member name or type.
-struct Layouts {
-  LayoutPtr file, version, control, user, guarded, gameMode, missionType, stringList, seasonList, season, stageList,
-      stage, missionList, mission, boolList, flagsFull, flagsEmpty, comparer, pair;
-  TypeInfo seasonElement, stageElement, missionElement, pairElement;
-
-  Layouts() {
-    auto u = std::make_shared<UserData>();
-    u->equippedItemList = std::make_shared<UserData::ItemIdList>(1, "a");
-    auto stage = std::make_shared<StageData>();
-    stage->missionList = {MissionData{}};
-    stage->missionClearFlag = {false};
-    auto season = std::make_shared<SeasonData>();
-    season->stageList = {stage};
-    u->airgunSeason = std::make_shared<SeasonList>(1, season);
-    u->flag = std::make_shared<UserData::FlagDict>();
-    u->flag->emplace("k", 0);
-    const Node root = TqFileBinding::TqFileDataGraph(TqFileData("s", TqFileBody(u)));
-
-    const auto of = [](const Node& n) { return n.asObject()->sharedLayout(); };
-    const auto at = [](const Node& n, std::string_view name) -> const Node& { return *plat::nrbf::member(n, name); };
-    const auto firstItem = [&](const Node& list) -> const Node& { return at(list, "_items").asArray()->elements[0]; };
-    const auto elementType = [&](const Node& list) { return at(list, "_items").asArray()->elementType; };
-
-    file = of(root);
-    version = of(at(root, "version"));
-    control = of(at(root, "versionControlType"));
-    const Node& user = at(root, "fileBody");
-    this->user = of(user);
-    guarded = of(at(user, "bucks"));
-    gameMode = of(at(user, "recentGameMode"));
-    stringList = of(at(user, "equippedItemList"));
-    const Node& seasons = at(user, "airgunSeason");
-    seasonList = of(seasons);
-    seasonElement = elementType(seasons);
-    const Node& s = firstItem(seasons);
-    this->season = of(s);
-    const Node& stages = at(s, "stageList");
-    stageList = of(stages);
-    stageElement = elementType(stages);
-    const Node& t = firstItem(stages);
-    this->stage = of(t);
-    const Node& missions = at(t, "missionList");
-    missionList = of(missions);
-    missionElement = elementType(missions);
-    const Node& m = firstItem(missions);
-    mission = of(m);
-    missionType = of(at(m, "missionType"));
-    boolList = of(at(t, "missionClearFlag"));
-    const Node& flags = at(user, "flag");
-    flagsFull = of(flags);
-    comparer = of(at(flags, "Comparer"));
-    const Node& pairs = at(flags, "KeyValuePairs");
-    pairElement = pairs.asArray()->elementType;
-    pair = of(pairs.asArray()->elements[0]);
-    u->flag->clear();
-    flagsEmpty = of(at(ProfileBinding::UserDataGraph(*u), "flag"));
-  }
-};
+// The layouts the bindings write, so that the two paths cannot disagree
+// about a member name or type.
+using Layouts = ProfileBindingDetail::StreamLayouts;
 
 const Layouts& layouts() {
-  static const Layouts l;
-  return l;
+  return ProfileBindingDetail::Layouts();
 }
 
 // An output buffer that grows by doubling and is written through a cursor;
@@ -378,22 +321,7 @@ class Emitter {
   void write(const Pending& p) {
     const Layouts& l = layouts();
     switch (p.kind) {
-      case K::File: {
-        const auto& f = *static_cast<const TqFileData*>(p.object);
-        beginClass(l.file, p.id);
-        ref(K::Version, &f.version);
-        text(f.fileName);
-        enumeration(l.control, static_cast<int32_t>(f.versionControlType));
-        dateTime(f.readTime);
-        dateTime(f.writeTime);
-        auto user = f.FileBodyAs<UserData>();
-        if (user) {
-          ref(K::User, user.get());
-        } else {
-          null();
-        }
-        return;
-      }
+      case K::File: return writeRecord(l.file, *static_cast<const TqFileData*>(p.object), p.id);
       case K::Version: {
         const auto& v = *static_cast<const TqFileVersion*>(p.object);
         beginClass(l.version, p.id);
@@ -403,7 +331,7 @@ class Emitter {
         i32(v.Revision);
         return;
       }
-      case K::User: return writeUser(*static_cast<const UserData*>(p.object), p.id);
+      case K::User: return writeRecord(l.user, *static_cast<const UserData*>(p.object), p.id);
       case K::StringList: {
         const auto& items = *static_cast<const UserData::ItemIdList*>(p.object);
         beginClass(l.stringList, p.id);
@@ -435,15 +363,7 @@ class Emitter {
                              ref(K::Season, s.get());
                              return true;
                            });
-      case K::Season: {
-        const auto& s = *static_cast<const SeasonData*>(p.object);
-        beginClass(l.season, p.id);
-        gameMode(s.gameMode);
-        i32(s.seasonNum);
-        ref(K::StageList, &s.stageList);
-        boolean(s.isPlayable);
-        return;
-      }
+      case K::Season: return writeRecord(l.season, *static_cast<const SeasonData*>(p.object), p.id);
       case K::StageList: {
         const auto& items = *static_cast<const StageList*>(p.object);
         beginClass(l.stageList, p.id);
@@ -459,19 +379,7 @@ class Emitter {
                              ref(K::Stage, s.get());
                              return true;
                            });
-      case K::Stage: {
-        const auto& s = *static_cast<const StageData*>(p.object);
-        beginClass(l.stage, p.id);
-        gameMode(s.gameMode);
-        i32(s.stageNum);
-        f32(s.maxScore);
-        ref(K::MissionList, &s.missionList);
-        ref(K::BoolList, &s.missionClearFlag);
-        i32(s.tryNum);
-        i32(s.finalRank);
-        boolean(s.isPlayable);
-        return;
-      }
+      case K::Stage: return writeRecord(l.stage, *static_cast<const StageData*>(p.object), p.id);
       case K::MissionList: {
         const auto& items = *static_cast<const std::vector<MissionData>*>(p.object);
         beginClass(l.missionList, p.id);
@@ -484,14 +392,7 @@ class Emitter {
                              ref(K::Mission, &m);
                              return true;
                            });
-      case K::Mission: {
-        const auto& m = *static_cast<const MissionData*>(p.object);
-        beginClass(l.mission, p.id);
-        enumeration(l.missionType, static_cast<int32_t>(m.missionType));
-        i32(m.missionValue);
-        i32(m.missionValue2);
-        return;
-      }
+      case K::Mission: return writeRecord(l.mission, *static_cast<const MissionData*>(p.object), p.id);
       case K::BoolList: {
         const auto& items = *static_cast<const std::vector<bool>*>(p.object);
         beginClass(l.boolList, p.id);
@@ -533,41 +434,38 @@ class Emitter {
     }
   }
 
-  void writeUser(const UserData& u, int32_t id) {
-    beginClass(layouts().user, id);
-    i32(u.version);
-    f64(u.totalPlayTime);
-    text(u.roomName);
-    for (const plat::GuardedInt* g : {&u.randomBattle, &u.adCount, &u.bucks, &u.coin, &u.license, &u.maxVsReward,
-                                      &u.medalScoreAirGun, &u.medalScoreShotgun, &u.medalScoreAirPistol})
-      guarded(*g);
-    for (const auto* list : {&u.equippedItemList, &u.purchasedItemList}) {
-      if (*list) {
-        ref(K::StringList, list->get());
-      } else {
-        null();
-      }
-    }
-    gameMode(u.recentGameMode);
-    f64(u.lastRandomBattleTime);
-    f64(u.lastFreeBucksTime);
-    for (int32_t v : {u.recentAirgunSeasonNum, u.recentShotgungunSeasonNum, u.recentAirpistolSeasonNum,
-                      u.recentAirgunStageNum, u.recentShotgunStageNum, u.recentAirpistolStageNum})
-      i32(v);
-    for (const auto* career : {&u.airgunSeason, &u.shotgunSeason, &u.airpistolSeason}) {
-      if (*career) {
-        ref(K::SeasonList, career->get());
-      } else {
-        null();
-      }
-    }
-    for (const plat::GuardedInt* g : {&u.airgunVSTotalReward, &u.shotgunVSTotalReward, &u.airpistolVSTotalReward})
-      guarded(*g);
-    f64(u.firstPlayTime);
-    f64(u.lastAttendanceDate);
-    f64(u.lastAttendanceDatePDT);
-    if (u.flag) {
-      ref(K::Flags, u.flag.get());
+  // A record: its class record, then each member of its table.
+  template <class R>
+  void writeRecord(const LayoutPtr& layout, const R& record, int32_t id) {
+    beginClass(layout, id);
+    ProfileMembers::ForEach<R>([&](const auto& m) { put(record.*m.field); });
+  }
+
+  // One member value, by its type.
+  void put(int32_t v) { i32(v); }
+  void put(double v) { f64(v); }
+  void put(float v) { f32(v); }
+  void put(bool v) { boolean(v); }
+  void put(const std::string& v) { text(v); }
+  void put(const plat::GuardedInt& v) { guarded(v); }
+  void put(TqGameMode v) { gameMode(v); }
+  void put(MissionData::MissionType v) { enumeration(layouts().missionType, static_cast<int32_t>(v)); }
+  void put(TqFileVersionControlType v) { enumeration(layouts().control, static_cast<int32_t>(v)); }
+  void put(const plat::DateTime& v) { dateTime(v); }
+  void put(const TqFileVersion& v) { ref(K::Version, &v); }
+  void put(const std::shared_ptr<UserData::ItemIdList>& v) { refOrNull(K::StringList, v.get()); }
+  void put(const std::shared_ptr<SeasonList>& v) { refOrNull(K::SeasonList, v.get()); }
+  void put(const StageList& v) { ref(K::StageList, &v); }
+  void put(const std::vector<MissionData>& v) { ref(K::MissionList, &v); }
+  void put(const std::vector<bool>& v) { ref(K::BoolList, &v); }
+  void put(const std::shared_ptr<UserData::FlagDict>& v) { refOrNull(K::Flags, v.get()); }
+  void put(const TqFileBody& body) {
+    const auto* user = std::get_if<std::shared_ptr<UserData>>(&body);
+    refOrNull(K::User, user ? user->get() : nullptr);
+  }
+  void refOrNull(K kind, const void* object) {
+    if (object) {
+      ref(kind, object);
     } else {
       null();
     }
@@ -975,7 +873,7 @@ class FastReader {
     const bool flagsEmpty = e.kind == K::Flags && layout == layouts().flagsEmpty.get();
     if (layout != layoutOf(e.kind, flagsEmpty)) return false;
     switch (e.kind) {
-      case K::File: return file(*static_cast<TqFileData*>(e.dest));
+      case K::File: return readMembers(*static_cast<TqFileData*>(e.dest));
       case K::Version: {
         auto& v = *static_cast<TqFileVersion*>(e.dest);
         return i32(v.Major) && i32(v.Minor) && i32(v.Build) && i32(v.Revision);
@@ -985,7 +883,7 @@ class FastReader {
       case K::MissionType:
       case K::Guarded:
       case K::Pair: return valueMembers(e.kind, e.dest);
-      case K::User: return user();
+      case K::User: return readMembers(*(user_ = std::make_shared<UserData>()));
       case K::StringList: {
         auto& out = *static_cast<std::shared_ptr<UserData::ItemIdList>*>(e.dest);
         out = std::make_shared<UserData::ItemIdList>();
@@ -996,14 +894,11 @@ class FastReader {
         out = std::make_shared<SeasonList>();
         return list(K::SeasonArray, out.get(), ProfileBinding::kMaxSeasons);
       }
-      case K::Season: return season(*static_cast<std::shared_ptr<SeasonData>*>(e.dest));
+      case K::Season: return readRecord(*static_cast<std::shared_ptr<SeasonData>*>(e.dest));
       case K::StageList: return list(K::StageArray, e.dest, ProfileBinding::kMaxStages);
-      case K::Stage: return stage(*static_cast<std::shared_ptr<StageData>*>(e.dest));
+      case K::Stage: return readRecord(*static_cast<std::shared_ptr<StageData>*>(e.dest));
       case K::MissionList: return list(K::MissionArray, e.dest, ProfileBinding::kMaxMissions);
-      case K::Mission: {
-        auto& m = *static_cast<MissionData*>(e.dest);
-        return value(K::MissionType, &m.missionType) && i32(m.missionValue) && i32(m.missionValue2);
-      }
+      case K::Mission: return readMembers(*static_cast<MissionData*>(e.dest));
       case K::BoolList: return list(K::BoolArray, e.dest, ProfileBinding::kMaxMissions);
       case K::Flags: return flags(*static_cast<std::shared_ptr<UserData::FlagDict>*>(e.dest), flagsEmpty);
       case K::Comparer: return true;
@@ -1056,36 +951,43 @@ class FastReader {
     return true;
   }
 
-  bool file(TqFileData& f) {
-    bool isNull;
-    if (!ref(K::Version, &f.version) || !textOrNull(f.fileName) || !value(K::Control, &f.versionControlType) ||
-        !dateTime(f.readTime) || !dateTime(f.writeTime) || !refOrNull(K::User, nullptr, isNull))
-      return false;
-    f.fileBody = std::monostate{};
-    return true;
+  // The members of a record, as its table names them.
+  template <class R>
+  bool readMembers(R& record) {
+    return ProfileMembers::All<R>([&](const auto& m) { return take(record.*m.field); });
+  }
+  template <class R>
+  bool readRecord(std::shared_ptr<R>& out) {
+    out = std::make_shared<R>();
+    return readMembers(*out);
   }
 
-  bool user() {
-    user_ = std::make_shared<UserData>();
-    UserData& u = *user_;
+  // One member value, by its type.
+  bool take(int32_t& v) { return i32(v); }
+  bool take(double& v) { return f64(v); }
+  bool take(float& v) { return f32(v); }
+  bool take(bool& v) { return boolean(v); }
+  bool take(std::string& v) { return textOrNull(v); }
+  bool take(plat::GuardedInt& v) { return value(K::Guarded, &v); }
+  bool take(TqGameMode& v) { return value(K::GameMode, &v); }
+  bool take(MissionData::MissionType& v) { return value(K::MissionType, &v); }
+  bool take(TqFileVersionControlType& v) { return value(K::Control, &v); }
+  bool take(plat::DateTime& v) { return dateTime(v); }
+  bool take(TqFileVersion& v) { return ref(K::Version, &v); }
+  bool take(std::shared_ptr<UserData::ItemIdList>& v) { return refOrNull(K::StringList, &v); }
+  bool take(std::shared_ptr<SeasonList>& v) { return refOrNull(K::SeasonList, &v); }
+  bool take(StageList& v) { return refOrNull(K::StageList, &v); }
+  bool take(std::vector<MissionData>& v) { return refOrNull(K::MissionList, &v); }
+  bool take(std::vector<bool>& v) { return refOrNull(K::BoolList, &v); }
+  bool take(std::shared_ptr<UserData::FlagDict>& v) { return refOrNull(K::Flags, &v); }
+  // The profile is read into user_ when its record comes.
+  bool take(TqFileBody& body) {
+    body = std::monostate{};
+    return refOrNull(K::User, nullptr);
+  }
+  bool refOrNull(K kind, void* dest) {
     bool isNull;
-    if (!i32(u.version) || !f64(u.totalPlayTime) || !textOrNull(u.roomName)) return false;
-    for (plat::GuardedInt* g : {&u.randomBattle, &u.adCount, &u.bucks, &u.coin, &u.license, &u.maxVsReward,
-                                &u.medalScoreAirGun, &u.medalScoreShotgun, &u.medalScoreAirPistol})
-      if (!value(K::Guarded, g)) return false;
-    for (auto* list : {&u.equippedItemList, &u.purchasedItemList})
-      if (!refOrNull(K::StringList, list, isNull)) return false;
-    if (!value(K::GameMode, &u.recentGameMode) || !f64(u.lastRandomBattleTime) || !f64(u.lastFreeBucksTime))
-      return false;
-    for (int32_t* v : {&u.recentAirgunSeasonNum, &u.recentShotgungunSeasonNum, &u.recentAirpistolSeasonNum,
-                       &u.recentAirgunStageNum, &u.recentShotgunStageNum, &u.recentAirpistolStageNum})
-      if (!i32(*v)) return false;
-    for (auto* career : {&u.airgunSeason, &u.shotgunSeason, &u.airpistolSeason})
-      if (!refOrNull(K::SeasonList, career, isNull)) return false;
-    for (plat::GuardedInt* g : {&u.airgunVSTotalReward, &u.shotgunVSTotalReward, &u.airpistolVSTotalReward})
-      if (!value(K::Guarded, g)) return false;
-    return f64(u.firstPlayTime) && f64(u.lastAttendanceDate) && f64(u.lastAttendanceDatePDT) &&
-           refOrNull(K::Flags, &u.flag, isNull);
+    return refOrNull(kind, dest, isNull);
   }
 
   // The members of a List`1: _items (an array record still to come, or
@@ -1110,23 +1012,6 @@ class FastReader {
     expected_[at].count = size;
     if (size == 0) slots_[static_cast<std::size_t>(itemsId)].emptyList = true;
     return true;
-  }
-
-  bool season(std::shared_ptr<SeasonData>& out) {
-    out = std::make_shared<SeasonData>();
-    SeasonData& s = *out;
-    bool isNull;
-    return value(K::GameMode, &s.gameMode) && i32(s.seasonNum) && refOrNull(K::StageList, &s.stageList, isNull) &&
-           boolean(s.isPlayable);
-  }
-
-  bool stage(std::shared_ptr<StageData>& out) {
-    out = std::make_shared<StageData>();
-    StageData& s = *out;
-    bool isNull;
-    return value(K::GameMode, &s.gameMode) && i32(s.stageNum) && f32(s.maxScore) &&
-           refOrNull(K::MissionList, &s.missionList, isNull) && refOrNull(K::BoolList, &s.missionClearFlag, isNull) &&
-           i32(s.tryNum) && i32(s.finalRank) && boolean(s.isPlayable);
   }
 
   bool flags(std::shared_ptr<UserData::FlagDict>& out, bool empty) {
