@@ -186,18 +186,28 @@ const std::string& libraryOf(const Node& value, const TypeInfo& declared) {
   return kNoLibrary;
 }
 
-// Writes a graph the way .NET's BinaryFormatter writes it:
+// Writes a graph the way .NET's BinaryFormatter writes it. The walk:
 //
-//   run            the header, then the root and every object it refers to,
-//                  one record each in the order they were first referred to
-//   writeQueued    one of those records at the top level
-//   writeClass     a class record: the libraries its members need, its
-//                  header, its member values
-//   writeArray     an array record and its elements
-//   writeValue     a member value or an array element: a primitive, a
-//                  string in place (or a reference to it), a null, a value
-//                  type in place, or a reference to an object, queued the
-//                  first time it is met
+//   run                 the header; then the root and every object it refers
+//                       to, one record each, in the order they were first
+//                       referred to (a queue); then MessageEnd
+//   writeQueued         one queued record: its library first, unless it was
+//                       written when the object was met as a member
+//   writeClass          a class record (at the top level or a value in place):
+//     noteMemberLibraries   the libraries of the member values, in order
+//     writeClassHeader      the metadata (writeClassMetadata) the first time
+//                           a layout is met, a ClassWithId after
+//     writeMemberValues     raw primitives, records for the rest (writeValue)
+//   writeArray          an array record: writePrimitiveArray,
+//                       writeSingleArray or writeBinaryArray, the elements
+//                       through writeElements (nulls folded into runs)
+//   writeValue          a member value or an array element: a primitive with
+//                       its type, a string (writeString: in place the first
+//                       time, a reference after), a null, a value in place
+//                       (writeInPlace), or a reference to an object, which is
+//                       queued the first time it is met
+//
+// Ids come from Ids, libraries from noteLibrary.
 class Writer {
  public:
   explicit Writer(const WriteOptions& options) : options_(options) {}
@@ -267,13 +277,21 @@ class Writer {
 
   // The metadata the first time a layout is written, a ClassWithId after.
   void writeClassHeader(const ClassObject& o, std::int32_t id) {
-    const ClassLayout& layout = o.layout();
-    if (const std::int32_t meta = metadataId(o.sharedLayout()); meta != 0) {
-      out_.record(RecordType::ClassWithId);
-      out_.int32(id);
-      out_.int32(meta);
-      return;
-    }
+    if (const std::int32_t meta = metadataId(o.sharedLayout()); meta != 0) return writeClassWithId(id, meta);
+    writeClassMetadata(o.layout(), id);
+    rememberMetadata(o.sharedLayout(), id);
+  }
+
+  void writeClassWithId(std::int32_t id, std::int32_t meta) {
+    out_.record(RecordType::ClassWithId);
+    out_.int32(id);
+    out_.int32(meta);
+  }
+
+  // ClassWithMembersAndTypes, or SystemClassWithMembersAndTypes for a class
+  // of the runtime's own library: the class name, the member names, their
+  // binary types, their additional information, the library.
+  void writeClassMetadata(const ClassLayout& layout, std::int32_t id) {
     if (layout.name.empty()) badGraph("class name is empty");
     for (const MemberInfo& m : layout.members)
       checkTypeInfo(m.type, [&] { return "member '" + m.name + "' of " + layout.name; });
@@ -286,8 +304,6 @@ class Writer {
     for (const MemberInfo& m : layout.members) out_.u8(static_cast<std::uint8_t>(m.type.binaryType));
     for (const MemberInfo& m : layout.members) out_.typeInfoExtra(m.type, libraryIdOf(m.type));
     if (!layout.isSystem()) out_.int32(library);
-    metaByLayout_.emplace(&layout, id);
-    metaByName_[layout.name].emplace_back(o.sharedLayout(), id);
   }
 
   void writeMemberValues(const ClassObject& o) {
@@ -305,7 +321,13 @@ class Writer {
     }
   }
 
-  // Id of the record that already carries this layout's metadata, or 0.
+  void rememberMetadata(const std::shared_ptr<const ClassLayout>& layout, std::int32_t id) {
+    metaByLayout_.emplace(layout.get(), id);
+    metaByName_[layout->name].emplace_back(layout, id);
+  }
+
+  // Id of the record that already carries this layout's metadata (an equal
+  // layout's, if not this one's), or 0.
   std::int32_t metadataId(const std::shared_ptr<const ClassLayout>& layout) {
     if (auto f = metaByLayout_.find(layout.get()); f != metaByLayout_.end()) return f->second;
     auto f = metaByName_.find(layout->name);
@@ -323,51 +345,67 @@ class Writer {
   // --- array records
 
   void writeArray(const ArrayObject& a, std::int32_t id) {
-    const auto where = [&] { return "array of " + describeType(a.elementType); };
-    const auto expect = [&](BinaryType t) {
-      if (a.elementType.binaryType != t) badGraph(where() + ": element type does not match its record");
-    };
-    for (const Node& e : a.elements) {
-      if (!fitsType(a.elementType, e)) badGraph(where() + ": element does not fit the element type");
-    }
+    checkElements(a);
     switch (a.record) {
-      case ArrayRecord::SinglePrimitive:
-        expect(BinaryType::Primitive);
-        checkTypeInfo(a.elementType, where);
-        out_.record(RecordType::ArraySinglePrimitive);
-        out_.int32(id);
-        out_.count(a.elements.size(), "array length");
-        out_.u8(static_cast<std::uint8_t>(a.elementType.primitive));
-        for (const Node& e : a.elements) out_.primitive(e);
-        return;
+      case ArrayRecord::SinglePrimitive: return writePrimitiveArray(a, id);
       case ArrayRecord::SingleString:
-      case ArrayRecord::SingleObject:
-        expect(a.record == ArrayRecord::SingleString ? BinaryType::String : BinaryType::Object);
-        out_.record(a.record == ArrayRecord::SingleString ? RecordType::ArraySingleString
-                                                          : RecordType::ArraySingleObject);
-        out_.int32(id);
-        out_.count(a.elements.size(), "array length");
-        writeElements(a, true);
-        return;
-      case ArrayRecord::Binary:
-        if (a.shape != BinaryArrayType::Single && a.shape != BinaryArrayType::Jagged)
-          badGraph(where() + ": only Single and Jagged arrays of rank 1 are written");
-        checkTypeInfo(a.elementType, where);
-        out_.record(RecordType::BinaryArray);
-        out_.int32(id);
-        out_.u8(static_cast<std::uint8_t>(a.shape));
-        out_.int32(1);  // rank
-        out_.count(a.elements.size(), "array length");
-        out_.u8(static_cast<std::uint8_t>(a.elementType.binaryType));
-        out_.typeInfoExtra(a.elementType, libraryIdOf(a.elementType));
-        if (a.elementType.binaryType == BinaryType::Primitive) {
-          for (const Node& e : a.elements) out_.primitive(e);
-        } else {
-          // .NET folds runs of nulls in single arrays only; a jagged array
-          // has one ObjectNull per null.
-          writeElements(a, a.shape == BinaryArrayType::Single);
-        }
-        return;
+      case ArrayRecord::SingleObject: return writeSingleArray(a, id);
+      case ArrayRecord::Binary: return writeBinaryArray(a, id);
+    }
+  }
+
+  static std::string arrayName(const ArrayObject& a) { return "array of " + describeType(a.elementType); }
+
+  static void checkElements(const ArrayObject& a) {
+    for (const Node& e : a.elements) {
+      if (!fitsType(a.elementType, e)) badGraph(arrayName(a) + ": element does not fit the element type");
+    }
+  }
+
+  static void expectElementType(const ArrayObject& a, BinaryType t) {
+    if (a.elementType.binaryType != t) badGraph(arrayName(a) + ": element type does not match its record");
+  }
+
+  // ArraySinglePrimitive: the length, the primitive type, the raw values.
+  void writePrimitiveArray(const ArrayObject& a, std::int32_t id) {
+    expectElementType(a, BinaryType::Primitive);
+    checkTypeInfo(a.elementType, [&] { return arrayName(a); });
+    out_.record(RecordType::ArraySinglePrimitive);
+    out_.int32(id);
+    out_.count(a.elements.size(), "array length");
+    out_.u8(static_cast<std::uint8_t>(a.elementType.primitive));
+    for (const Node& e : a.elements) out_.primitive(e);
+  }
+
+  // ArraySingleString or ArraySingleObject: the length, then the elements.
+  void writeSingleArray(const ArrayObject& a, std::int32_t id) {
+    const bool strings = a.record == ArrayRecord::SingleString;
+    expectElementType(a, strings ? BinaryType::String : BinaryType::Object);
+    out_.record(strings ? RecordType::ArraySingleString : RecordType::ArraySingleObject);
+    out_.int32(id);
+    out_.count(a.elements.size(), "array length");
+    writeElements(a, true);
+  }
+
+  // BinaryArray: shape, rank 1, length, element type; then raw values for
+  // a primitive element type, records for any other.
+  void writeBinaryArray(const ArrayObject& a, std::int32_t id) {
+    if (a.shape != BinaryArrayType::Single && a.shape != BinaryArrayType::Jagged)
+      badGraph(arrayName(a) + ": only Single and Jagged arrays of rank 1 are written");
+    checkTypeInfo(a.elementType, [&] { return arrayName(a); });
+    out_.record(RecordType::BinaryArray);
+    out_.int32(id);
+    out_.u8(static_cast<std::uint8_t>(a.shape));
+    out_.int32(1);  // rank
+    out_.count(a.elements.size(), "array length");
+    out_.u8(static_cast<std::uint8_t>(a.elementType.binaryType));
+    out_.typeInfoExtra(a.elementType, libraryIdOf(a.elementType));
+    if (a.elementType.binaryType == BinaryType::Primitive) {
+      for (const Node& e : a.elements) out_.primitive(e);
+    } else {
+      // .NET folds runs of nulls in single arrays only; a jagged array has
+      // one ObjectNull per null.
+      writeElements(a, a.shape == BinaryArrayType::Single);
     }
   }
 
