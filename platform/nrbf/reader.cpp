@@ -545,6 +545,8 @@ class Reader {
       metadata_.emplace(id, layout);
     }
     auto object = std::make_shared<ClassObject>(layout);
+    // .NET gives a value written in place an id below zero.
+    object->setValueType(id < 0);
     define(id, Node(object), at);
     for (std::size_t i = 0; i < layout->members.size(); ++i) {
       const TypeInfo& t = layout->members[i].type;

@@ -33,7 +33,9 @@ struct ReadLimits {
 //
 // References are resolved after the whole stream is read, so they may point
 // forwards. Records not reachable from the root are checked and dropped. An
-// edge that closes a cycle becomes a back reference (see node.hpp).
+// edge that closes a cycle becomes a back reference (see node.hpp). A class
+// record with an id below zero gives an object of a value type
+// (ClassObject::isValueType).
 //
 // A fault is returned as an Error naming the byte offset and what was wrong;
 // nothing is thrown.
