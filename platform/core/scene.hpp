@@ -46,7 +46,8 @@ class AsyncLoad {
   bool isDone() const { return done_; }
   bool allowActivation() const { return allowActivation_; }
   void setAllowActivation(bool allow) { allowActivation_ = allow; }
-  // Set when the scene could not be built; the load is then done.
+  // Set when the scene could not be built; the load is then done, and the
+  // error is in the engine's log.
   const std::string& error() const { return error_; }
   const std::string& sceneName() const { return name_; }
 
@@ -85,7 +86,7 @@ class SceneManager {
   std::shared_ptr<AsyncLoad> loadAsync(std::string_view name, LoadMode mode = LoadMode::Single,
                                        bool allowActivation = true);
   // Loads and activates right now (used at start-up and by tests). Returns an
-  // error text, empty on success.
+  // error text, empty on success; the caller reports it (it is not logged).
   std::string loadImmediately(std::string_view name, LoadMode mode = LoadMode::Single);
 
   Scene& activeScene() { return *active_; }

@@ -1,9 +1,11 @@
 #include "platform/core/template.hpp"
 
+#include <algorithm>
 #include <set>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/json_file.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene.hpp"
 
@@ -23,19 +25,71 @@ bool readVec(const nlohmann::json& d, const char* key, float* out, int n, LoadSe
   return true;
 }
 
-std::shared_ptr<const nlohmann::json> parseFile(const std::filesystem::path& file, std::string* error) {
+// Templates being checked and templates being built in place by "template"
+// entries, innermost last: a check meets its own file again through a field
+// that names it, and an entry must not build the file it is part of.
+struct TemplateNesting {
+  std::vector<std::string> checking;
+  std::vector<std::string> including;
+};
+
+TemplateNesting& nesting() {
+  return Engine::current().local<TemplateNesting>();
+}
+
+// Pushes a file for the life of the guard.
+class Nested {
+ public:
+  Nested(std::vector<std::string>& list, std::string file) : list_(list) { list_.push_back(std::move(file)); }
+  ~Nested() { list_.pop_back(); }
+  Nested(const Nested&) = delete;
+  Nested& operator=(const Nested&) = delete;
+
+ private:
+  std::vector<std::string>& list_;
+};
+
+bool contains(const std::vector<std::string>& list, const std::string& file) {
+  return std::find(list.begin(), list.end(), file) != list.end();
+}
+
+std::filesystem::path templatePath(const std::string& name) {
+  return Engine::current().options().assetDir / "templates" / (name + ".json");
+}
+
+// The file as a template document, not yet checked.
+Template readTemplateDocument(const std::filesystem::path& file, std::string name, std::string* error) {
   JsonFileError why = JsonFileError::None;
-  auto doc = readJsonFile(file, &why);
+  std::string detail;
+  auto doc = readJsonFile(file, &why, &detail);
   if (!doc) {
-    if (error) *error = file.string() + (why == JsonFileError::Unreadable ? ": cannot be read" : ": not valid JSON");
-    return nullptr;
+    if (error) *error = jsonFileErrorMessage(file, why, detail);
+    return {};
   }
-  return std::make_shared<const nlohmann::json>(std::move(*doc));
+  if (!doc->is_object() || !doc->contains("object") || !(*doc)["object"].is_object()) {
+    if (error) *error = file.string() + ": expected {\"object\": {...}}";
+    return {};
+  }
+  auto shared = std::make_shared<const nlohmann::json>(std::move(*doc));
+  // Keep the document alive through the aliasing pointer to its root object.
+  return Template{std::move(name), file.string(), std::shared_ptr<const nlohmann::json>(shared, &(*shared)["object"])};
+}
+
+// Builds the description inactive and frees it again; the first error, or "".
+std::string checkBuild(const Template& t) {
+  LoadSession session;
+  session.localReferencesOnly = true;
+  loader::BuiltObjects built;
+  GameObject* root = loader::build(*t.root, nullptr, nullptr, session, t.file, "", built, t.root);
+  bool ok = root && loader::resolve(session, built);
+  for (GameObject* r : built.roots) Engine::current().destroyNow(*r);
+  return ok ? std::string() : session.error;
 }
 
 GameObject* finish(GameObject* root, LoadSession& session, loader::BuiltObjects& built, bool active,
                    std::string* error) {
   if (!root || !loader::resolve(session, built)) {
+    if (!session.error.empty()) Engine::current().log().writeOnce(LogLevel::Error, session.error);
     if (error) *error = session.error;
     // A build that failed part-way returns no root but leaves what it made.
     for (GameObject* r : built.roots) Engine::current().destroyNow(*r);
@@ -48,16 +102,42 @@ GameObject* finish(GameObject* root, LoadSession& session, loader::BuiltObjects&
 
 }  // namespace
 
+Template readTemplate(const std::filesystem::path& file, std::string name, std::string* error) {
+  Template t = readTemplateDocument(file, std::move(name), error);
+  if (!t.valid()) return t;
+  // A template that names itself (a spawner of its own kind) is checked by
+  // the check already running.
+  TemplateNesting& n = nesting();
+  if (contains(n.checking, t.file)) return t;
+  Nested guard(n.checking, t.file);
+  std::string problem = checkBuild(t);
+  if (problem.empty()) return t;
+  if (error) *error = std::move(problem);
+  return {};
+}
+
 Template loadTemplateFile(const std::string& name, std::string* error) {
-  auto file = Engine::current().options().assetDir / "templates" / (name + ".json");
-  auto doc = parseFile(file, error);
-  if (!doc) return {};
-  if (!doc->is_object() || !doc->contains("object") || !(*doc)["object"].is_object()) {
-    if (error) *error = file.string() + ": expected {\"object\": {...}}";
-    return {};
+  std::string problem;
+  Template t = readTemplate(templatePath(name), name, &problem);
+  if (!t.valid()) {
+    Engine::current().log().writeOnce(LogLevel::Error, problem);
+    if (error) *error = std::move(problem);
   }
-  // Keep the document alive through the aliasing pointer to its root object.
-  return Template{name, file.string(), std::shared_ptr<const nlohmann::json>(doc, &(*doc)["object"])};
+  return t;
+}
+
+bool FieldCodec<Template>::read(Template& out, const nlohmann::json& j, LoadSession& s, const LoadContext& w) {
+  if (j.is_null()) {
+    out = {};
+    return true;
+  }
+  if (!j.is_string()) return s.fail(w, "expected a template name or null");
+  std::string error;
+  const std::string name = j.get<std::string>();
+  Template t = readTemplate(templatePath(name), name, &error);
+  if (!t.valid()) return s.fail(w, error);
+  out = std::move(t);
+  return true;
 }
 
 GameObject* instantiate(const Template& t, std::string* error) {
@@ -179,10 +259,19 @@ GameObject* build(const nlohmann::json& d, Transform* parent, Scene* scene, Load
       return nullptr;
     }
     std::string err;
-    Template t = loadTemplateFile(d["template"].get<std::string>(), &err);
+    const std::string templateName = d["template"].get<std::string>();
+    Template t = readTemplateDocument(templatePath(templateName), templateName, &err);
     if (!t.valid()) {
       where.objectPath = parentPath;
+      where.field = "template";
       s.fail(where, err);
+      return nullptr;
+    }
+    TemplateNesting& n = nesting();
+    if (t.file == file || contains(n.including, t.file)) {
+      where.objectPath = parentPath;
+      where.field = "template";
+      s.fail(where, "the template '" + templateName + "' includes itself");
       return nullptr;
     }
     if (d.contains("name") && !d["name"].is_string()) {
@@ -199,11 +288,16 @@ GameObject* build(const nlohmann::json& d, Transform* parent, Scene* scene, Load
       if (k != "template" && k != "name") merged[k] = v;
     auto owned = std::make_shared<const nlohmann::json>(std::move(merged));
     LoadSession own;
+    own.localReferencesOnly = s.localReferencesOnly;
     BuiltObjects ownBuilt;
+    Nested including(n.including, t.file);
     GameObject* g = build(*owned, parent, scene, own, t.file, "", ownBuilt, owned);
     built.roots.insert(built.roots.end(), ownBuilt.roots.begin(), ownBuilt.roots.end());
     if (!g || !resolve(own, ownBuilt)) {
-      if (s.error.empty()) s.error = own.error;
+      // The entry's place first, then the fault inside the template.
+      where.objectPath = parentPath;
+      where.field = "template";
+      s.fail(where, own.error);
       return nullptr;
     }
     const std::string ownPath = g->name();
@@ -362,6 +456,7 @@ bool resolve(LoadSession& s, const BuiltObjects& built) {
     if (r.path.empty()) {
       target = nullptr;
     } else if (r.path[0] == '/') {
+      if (s.localReferencesOnly) continue;
       // An absolute path reaches objects of the loaded scenes outside this file.
       std::string_view p(r.path);
       p.remove_prefix(1);

@@ -1,0 +1,65 @@
+// What the game's executable does at start-up with broken data files: it
+// names the file and the fault and stops with the exit code of a failed
+// start, where running on would hide the fault.
+#include <gtest/gtest.h>
+
+#include "tests/app/game_run.hpp"
+
+namespace {
+
+using apptest::GameFolder;
+using apptest::GameRun;
+
+void expectNamed(const std::string& text, const std::vector<std::string>& names) {
+  for (const std::string& n : names) EXPECT_NE(text.find(n), std::string::npos) << n << " in:\n" << text;
+}
+
+TEST(GameStart, TheDemoRunsOnACopyOfTheAssets) {
+  GameFolder folder;
+  GameRun r = folder.run(10);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("ran 10 frames of scene 'demo'"), std::string::npos) << r.out;
+}
+
+// The demo scene names the spark template, so each fault of it stops the
+// start with the template's error.
+TEST(GameStart, ABrokenSparkTemplateStopsTheStart) {
+  const std::string good = R"({"object": {"name": "Spark", "scale": [0.35, 0.35, 0.35], "components": [
+    {"type": "ShapeRenderer", "shape": "disc", "color": "#FFD54A", "sortingOrder": 2},
+    {"type": "Spinner", "speed": [0, 0, 180]}]}})";
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string t = good;
+    return t.replace(t.find(from), from.size(), to);
+  };
+  struct Fault {
+    const char* name;
+    std::string text;  // empty: no file
+    std::vector<std::string> names;
+  };
+  const Fault faults[] = {
+      {"syntax error", replaced("\"Spinner\",", "\"Spinner\""), {"not valid JSON (line 3, column"}},
+      {"wrong field type",
+       replaced("[0, 0, 180]", "\"fast\""),
+       {"object 'Spark', component 'Spinner', field 'speed'", "expected"}},
+      {"unknown component",
+       replaced("\"Spinner\"", "\"Spinnner\""),
+       {"object 'Spark', component 'Spinnner'", "unknown component type"}},
+      {"missing file", "", {"no such file"}},
+  };
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.name);
+    GameFolder folder;
+    if (f.text.empty())
+      folder.remove("templates/demo_spark.json");
+    else
+      folder.write("templates/demo_spark.json", f.text);
+    GameRun r = folder.run(600);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out.find("ran "), std::string::npos) << "no frame runs: " << r.out;
+    expectNamed(r.err, f.names);
+    expectNamed(r.err, {"demo.json: object 'Sparks', component 'SparkFountain', field 'spark'",
+                        (folder.assets() / "templates" / "demo_spark.json").string()});
+  }
+}
+
+}  // namespace
