@@ -97,7 +97,10 @@ int main(int argc, char** argv) {
   plat::service_ui::installServiceUi();
   auto& scenes = engine.scenes();
   if (scenes.buildList().empty()) {
-    std::fprintf(stderr, "tenring: no scenes found under %s\n", (options.assetDir / "scenes").c_str());
+    if (!scenes.buildListError().empty())
+      std::fprintf(stderr, "tenring: %s\n", scenes.buildListError().c_str());
+    else
+      std::fprintf(stderr, "tenring: %s lists no scenes\n", (options.assetDir / "scenes" / "scenes.json").c_str());
     return 1;
   }
   if (scene.empty()) scene = scenes.buildList().front();

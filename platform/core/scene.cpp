@@ -31,6 +31,26 @@ struct AsyncLoad::Build {
   bool immediate = false;  // loadImmediately returns the error instead of logging it
 };
 
+namespace {
+
+std::string readBuildListFile(const std::filesystem::path& file, std::vector<std::string>& names) {
+  JsonFileError why = JsonFileError::None;
+  std::string detail;
+  auto doc = readJsonFile(file, &why, &detail);
+  if (!doc) return jsonFileErrorMessage(file, why, detail);
+  if (!doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array())
+    return file.string() + ": expected {\"scenes\": [\"boot\", ...]}";
+  const auto& list = (*doc)["scenes"];
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!list[i].is_string() || list[i].get_ref<const std::string&>().empty())
+      return file.string() + ": scenes[" + std::to_string(i) + "]: expected a scene name";
+    names.push_back(list[i].get<std::string>());
+  }
+  return {};
+}
+
+}  // namespace
+
 SceneManager::SceneManager(Engine& engine, std::filesystem::path sceneDir)
     : engine_(engine), sceneDir_(std::move(sceneDir)) {
   persistent_ = &newScene("DontDestroyOnLoad", -1);
@@ -45,18 +65,9 @@ SceneManager::~SceneManager() = default;
 
 std::string SceneManager::readBuildList() {
   buildList_.clear();
-  auto file = sceneDir_ / "scenes.json";
-  JsonFileError why = JsonFileError::None;
-  std::string detail;
-  auto doc = readJsonFile(file, &why, &detail);
-  if (!doc) return jsonFileErrorMessage(file, why, detail);
-  if (!doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array())
-    return file.string() + ": expected {\"scenes\": [\"boot\", ...]}";
-  for (auto& n : (*doc)["scenes"]) {
-    if (!n.is_string()) return file.string() + ": scene names must be texts";
-    buildList_.push_back(n.get<std::string>());
-  }
-  return {};
+  buildListError_ = readBuildListFile(sceneDir_ / "scenes.json", buildList_);
+  if (!buildListError_.empty()) buildList_.clear();
+  return buildListError_;
 }
 
 int SceneManager::indexOf(std::string_view name) const {

@@ -72,10 +72,15 @@ class SceneManager {
   SceneManager(Engine& engine, std::filesystem::path sceneDir);
   ~SceneManager();
 
-  // The build list, read from scenes.json in the scene folder: index 0 is the boot scene.
+  // The build list, read from scenes.json in the scene folder when the
+  // manager is made: index 0 is the boot scene.
   const std::vector<std::string>& buildList() const { return buildList_; }
-  // Reads the build list; returns an error text, empty on success.
+  // Reads the build list again; returns an error text naming the file and
+  // the fault, empty on success. A refused list is empty.
   std::string readBuildList();
+  // Why the last read of the build list failed; empty when it was read. Not
+  // logged: the runner reports it when it needs the list.
+  const std::string& buildListError() const { return buildListError_; }
   bool hasScene(std::string_view name) const;
 
   // Loads at the start of the next frame, as the engine's scene loads do.
@@ -117,6 +122,7 @@ class SceneManager {
   Engine& engine_;
   std::filesystem::path sceneDir_;
   std::vector<std::string> buildList_;
+  std::string buildListError_;
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded ones and the persistent one
   Scene* active_ = nullptr;
   Scene* persistent_ = nullptr;

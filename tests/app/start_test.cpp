@@ -62,4 +62,30 @@ TEST(GameStart, ABrokenSparkTemplateStopsTheStart) {
   }
 }
 
+TEST(GameStart, ABrokenSceneListIsNamedWithItsFault) {
+  struct Fault {
+    const char* name;
+    const char* text;  // nullptr: no file
+    std::string fault;
+  };
+  const Fault faults[] = {
+      {"missing file", nullptr, "scenes.json: no such file"},
+      {"syntax error", R"({"scenes": ["demo")", "scenes.json: not valid JSON (line 1, column 19"},
+      {"wrong shape", R"(["demo"])", R"(scenes.json: expected {"scenes": ["boot", ...]})"},
+      {"a name that is no text", R"({"scenes": ["demo", 7]})", "scenes.json: scenes[1]: expected a scene name"},
+      {"no scenes", R"({"scenes": []})", "scenes.json lists no scenes"},
+  };
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.name);
+    GameFolder folder;
+    if (f.text)
+      folder.write("scenes/scenes.json", f.text);
+    else
+      folder.remove("scenes/scenes.json");
+    GameRun r = folder.run(10);
+    EXPECT_EQ(r.exitCode, 1);
+    expectNamed(r.err, {(folder.assets() / "scenes").string(), f.fault});
+  }
+}
+
 }  // namespace

@@ -198,6 +198,20 @@ TEST_F(SceneTest, AFailedAsynchronousLoadEndsWithItsError) {
   EXPECT_EQ(logged().size(), 1u) << "an immediate load leaves the report to its caller\n" << loggedText();
 }
 
+TEST_F(SceneTest, ABrokenBuildListIsRefusedWithItsFault) {
+  const std::string file = (scratchAssetDir() / "scenes" / "scenes.json").string();
+  writeAsset("scenes/scenes.json", R"({"scenes": ["alpha", 3]})");
+  EXPECT_EQ(scenes().readBuildList(), file + ": scenes[1]: expected a scene name");
+  EXPECT_TRUE(scenes().buildList().empty()) << "no part of a refused list is kept";
+  std::filesystem::remove(file);
+  restartEngine();
+  EXPECT_EQ(engine().scenes().buildListError(), file + ": no such file");
+  writeSceneList({"beta"});
+  EXPECT_EQ(engine().scenes().buildListError(), "");
+  EXPECT_EQ(engine().scenes().buildList(), (std::vector<std::string>{"beta"}));
+  EXPECT_TRUE(logged().empty()) << "the runner reports it when it needs the list\n" << loggedText();
+}
+
 struct ErrorCase {
   const char* name;
   std::string text;
