@@ -95,6 +95,10 @@ int main(int argc, char** argv) {
   plat::Engine engine(options);
   if (save->chosen()) return save->run(std::cout, std::cerr);
   plat::service_ui::installServiceUi();
+  if (std::string error = app::startupDataError(); !error.empty()) {
+    std::fprintf(stderr, "tenring: cannot start: %s\n", error.c_str());
+    return 1;
+  }
   auto& scenes = engine.scenes();
   if (scenes.buildList().empty()) {
     if (!scenes.buildListError().empty())

@@ -3,6 +3,8 @@
 // start, where running on would hide the fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/app/game_run.hpp"
 
 namespace {
@@ -86,6 +88,55 @@ TEST(GameStart, ABrokenSceneListIsNamedWithItsFault) {
     EXPECT_EQ(r.exitCode, 1);
     expectNamed(r.err, {(folder.assets() / "scenes").string(), f.fault});
   }
+}
+
+// The game needs the configuration and the English texts (every other
+// language falls back to them): without either it does not start.
+TEST(GameStart, ABrokenConfigurationOrEnglishTableStopsTheStart) {
+  struct Fault {
+    const char* name;
+    const char* file;
+    const char* text;  // nullptr: no file
+    std::string fault;
+  };
+  const Fault faults[] = {
+      {"no English table", "localization/english.json", nullptr, "english.json: no such file"},
+      {"English table not JSON", "localization/english.json", R"({"yes": "Yes",)",
+       "english.json: not valid JSON (line 1, column 15"},
+      {"English text not a text", "localization/english.json", R"({"yes": 1})",
+       "english.json: key 'yes': expected a text"},
+      {"no configuration", "config/game.json", nullptr, "game.json: no such file"},
+      {"configuration not JSON", "config/game.json", R"({"saveFile": )",
+       "game.json: not valid JSON (line 1, column 14"},
+      {"configuration value out of range", "config/game.json",
+       R"({"saveFile": {"encryptKey1": "12345678", "encryptKey2": "abcdefgh"},
+           "protectedEntries": {"seedFirstLetter": "e", "seedStride": 0},
+           "store": {"reviewURL": "https://tenring.example/store"}})",
+       "game.json: protectedEntries.seedStride: expected a whole number from 1 to 25"},
+  };
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.name);
+    GameFolder folder;
+    if (f.text)
+      folder.write(f.file, f.text);
+    else
+      folder.remove(f.file);
+    GameRun r = folder.run(10);
+    EXPECT_EQ(r.exitCode, 1);
+    expectNamed(r.err, {"cannot start", (folder.assets() / f.file).string(), f.fault});
+    EXPECT_EQ(r.err.find("expected a JSON object"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "said once:\n" << r.err;
+  }
+}
+
+// Another language's table may be missing or broken: the game starts and
+// uses the English texts.
+TEST(GameStart, AnotherLanguagesBrokenTableDoesNotStopTheStart) {
+  GameFolder folder;
+  folder.write("localization/korean.json", R"({"yes": )");
+  folder.remove("localization/japanese.json");
+  GameRun r = folder.run(10);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
 }  // namespace
