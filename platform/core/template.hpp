@@ -86,7 +86,13 @@ GameObject* build(const nlohmann::json& description, Transform* parent, Scene* s
                   const std::string& file, const std::string& parentPath, BuiltObjects& built,
                   const std::shared_ptr<const nlohmann::json>& document);
 // Second pass: assigns every queued reference. False with session.error set.
+// With session.localReferencesOnly, references out of the file are skipped.
 bool resolve(LoadSession& session, const BuiltObjects& built);
+// assets/templates/<name>.json.
+std::filesystem::path templateFile(const std::string& name);
+// The file as a template document ({"object": {...}}), neither checked nor
+// logged: for the builder, which finds the faults itself as it builds.
+Template readTemplateDocument(const std::filesystem::path& file, std::string name, std::string* error);
 }  // namespace loader
 
 }  // namespace plat
