@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/core/engine.hpp"
 
 namespace app {
@@ -8,6 +10,12 @@ struct HeadlessRun {
   float fps = 60;           // fixed frame length is 1 / fps
   double paceSeconds = -1;  // with >= 0, run in real time for that long
 };
+
+// The data files the game cannot start without: the configuration
+// (config/game.json) and the table of the fallback language (English). The
+// first fault, naming the file and what is wrong; "" when both can be used.
+// Other languages' tables are not needed: they fall back to English.
+std::string startupDataError();
 
 // Steps the engine with fixed frames until the frame limit, the time limit
 // or a quit request. Returns the number of frames run.

@@ -84,12 +84,15 @@ TqGameConfig read(const std::string& file) {
   return c;
 }
 
+std::string path() {
+  return (plat::Engine::current().options().assetDir / "config" / "game.json").string();
+}
+
 const TqGameConfig& current() {
   Loaded& l = plat::Engine::current().local<Loaded>();
   if (!l.done) {
     l.done = true;
-    const auto file = plat::Engine::current().options().assetDir / "config" / "game.json";
-    l.config = read(file.string());
+    l.config = read(path());
     if (!l.config.error.empty()) plat::logError(l.config.error);
   }
   return l.config;

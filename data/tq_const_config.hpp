@@ -34,6 +34,8 @@ namespace TqGameConfigFile {
 // The configuration of the current engine, read from its asset folder the
 // first time it is asked for. An error is written once to the log.
 const TqGameConfig& current();
+// The current engine's configuration file, <assets>/config/game.json.
+std::string path();
 // Reads a configuration file; never logs.
 TqGameConfig read(const std::string& file);
 // The seed built from a first letter (0 = "a") and a stride.

@@ -45,6 +45,9 @@ class LoadSession {
  public:
   std::vector<PendingRef> refs;
   std::string error;  // the first error; loading stops there
+  // Set while a template is checked on its own: references that reach
+  // outside the file ("/Root/Child") are left for the copies to resolve.
+  bool localReferencesOnly = false;
   bool fail(const LoadContext& where, std::string_view what) {
     if (error.empty()) error = where.describe(what);
     return false;

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/json_file.hpp"
+#include "platform/core/log.hpp"
+
 namespace plat {
 
 namespace {
@@ -96,30 +99,30 @@ Resources::Resources(std::filesystem::path dir, std::vector<std::filesystem::pat
     return a;
   });
   registerKind<JsonAsset>(".json", [](const std::filesystem::path& f, std::string& e) -> std::shared_ptr<Asset> {
-    auto bytes = readFile(f);
-    auto doc = bytes ? nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false) : nlohmann::json();
-    if (!bytes || doc.is_discarded()) {
-      e = f.string() + ": not valid JSON";
+    JsonFileError why = JsonFileError::None;
+    std::string detail;
+    auto doc = readJsonFile(f, &why, &detail);
+    if (!doc) {
+      e = jsonFileErrorMessage(f, why, detail);
       return nullptr;
     }
     auto a = std::make_shared<JsonAsset>();
-    a->json = std::move(doc);
+    a->json = std::move(*doc);
     return a;
   });
-  registerKind<TemplateAsset>(
-      ".prefab.json", [](const std::filesystem::path& f, std::string& e) -> std::shared_ptr<Asset> {
-        auto bytes = readFile(f);
-        auto doc = bytes ? nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false) : nlohmann::json();
-        if (!bytes || doc.is_discarded() || !doc.is_object() || !doc.contains("object") || !doc["object"].is_object()) {
-          e = f.string() + ": expected {\"object\": {...}}";
-          return nullptr;
-        }
-        auto shared = std::make_shared<const nlohmann::json>(std::move(doc));
-        auto a = std::make_shared<TemplateAsset>();
-        a->templ = Template{f.stem().stem().string(), f.string(),
-                            std::shared_ptr<const nlohmann::json>(shared, &(*shared)["object"])};
-        return a;
-      });
+  registerKind<TemplateAsset>(".prefab.json",
+                              [](const std::filesystem::path& f, std::string& e) -> std::shared_ptr<Asset> {
+                                Template t = readTemplate(f, f.stem().stem().string(), &e);
+                                if (!t.valid()) {
+                                  // Templates are loaded where they are used, often with no one to
+                                  // tell: the fault goes to the log once.
+                                  currentLog().writeOnce(LogLevel::Error, e);
+                                  return nullptr;
+                                }
+                                auto a = std::make_shared<TemplateAsset>();
+                                a->templ = std::move(t);
+                                return a;
+                              });
   registerKind<Texture>(".png", loadPng);
   registerKind<AudioClip>(".wav", loadWav);
 }

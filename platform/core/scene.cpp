@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/json_file.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/template.hpp"
 
@@ -27,7 +28,28 @@ struct AsyncLoad::Build {
   size_t total = 0;  // root descriptions
   bool started = false;
   bool resolved = false;
+  bool immediate = false;  // loadImmediately returns the error instead of logging it
 };
+
+namespace {
+
+std::string readBuildListFile(const std::filesystem::path& file, std::vector<std::string>& names) {
+  JsonFileError why = JsonFileError::None;
+  std::string detail;
+  auto doc = readJsonFile(file, &why, &detail);
+  if (!doc) return jsonFileErrorMessage(file, why, detail);
+  if (!doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array())
+    return file.string() + ": expected {\"scenes\": [\"boot\", ...]}";
+  const auto& list = (*doc)["scenes"];
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!list[i].is_string() || list[i].get_ref<const std::string&>().empty())
+      return file.string() + ": scenes[" + std::to_string(i) + "]: expected a scene name";
+    names.push_back(list[i].get<std::string>());
+  }
+  return {};
+}
+
+}  // namespace
 
 SceneManager::SceneManager(Engine& engine, std::filesystem::path sceneDir)
     : engine_(engine), sceneDir_(std::move(sceneDir)) {
@@ -43,17 +65,9 @@ SceneManager::~SceneManager() = default;
 
 std::string SceneManager::readBuildList() {
   buildList_.clear();
-  auto file = sceneDir_ / "scenes.json";
-  JsonFileError why = JsonFileError::None;
-  auto doc = readJsonFile(file, &why);
-  if (why == JsonFileError::Unreadable) return file.string() + ": cannot be read";
-  if (!doc || !doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array())
-    return file.string() + ": expected {\"scenes\": [\"boot\", ...]}";
-  for (auto& n : (*doc)["scenes"]) {
-    if (!n.is_string()) return file.string() + ": scene names must be texts";
-    buildList_.push_back(n.get<std::string>());
-  }
-  return {};
+  buildListError_ = readBuildListFile(sceneDir_ / "scenes.json", buildList_);
+  if (!buildListError_.empty()) buildList_.clear();
+  return buildListError_;
 }
 
 int SceneManager::indexOf(std::string_view name) const {
@@ -107,6 +121,7 @@ std::string SceneManager::loadImmediately(std::string_view name, LoadMode mode) 
     return lastError_;
   }
   std::erase(loads_, l);
+  l->build_->immediate = true;
   while (!l->done_) stepLoad(*l, 1 << 30);
   return l->error_;
 }
@@ -140,6 +155,8 @@ bool SceneManager::stepLoad(AsyncLoad& l, int budget) {
     }
     l.error_ = std::move(error);
     lastError_ = l.error_;
+    // A queued load has no caller waiting for its error text.
+    if (!b.immediate) engine_.log().error("scene '" + l.name_ + "' not loaded: " + l.error_);
     l.done_ = true;
     l.progress_ = 1;
     return true;
@@ -148,9 +165,9 @@ bool SceneManager::stepLoad(AsyncLoad& l, int budget) {
     b.started = true;
     auto file = sceneDir_ / (l.name_ + ".json");
     JsonFileError why = JsonFileError::None;
-    auto doc = readJsonFile(file, &why);
-    if (!doc)
-      return failLoad(file.string() + (why == JsonFileError::Unreadable ? ": cannot be read" : ": not valid JSON"));
+    std::string detail;
+    auto doc = readJsonFile(file, &why, &detail);
+    if (!doc) return failLoad(jsonFileErrorMessage(file, why, detail));
     if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array())
       return failLoad(file.string() + ": expected {\"objects\": [...]}");
     b.document = std::make_shared<const nlohmann::json>(std::move(*doc));

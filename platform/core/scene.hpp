@@ -46,7 +46,8 @@ class AsyncLoad {
   bool isDone() const { return done_; }
   bool allowActivation() const { return allowActivation_; }
   void setAllowActivation(bool allow) { allowActivation_ = allow; }
-  // Set when the scene could not be built; the load is then done.
+  // Set when the scene could not be built; the load is then done, and the
+  // error is in the engine's log.
   const std::string& error() const { return error_; }
   const std::string& sceneName() const { return name_; }
 
@@ -71,10 +72,15 @@ class SceneManager {
   SceneManager(Engine& engine, std::filesystem::path sceneDir);
   ~SceneManager();
 
-  // The build list, read from scenes.json in the scene folder: index 0 is the boot scene.
+  // The build list, read from scenes.json in the scene folder when the
+  // manager is made: index 0 is the boot scene.
   const std::vector<std::string>& buildList() const { return buildList_; }
-  // Reads the build list; returns an error text, empty on success.
+  // Reads the build list again; returns an error text naming the file and
+  // the fault, empty on success. A refused list is empty.
   std::string readBuildList();
+  // Why the last read of the build list failed; empty when it was read. Not
+  // logged: the runner reports it when it needs the list.
+  const std::string& buildListError() const { return buildListError_; }
   bool hasScene(std::string_view name) const;
 
   // Loads at the start of the next frame, as the engine's scene loads do.
@@ -85,7 +91,7 @@ class SceneManager {
   std::shared_ptr<AsyncLoad> loadAsync(std::string_view name, LoadMode mode = LoadMode::Single,
                                        bool allowActivation = true);
   // Loads and activates right now (used at start-up and by tests). Returns an
-  // error text, empty on success.
+  // error text, empty on success; the caller reports it (it is not logged).
   std::string loadImmediately(std::string_view name, LoadMode mode = LoadMode::Single);
 
   Scene& activeScene() { return *active_; }
@@ -116,6 +122,7 @@ class SceneManager {
   Engine& engine_;
   std::filesystem::path sceneDir_;
   std::vector<std::string> buildList_;
+  std::string buildListError_;
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded ones and the persistent one
   Scene* active_ = nullptr;
   Scene* persistent_ = nullptr;

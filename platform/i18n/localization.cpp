@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/json_file.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/messages.hpp"
 
@@ -19,6 +18,8 @@ namespace {
 struct Table {
   bool usable = false;
   std::map<std::string, std::string, std::less<>> texts;
+  std::string error;  // why it is not usable: the file and the fault
+  bool missing = false;
 };
 
 struct State {
@@ -40,31 +41,29 @@ bool plausibleCode(std::string_view code) {
          code.find("..") == std::string_view::npos;
 }
 
-void reportError(State& s, std::string error) {
-  logWarning(error);
-  s.errors.push_back(std::move(error));
-}
-
-Table readTable(State& s, std::string_view code) {
+Table readTable(std::string_view code) {
   Table t;
-  if (!plausibleCode(code)) return t;
+  if (!plausibleCode(code)) {
+    t.error = "'" + std::string(code) + "' is no language code";
+    t.missing = true;
+    return t;
+  }
   auto file = folder() / (std::string(code) + ".json");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return t;  // no table: the language falls back to English
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (doc.is_discarded()) {
-    reportError(s, file.string() + ": not valid JSON");
+  JsonFileError why = JsonFileError::None;
+  std::string detail;
+  auto doc = readJsonFile(file, &why, &detail);
+  if (!doc) {
+    t.error = jsonFileErrorMessage(file, why, detail);
+    t.missing = why == JsonFileError::Missing;
     return t;
   }
-  if (!doc.is_object()) {
-    reportError(s, file.string() + ": expected {\"key\": \"text\", ...}");
+  if (!doc->is_object()) {
+    t.error = file.string() + ": expected {\"key\": \"text\", ...}";
     return t;
   }
-  for (auto& [key, value] : doc.items()) {
+  for (auto& [key, value] : doc->items()) {
     if (!value.is_string()) {
-      reportError(s, file.string() + ": key '" + key + "': expected a text");
+      t.error = file.string() + ": key '" + key + "': expected a text";
       t.texts.clear();
       return t;
     }
@@ -74,10 +73,23 @@ Table readTable(State& s, std::string_view code) {
   return t;
 }
 
-const Table& table(State& s, std::string_view code) {
+// Reads a table on first use. A table that cannot be used is reported once,
+// here, unless the caller reports it (the start-up check of the English one).
+const Table& table(State& s, std::string_view code, bool report = true) {
   auto it = s.tables.find(code);
-  if (it == s.tables.end()) it = s.tables.emplace(std::string(code), readTable(s, code)).first;
-  return it->second;
+  if (it != s.tables.end()) return it->second;
+  it = s.tables.emplace(std::string(code), readTable(code)).first;
+  const Table& t = it->second;
+  if (t.usable) return t;
+  if (!t.missing) s.errors.push_back(t.error);
+  if (!report) return t;
+  if (code == kEnglish)
+    logError(t.error + "; texts in English are missing");
+  else if (t.missing)
+    logInfo(t.error + "; the English texts are used");
+  else
+    logWarning(t.error + "; the English texts are used");
+  return t;
 }
 
 const std::string* lookup(const Table& t, std::string_view key) {
@@ -139,6 +151,11 @@ std::vector<std::string> languages() {
     return ra != rb ? ra < rb : a < b;
   });
   return present;
+}
+
+std::string checkFallbackTable() {
+  const Table& t = table(gState.get(), kEnglish, false);
+  return t.usable ? std::string() : t.error;
 }
 
 std::vector<std::string> loadErrors() {

@@ -32,7 +32,9 @@ TEST_F(OnlineConfigFileTest, BadFilesNameWhatIsWrongAndGiveNothing) {
   };
   const Case cases[] = {
       {"[1, 2]", "expected a JSON object"},
-      {"{", "expected a JSON object"},
+      {"{",
+       "not valid JSON (line 1, column 2: syntax error while parsing object key - unexpected end of input; "
+       "expected string literal)"},
       {R"({"achievements": {}, "leaderboards": {}})", "missing the section \"networkTime\""},
       {R"({"networkTime": {"serviceURL": 5}})", "networkTime.serviceURL: expected a text"},
       {R"({"networkTime": {"serviceURL": "ftp://time/"}})",
@@ -51,7 +53,7 @@ TEST_F(OnlineConfigFileTest, BadFilesNameWhatIsWrongAndGiveNothing) {
     EXPECT_TRUE(read.leaderboardIds.empty());
   }
   const OnlineConfig missing = OnlineConfigFile::read((scratchAssetDir() / "config" / "none.json").string());
-  EXPECT_NE(missing.error.find("cannot be read"), std::string::npos);
+  EXPECT_NE(missing.error.find("none.json: no such file"), std::string::npos) << missing.error;
 }
 
 TEST_F(OnlineConfigFileTest, AFolderAddressGetsItsSlashAndThePage) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/resources.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/template.hpp"
 #include "tests/platform/core/test_components.hpp"
@@ -190,6 +191,25 @@ TEST_F(SceneTest, AFailedAsynchronousLoadEndsWithItsError) {
   EXPECT_EQ(scenes().lastError(), load->error());
   EXPECT_FALSE(scenes().isLoading());
   EXPECT_TRUE(loaded_.empty());
+  EXPECT_EQ(countLogged(plat::LogLevel::Error, "scene 'broken' not loaded: " + load->error()), 1)
+      << "no one waits for a queued load's error text\n"
+      << loggedText();
+  ASSERT_NE(scenes().loadImmediately("broken"), "");
+  EXPECT_EQ(logged().size(), 1u) << "an immediate load leaves the report to its caller\n" << loggedText();
+}
+
+TEST_F(SceneTest, ABrokenBuildListIsRefusedWithItsFault) {
+  const std::string file = (scratchAssetDir() / "scenes" / "scenes.json").string();
+  writeAsset("scenes/scenes.json", R"({"scenes": ["alpha", 3]})");
+  EXPECT_EQ(scenes().readBuildList(), file + ": scenes[1]: expected a scene name");
+  EXPECT_TRUE(scenes().buildList().empty()) << "no part of a refused list is kept";
+  std::filesystem::remove(file);
+  restartEngine();
+  EXPECT_EQ(engine().scenes().buildListError(), file + ": no such file");
+  writeSceneList({"beta"});
+  EXPECT_EQ(engine().scenes().buildListError(), "");
+  EXPECT_EQ(engine().scenes().buildList(), (std::vector<std::string>{"beta"}));
+  EXPECT_TRUE(logged().empty()) << "the runner reports it when it needs the list\n" << loggedText();
 }
 
 struct ErrorCase {
@@ -358,23 +378,123 @@ TEST_F(TemplateTest, ACopyIsAwakeBeforeInstantiateReturns) {
   EXPECT_EQ(events(), (std::vector<std::string>{"Waker(clone):awake", "Waker(clone):onEnable"}));
 }
 
-TEST_F(TemplateTest, ABrokenTemplateIsRefusedWithItsPlace) {
-  writeAsset("templates/broken.json", R"({"object": {"name": "Broken", "components": [{"type": "Recorder"}],
-    "children": [{"name": "Part", "components": [{"type": "Holder", "count": true}]}]}})");
-  std::string error;
-  GameObject* g = plat::instantiate(load("broken"), &error);
-  EXPECT_EQ(g, nullptr);
-  for (const char* m : {"broken.json", "object 'Broken/Part'", "component 'Holder'", "field 'count'"})
-    EXPECT_NE(error.find(m), std::string::npos) << m << " in: " << error;
-  EXPECT_EQ(objectCount(engine()), 0);
-  EXPECT_TRUE(events().empty());
+// The faults a template file can have, each met through every way a
+// template is loaded: the file read on its own, a copy made from it, a scene
+// entry that builds it, a field that names it and a resource of its kind.
+TEST_F(TemplateTest, ABrokenTemplateIsReportedWhereverItIsLoaded) {
+  struct Fault {
+    const char* name;
+    const char* text;                // nullptr: no file
+    std::vector<const char*> names;  // what the error must name
+  };
+  const std::string spark = R"({"object": {"name": "Spark", "components": [{"type": "Recorder"}],
+    "children": [{"name": "Glow", "components": [%s]}]}})";
+  auto withComponent = [&](const char* c) {
+    std::string t = spark;
+    return t.replace(t.find("%s"), 2, c);
+  };
+  const std::string wrongType = withComponent(R"({"type": "Holder", "count": "many"})");
+  const std::string unknownComponent = withComponent(R"({"type": "Sparkle"})");
+  const Fault faults[] = {
+      {"syntax error", R"({"object": {"name": "Spark", )", {"spark.json", "not valid JSON", "line 1, column 30"}},
+      {"wrong field type",
+       wrongType.c_str(),
+       {"spark.json", "object 'Spark/Glow'", "component 'Holder'", "field 'count'", "expected a whole number"}},
+      {"unknown component",
+       unknownComponent.c_str(),
+       {"spark.json", "object 'Spark/Glow'", "component 'Sparkle'", "unknown component type"}},
+      {"missing file", nullptr, {"spark.json", "no such file"}},
+  };
+  auto expectNames = [](const std::string& error, const std::vector<const char*>& names) {
+    for (const char* n : names) EXPECT_NE(error.find(n), std::string::npos) << n << " in: " << error;
+  };
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.name);
+    std::filesystem::remove(scratchAssetDir() / "templates" / "spark.json");
+    std::filesystem::remove(scratchAssetDir() / "resources" / "spark.prefab.json");
+    if (f.text) {
+      writeAsset("templates/spark.json", f.text);
+      writeAsset("resources/spark.prefab.json", f.text);
+    }
+    clearLog();
 
-  plat::Template missing = plat::loadTemplateFile("absent", &error);
-  EXPECT_FALSE(missing.valid());
-  EXPECT_NE(error.find("absent.json"), std::string::npos);
-  writeAsset("templates/garbled.json", "{\"object\": ");
-  EXPECT_FALSE(plat::loadTemplateFile("garbled", &error).valid());
-  EXPECT_NE(error.find("garbled.json"), std::string::npos);
+    std::string error;
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(plat::loadTemplateFile("spark", &error).valid());
+    expectNames(error, f.names);
+    EXPECT_EQ(countLogged(plat::LogLevel::Error, error), 1) << "once, however often it is loaded\n" << loggedText();
+
+    writeAsset("scenes/entry.json", R"({"objects": [{"name": "Shop", "children": [{"template": "spark"}]}]})");
+    std::string sceneError = engine().scenes().loadImmediately("entry");
+    expectNames(sceneError, f.names);
+    EXPECT_NE(sceneError.find("object 'Shop', field 'template'"), std::string::npos) << sceneError;
+
+    writeAsset("scenes/field.json", R"({"objects": [{"name": "Maker", "components":
+      [{"type": "Holder", "prototype": "spark"}]}]})");
+    sceneError = engine().scenes().loadImmediately("field");
+    expectNames(sceneError, f.names);
+    EXPECT_NE(sceneError.find("field.json: object 'Maker', component 'Holder', field 'prototype': "), std::string::npos)
+        << "the place that names the template comes first: " << sceneError;
+
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(engine().resources().load<plat::TemplateAsset>("spark"), nullptr);
+    if (f.text) {
+      std::string prefabError;
+      plat::readTemplate(scratchAssetDir() / "resources" / "spark.prefab.json", "spark", &prefabError);
+      expectNames(prefabError, {"spark.prefab.json"});
+      EXPECT_EQ(countLogged(plat::LogLevel::Error, prefabError), 1) << loggedText();
+    }
+
+    EXPECT_EQ(objectCount(engine()), 0) << "nothing of a refused template is left";
+    EXPECT_TRUE(events().empty()) << "no hook of a refused template ran";
+    EXPECT_EQ(logged().size(), f.text ? 2u : 1u) << loggedText();
+  }
+}
+
+TEST_F(TemplateTest, ACopyThatCannotBeMadeIsReportedOnce) {
+  // A reference out of the file is checked only when a copy is made.
+  writeAsset("templates/pointer.json", R"({"object": {"name": "Pointer",
+    "components": [{"type": "Holder", "target": "/Board/Pin"}]}})");
+  plat::Template t = load("pointer");
+  std::string error;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(plat::instantiate(t, &error), nullptr);
+  for (const char* n : {"pointer.json", "object 'Pointer'", "component 'Holder'", "field 'target'", "/Board/Pin"})
+    EXPECT_NE(error.find(n), std::string::npos) << n << " in: " << error;
+  EXPECT_EQ(countLogged(plat::LogLevel::Error, error), 1) << loggedText();
+  EXPECT_EQ(objectCount(engine()), 0);
+
+  GameObject& board = engine().createObject("Board");
+  GameObject& pin = engine().createObject("Pin");
+  pin.transform().setParent(&board.transform(), false);
+  GameObject* copy = plat::instantiate(t, &error);
+  ASSERT_NE(copy, nullptr) << error;
+  EXPECT_EQ(copy->getComponent<Holder>()->target.get(), &pin);
+}
+
+TEST_F(TemplateTest, AFieldNamesATemplateThatIsCheckedWithTheScene) {
+  writeAsset("templates/maker.json", R"({"object": {"name": "Maker",
+    "components": [{"type": "Holder", "prototype": "maker", "count": 4}]}})");
+  writeAsset("scenes/works.json", R"({"objects": [{"name": "Shop", "components":
+    [{"type": "Holder", "prototype": "maker"}, {"type": "Holder", "prototype": null}]}]})");
+  ASSERT_EQ(engine().scenes().loadImmediately("works"), "") << "a template may name itself";
+  auto holders = engine().find("Shop")->getComponents<Holder>();
+  ASSERT_EQ(holders.size(), 2u);
+  ASSERT_TRUE(holders[0]->prototype.valid());
+  GameObject* made = plat::instantiate(holders[0]->prototype);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->getComponent<Holder>()->count, 4);
+  EXPECT_FALSE(holders[1]->prototype.valid());
+  EXPECT_TRUE(logged().empty()) << loggedText();
+}
+
+TEST_F(TemplateTest, ATemplateThatIncludesItselfIsRefused) {
+  writeAsset("templates/egg.json", R"({"object": {"name": "Egg", "children": [{"template": "hen"}]}})");
+  writeAsset("templates/hen.json", R"({"object": {"name": "Hen", "children": [{"template": "egg"}]}})");
+  writeAsset("templates/ouroboros.json", R"({"object": {"template": "ouroboros"}})");
+  for (const char* name : {"egg", "ouroboros"}) {
+    std::string error;
+    EXPECT_FALSE(plat::loadTemplateFile(name, &error).valid()) << name;
+    EXPECT_NE(error.find("includes itself"), std::string::npos) << error;
+  }
+  EXPECT_EQ(objectCount(engine()), 0);
 }
 
 TEST_F(TemplateTest, ASceneEntryMayBuildATemplate) {
