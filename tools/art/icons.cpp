@@ -314,7 +314,12 @@ void item(Canvas& c, const std::vector<Part>& parts, V2 size, float turnDegrees)
     const Box& b = placed[i].bounds();
     c.fill(placed[i].grown(-kStroke * 0.5f), topLit(parts[i].colour, b, 0.25f));
   }
-  for (size_t i = 0; i < parts.size(); ++i) c.stroke(placed[i], kStroke * 0.5f, withAlpha(kInk, 0.8f));
+  for (size_t i = 0; i < parts.size(); ++i) {
+    // Light from above along each part's upper edge.
+    const Shape inner = placed[i].grown(-kStroke);
+    c.fill(inner - inner.moved({0, 5}), withAlpha(kPaper, 0.3f));
+    c.stroke(placed[i], kStroke * 0.5f, withAlpha(kInk, 0.8f));
+  }
 }
 
 void airRifle(Canvas& c) {
@@ -543,6 +548,17 @@ void gameIcon(Canvas& c) {
 }
 
 }  // namespace
+
+Canvas gunPicture(const std::string& gameMode) {
+  Canvas c(256, 256);
+  if (gameMode == "ShotGun")
+    shotgun(c);
+  else if (gameMode == "AirPistol")
+    airPistol(c);
+  else
+    airRifle(c);
+  return c;
+}
 
 void addIconPictures(std::vector<Picture>& out) {
   addDrawn(out, "ui/coin", 128, 128, coin);

@@ -24,15 +24,17 @@ namespace {
 struct Options {
   std::filesystem::path assets, out, flags = art::kFlagFolder, sheet;
   int jobs = 0;
+  int cell = 176;        // pixels of a contact sheet's cell
   std::string only;      // make only the pictures whose path holds this text
   bool timings = false;  // print how long each picture took, slowest first
 };
 
 void usage(const char* self) {
-  std::fprintf(stderr,
-               "usage: %s --assets SOURCE_ASSETS --out RESOURCE_FOLDER [--flags FLAG_FOLDER] [--sheet FILE.png] "
-               "[--only TEXT] [--jobs N] [--timings]\n",
-               self);
+  std::fprintf(
+      stderr,
+      "usage: %s --assets SOURCE_ASSETS --out RESOURCE_FOLDER [--flags FLAG_FOLDER] [--sheet FILE.png [--cell PIXELS]] "
+      "[--only TEXT] [--jobs N] [--timings]\n",
+      self);
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -54,6 +56,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.sheet = v;
     else if (a == "--only")
       o.only = v;
+    else if (a == "--cell")
+      o.cell = std::clamp(std::atoi(v.c_str()), 32, 1024);
     else if (a == "--jobs")
       o.jobs = std::max(1, std::atoi(v.c_str()));
     else
@@ -139,15 +143,17 @@ std::optional<plat::raster::Image> make(const art::Picture& p, const std::filesy
 
 // Every picture shrunk into a labelled cell on a checked ground (so that
 // clear parts show), in the order made.
-art::Canvas contactSheet(const std::vector<art::Picture>& pictures, const std::vector<plat::raster::Image>& images) {
-  constexpr int kCell = 176, kLabel = 16, kColumns = 12;
+art::Canvas contactSheet(const std::vector<art::Picture>& pictures, const std::vector<plat::raster::Image>& images,
+                         int kCell) {
+  constexpr int kLabel = 16;
+  const int kColumns = std::clamp(int(pictures.size()), 1, 12);
   const int rows = int(pictures.size() + kColumns - 1) / kColumns;
   art::Canvas sheet(kColumns * kCell, rows * (kCell + kLabel), art::hex(0x2A3442));
   for (size_t i = 0; i < pictures.size(); ++i) {
     const float x = float(int(i) % kColumns * kCell), y = float(int(i) / kColumns * (kCell + kLabel));
     const art::Box cell{x + 4, y + 4, x + kCell - 4, y + kCell - 4};
-    for (int cy = 0; cy < 21; ++cy)
-      for (int cx = 0; cx < 21; ++cx)
+    for (int cy = 0; cy * 8 < kCell; ++cy)
+      for (int cx = 0; cx * 8 < kCell; ++cx)
         sheet.fill(
             art::rect({cell.x0 + float(cx) * 8, cell.y0 + float(cy) * 8, std::min(cell.x1, cell.x0 + float(cx + 1) * 8),
                        std::min(cell.y1, cell.y0 + float(cy + 1) * 8)}),
@@ -230,7 +236,7 @@ int main(int argc, char** argv) {
   }
 
   if (!o.sheet.empty()) {
-    const art::Canvas sheet = contactSheet(pictures, images);
+    const art::Canvas sheet = contactSheet(pictures, images, o.cell);
     if (!plat::raster::writePng(sheet.image(), o.sheet, &error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;

@@ -70,6 +70,10 @@ void addFlagPictures(const Inputs& in, std::vector<Picture>& out);
 // Adds a picture drawn by `paint` on a clear canvas of its size.
 void addDrawn(std::vector<Picture>& out, std::string path, int width, int height, std::function<void(Canvas&)> paint);
 
+// The discipline's gun as the shop shows it (256 x 256): "AirGun",
+// "ShotGun" or "AirPistol".
+Canvas gunPicture(const std::string& gameMode);
+
 // The tile drawn for a flag code that has no packaged flag.
 Canvas flagTile(const std::string& code);
 

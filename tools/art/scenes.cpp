@@ -388,7 +388,8 @@ void addScenePictures(const Inputs& in, std::vector<Picture>& out) {
     const std::string name = m.name, gameMode = m.gameMode, venue = m.venue;
     addDrawn(out, "ui/" + name, kSceneWidth, kSceneHeight, [name, gameMode, venue](Canvas& c) {
       place(c, venue, name);
-      subject(c, gameMode, 0);
+      subject(c, gameMode, gameMode == "ShotGun" ? 1.f : 0.f);  // the trap house clear of the gun
+      c.draw(gunPicture(gameMode), -6, c.height() - 236);
       frame(c);
     });
   }
