@@ -105,6 +105,14 @@ std::optional<std::vector<uint8_t>> readBytes(const std::filesystem::path& file)
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The description beside each picture that makes it an image of the whole
+// picture: the engine reads a bare picture as an image only from the first
+// resource folder, and these live in a generated one.
+bool writeSpriteDescription(const art::Picture& p, const std::filesystem::path& out, std::string& error) {
+  const std::string text = "{\"texture\": \"" + p.path + "\"}\n";
+  return writeIfChanged(out / (p.path + ".sprite.json"), std::vector<uint8_t>(text.begin(), text.end()), error);
+}
+
 // Makes one picture's file; the picture, or nullopt with `error` set.
 // Encoding is the slow part, so a drawn picture whose file already holds
 // the same pixels is not encoded again; a packaged picture is copied as it
@@ -207,6 +215,7 @@ int main(int argc, char** argv) {
       const auto start = std::chrono::steady_clock::now();
       std::string why;
       auto image = make(pictures[i], o.out / (pictures[i].path + ".png"), why);
+      if (image && !writeSpriteDescription(pictures[i], o.out, why)) image.reset();
       seconds[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       if (!image) {
         std::lock_guard<std::mutex> g(lock);

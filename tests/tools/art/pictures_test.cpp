@@ -129,12 +129,15 @@ TEST(GeneratedPictures, EveryNamedSpriteExistsAtItsSize) {
   expectPicture("target/face-airpistol", {512, 512});
 
   // The option and boost icons their catalogues name.
-  for (const auto& [key, record] : readJson(kAssets / "catalogues" / "options.json")["records"].items())
+  const auto options = readJson(kAssets / "catalogues" / "options.json");
+  for (const auto& [key, record] : options["records"].items())
     expectPicture("ui/" + record["showcaseSprite"].get<std::string>(), {160, 160});
-  for (const auto& [key, record] : readJson(kAssets / "catalogues" / "boosts.json")["records"].items())
+  const auto boosts = readJson(kAssets / "catalogues" / "boosts.json");
+  for (const auto& [key, record] : boosts["records"].items())
     expectPicture("ui/" + record["boostIcon"].get<std::string>(), {160, 160});
   // Each venue's picture and light map.
-  for (const auto& [key, record] : readJson(kAssets / "catalogues" / "backgrounds.json")["records"].items()) {
+  const auto venues = readJson(kAssets / "catalogues" / "backgrounds.json");
+  for (const auto& [key, record] : venues["records"].items()) {
     expectPicture("ui/" + record["bgShowcaseSprite"].get<std::string>(), {512, 288});
     expectPicture(record["lightmapTex"].get<std::string>(), {64, 64});
   }
@@ -171,11 +174,27 @@ TEST_F(CataloguedPictures, SeasonPicturesLoadByNameThroughTheResourceProvider) {
   const plat::Template t = plat::loadTemplateFile("picture-catalogue", &error);
   ASSERT_TRUE(t.valid()) << error;
   ASSERT_NE(plat::instantiate(t, &error), nullptr) << error;
-  for (const auto& [key, record] : readJson(kAssets / "catalogues" / "seasons.json")["records"].items()) {
+  const auto seasons = readJson(kAssets / "catalogues" / "seasons.json");
+  for (const auto& [key, record] : seasons["records"].items()) {
     const std::string name = record["showcaseSpriteName"];
     auto sprite = TqResourceProvider::Load<plat::Sprite>(name, &error);
-    ASSERT_NE(sprite, nullptr) << name << ": " << error;
+    ASSERT_NE(sprite, nullptr) << name << ": " << error << engine().resources().lastError();
+    ASSERT_NE(sprite->texture(), nullptr) << name;
+    EXPECT_EQ(sprite->texture()->width, 512) << name;
     EXPECT_EQ(sprite->pixelSize(), plat::Vec2(512, 288)) << name;
+  }
+}
+
+TEST_F(CataloguedPictures, GeneratedPicturesLoadAsImagesByPath) {
+  // As scene data names them (the sprite provider's images, flags).
+  for (const char* path : {"ui/coin", "ui/license-03", "ui/btn-blue", "flag/tex-flag-fra", "flag/tex-flag-kos",
+                           "flag/tex-flag-trans", "ui/venue-bg-range01"}) {
+    auto sprite = plat::Sprite::load(path);
+    ASSERT_NE(sprite, nullptr) << path << ": " << engine().resources().lastError();
+    ASSERT_NE(sprite->texture(), nullptr) << path;
+    EXPECT_EQ(sprite->pixelSize(), plat::Vec2(float(sprite->texture()->width), float(sprite->texture()->height)))
+        << path;
+    EXPECT_EQ(sprite->name(), std::filesystem::path(path).filename().string());
   }
 }
 
