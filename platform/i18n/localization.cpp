@@ -154,7 +154,7 @@ std::vector<std::string> languages() {
 }
 
 std::string checkFallbackTable() {
-  const Table& t = table(gState.get(), kEnglish, false);
+  const Table& t = table(state(), kEnglish, false);
   return t.usable ? std::string() : t.error;
 }
 
