@@ -1,7 +1,6 @@
 #include "platform/core/json_file.hpp"
 
-#include <fstream>
-#include <iterator>
+#include "platform/storage/file_system.hpp"
 
 namespace plat {
 
@@ -10,11 +9,9 @@ std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, Js
     if (why) *why = e;
     return std::nullopt;
   };
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return fail(JsonFileError::Unreadable);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return fail(JsonFileError::Unreadable);
-  auto doc = nlohmann::json::parse(text, nullptr, false);
+  std::optional<std::string> text = storage::readTextFile(file);
+  if (!text) return fail(JsonFileError::Unreadable);
+  auto doc = nlohmann::json::parse(*text, nullptr, false);
   if (doc.is_discarded()) return fail(JsonFileError::Malformed);
   if (why) *why = JsonFileError::None;
   return doc;

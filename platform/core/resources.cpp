@@ -1,18 +1,16 @@
 #include "platform/core/resources.hpp"
+#include "platform/storage/file_system.hpp"
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 namespace plat {
 
 namespace {
 
 std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return storage::readFile(file);
 }
 
 uint32_t be32(const uint8_t* p) {

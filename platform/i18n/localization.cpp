@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/messages.hpp"
+#include "platform/storage/file_system.hpp"
 
 namespace plat::Localization {
 
@@ -48,11 +47,9 @@ Table readTable(State& s, std::string_view code) {
   Table t;
   if (!plausibleCode(code)) return t;
   auto file = folder() / (std::string(code) + ".json");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return t;  // no table: the language falls back to English
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
+  std::optional<std::string> text = storage::readTextFile(file);
+  if (!text) return t;  // no table: the language falls back to English
+  auto doc = nlohmann::json::parse(*text, nullptr, false);
   if (doc.is_discarded()) {
     reportError(s, file.string() + ": not valid JSON");
     return t;

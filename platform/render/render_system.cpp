@@ -1,8 +1,6 @@
 #include "platform/render/render_system.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -15,20 +13,19 @@
 #include "platform/render/renderer.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/space/camera.hpp"
+#include "platform/storage/file_system.hpp"
 
 namespace plat {
 
 namespace {
 
 bool readJson(const std::filesystem::path& file, nlohmann::json& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::optional<std::string> text = storage::readTextFile(file);
+  if (!text) {
     error = file.string() + ": cannot be read";
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  out = nlohmann::json::parse(ss.str(), nullptr, false);
+  out = nlohmann::json::parse(*text, nullptr, false);
   if (out.is_discarded()) {
     error = file.string() + ": not valid JSON";
     return false;
