@@ -1,6 +1,5 @@
 #include "platform/anim/anim_assets.hpp"
 
-#include <fstream>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +8,7 @@
 #include "platform/anim/animator_controller.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/resources.hpp"
+#include "platform/storage/file_system.hpp"
 
 namespace plat {
 
@@ -23,12 +23,12 @@ struct AssetCache {
 };
 
 bool readJson(const fs::path& file, nlohmann::json& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::optional<std::string> text = storage::readTextFile(file);
+  if (!text) {
     error = file.string() + ": cannot be read";
     return false;
   }
-  out = nlohmann::json::parse(in, nullptr, false);
+  out = nlohmann::json::parse(*text, nullptr, false);
   if (out.is_discarded()) {
     error = file.string() + ": not valid JSON";
     return false;

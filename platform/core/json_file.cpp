@@ -1,7 +1,6 @@
 #include "platform/core/json_file.hpp"
 
-#include <fstream>
-#include <iterator>
+#include "platform/storage/file_system.hpp"
 
 namespace plat {
 
@@ -10,15 +9,13 @@ std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, Js
     if (why) *why = e;
     return std::nullopt;
   };
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::optional<std::string> text = storage::readTextFile(file);
+  if (!text) {
     std::error_code ec;
     return fail(std::filesystem::exists(file, ec) || ec ? JsonFileError::Unreadable : JsonFileError::Missing);
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return fail(JsonFileError::Unreadable);
   try {
-    auto doc = nlohmann::json::parse(text);
+    auto doc = nlohmann::json::parse(*text);
     if (why) *why = JsonFileError::None;
     return doc;
   } catch (const nlohmann::json::parse_error& e) {

@@ -128,6 +128,13 @@ bool fits(const TypeInfo& param, const Value& v) {
 }
 }  // namespace
 
+bool argumentsFit(const MethodInfo& method, std::span<const Value> args) {
+  if (args.size() != method.params.size()) return false;
+  for (size_t i = 0; i < args.size(); ++i)
+    if (!fits(*method.params[i], args[i])) return false;
+  return true;
+}
+
 std::string checkArguments(const MethodInfo& method, std::span<const Value> args) {
   if (args.size() != method.params.size()) {
     return "Parameter count does not match method signature: expected " + std::to_string(method.params.size()) +

@@ -79,6 +79,8 @@ std::string typeNameOf(const Value&);
 // "Parameters do not match method signature.\nParameter 0 (System.Single)
 // should be of type: System.Int32".
 std::string checkArguments(const MethodInfo& method, std::span<const Value> args);
+// Whether checkArguments would find nothing to say, without making its text.
+bool argumentsFit(const MethodInfo& method, std::span<const Value> args);
 // Calls `method` after checking its arguments; false (and `error` set) on a mismatch.
 bool invokeChecked(const MethodInfo& method, Object* self, std::span<const Value> args, Value* result,
                    std::string* error);

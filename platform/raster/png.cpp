@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "platform/storage/file_system.hpp"
 
 namespace plat::raster {
 
@@ -309,14 +309,13 @@ std::optional<Image> decodePng(std::span<const uint8_t> bytes, std::string* erro
 }
 
 std::optional<Image> readPng(const std::filesystem::path& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::optional<std::vector<uint8_t>> bytes = storage::readFile(path);
+  if (!bytes) {
     fail(error, path.string() + ": cannot be read");
     return std::nullopt;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string why;
-  auto img = decodePng(bytes, &why);
+  auto img = decodePng(*bytes, &why);
   if (!img) fail(error, path.string() + ": " + why);
   return img;
 }

@@ -66,31 +66,41 @@ bool syncDirectory(const std::filesystem::path& dir, std::string* error) {
   return true;
 }
 
+// A regular file is read into a buffer of its size with one read() (more
+// only if the system returns less); anything else, and a file that tells
+// no size (the files of /proc say 0), until it ends.
+template <class Buffer>
+std::optional<Buffer> readWhole(const std::filesystem::path& path, std::string* error) {
+  Fd fd(openRetrying(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) {
+    setError(error, describe("cannot open", path, errno));
+    return std::nullopt;
+  }
+  struct stat st {};
+  const bool sized = ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+  const std::size_t expected = sized ? static_cast<std::size_t>(st.st_size) : 0;
+  Buffer data;
+  data.resize(sized ? expected : 4096);
+  std::size_t got = 0;
+  while (!(sized && got == expected)) {
+    if (got == data.size()) data.resize(data.size() * 2);
+    const ssize_t n = ::read(fd.get(), data.data() + got, data.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      setError(error, describe("cannot read", path, errno));
+      return std::nullopt;
+    }
+    if (n == 0) break;  // shorter than it was, or the end of a stream
+    got += static_cast<std::size_t>(n);
+  }
+  data.resize(got);
+  return data;
+}
+
 class RealFileSystem final : public FileSystem {
  public:
   std::optional<Bytes> readAll(const std::filesystem::path& path, std::string* error) override {
-    Fd fd(openRetrying(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-      setError(error, describe("cannot open", path, errno));
-      return std::nullopt;
-    }
-    Bytes data;
-    struct stat st {};
-    if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) {
-      data.reserve(static_cast<std::size_t>(st.st_size));
-    }
-    std::uint8_t buffer[64 * 1024];
-    for (;;) {
-      const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        setError(error, describe("cannot read", path, errno));
-        return std::nullopt;
-      }
-      if (n == 0) break;
-      data.insert(data.end(), buffer, buffer + n);
-    }
-    return data;
+    return readFile(path, error);
   }
 
   bool writeAll(const std::filesystem::path& path, ByteView data, std::string* error) override {
@@ -159,6 +169,14 @@ class RealFileSystem final : public FileSystem {
 };
 
 }  // namespace
+
+std::optional<Bytes> readFile(const std::filesystem::path& path, std::string* error) {
+  return readWhole<Bytes>(path, error);
+}
+
+std::optional<std::string> readTextFile(const std::filesystem::path& path, std::string* error) {
+  return readWhole<std::string>(path, error);
+}
 
 FileSystem& realFileSystem() {
   static RealFileSystem fs;

@@ -41,6 +41,13 @@ class FileSystem {
 // The process's real file system (POSIX). Safe to use from any thread.
 FileSystem& realFileSystem();
 
+// The whole of a file on the real file system, read in one call where the
+// system allows; nullopt when it cannot be opened or read. For the data
+// files that the engine reads at start-up (scenes, templates, pictures):
+// what goes through FileSystem for the sake of tests keeps doing so.
+std::optional<Bytes> readFile(const std::filesystem::path& path, std::string* error = nullptr);
+std::optional<std::string> readTextFile(const std::filesystem::path& path, std::string* error = nullptr);
+
 // Replaces `path` with `data` so that a crash at any moment leaves either the
 // old file or the new one whole: writes path + ".tmp" (flushed), renames it
 // over `path` and flushes the directory. On failure false is returned, the

@@ -63,6 +63,35 @@ TEST_F(FileSystemTest, RealFileSystemNamesPathAndCauseOnFailure) {
   EXPECT_FALSE(fs.readAll(dir_, &error)) << "a directory is not a readable file";
 }
 
+TEST_F(FileSystemTest, ReadFileReadsWholeFilesOfAnySizeAndStreamsToTheirEnd) {
+  std::string big(300 * 1024, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 % 251);
+  struct Case {
+    const char* name;
+    std::string contents;
+  } cases[] = {{"empty", ""},
+               {"short", std::string("\0\xFF"
+                                     "bytes",
+                                     7)},
+               {"big", big}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    spit(path(c.name), c.contents);
+    EXPECT_EQ(readFile(path(c.name)), bytesOf(c.contents));
+    EXPECT_EQ(readTextFile(path(c.name)), c.contents);
+  }
+  // A file that tells no size (as /proc files do) is read until it ends.
+  const std::optional<std::string> status = readTextFile("/proc/self/status");
+  ASSERT_TRUE(status);
+  EXPECT_NE(status->find("Name:"), std::string::npos);
+  EXPECT_NE(status->find("VmRSS:"), std::string::npos) << "read beyond the first part";
+
+  std::string error;
+  EXPECT_FALSE(readFile(path("missing"), &error));
+  EXPECT_NE(error.find(path("missing").string()), std::string::npos) << error;
+  EXPECT_FALSE(readTextFile(dir_, &error)) << "a directory is not a readable file";
+}
+
 TEST_F(FileSystemTest, FaultyFileSystemFailsTheChosenCallAndCounts) {
   FaultyFileSystem fs;
   const auto f = path("f");
