@@ -17,6 +17,14 @@ std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, Js
   return doc;
 }
 
+std::optional<nlohmann::json> readJsonDocument(const std::filesystem::path& file, std::string* error) {
+  JsonFileError why = JsonFileError::None;
+  auto doc = readJsonFile(file, &why);
+  if (!doc && error)
+    *error = file.string() + (why == JsonFileError::Unreadable ? ": cannot be read" : ": not valid JSON");
+  return doc;
+}
+
 std::optional<nlohmann::json> readJsonObjectFile(const std::filesystem::path& file, std::string* error) {
   JsonFileError why = JsonFileError::None;
   auto doc = readJsonFile(file, &why);

@@ -14,6 +14,10 @@ enum class JsonFileError { None, Unreadable, Malformed };
 // not be read, or it is not valid JSON. Never throws.
 std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, JsonFileError* why = nullptr);
 
+// The same with `error` set to "<file>: cannot be read" or "<file>: not
+// valid JSON".
+std::optional<nlohmann::json> readJsonDocument(const std::filesystem::path& file, std::string* error);
+
 // A data file whose top level must be a JSON object: the object, or nullopt
 // with `error` set to "<file>: cannot be read" or "<file>: expected a JSON
 // object".
