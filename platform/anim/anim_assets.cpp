@@ -7,8 +7,8 @@
 #include "platform/anim/animation_clip.hpp"
 #include "platform/anim/animator_controller.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/json_file.hpp"
 #include "platform/core/resources.hpp"
-#include "platform/storage/file_system.hpp"
 
 namespace plat {
 
@@ -22,17 +22,10 @@ struct AssetCache {
   bool kindsRegistered = false;
 };
 
-bool readJson(const fs::path& file, nlohmann::json& out, std::string& error) {
-  std::optional<std::string> text = storage::readTextFile(file);
-  if (!text) {
-    error = file.string() + ": cannot be read";
-    return false;
-  }
-  out = nlohmann::json::parse(*text, nullptr, false);
-  if (out.is_discarded()) {
-    error = file.string() + ": not valid JSON";
-    return false;
-  }
+bool readJson(const std::filesystem::path& file, nlohmann::json& out, std::string& error) {
+  std::optional<nlohmann::json> doc = readJsonDocument(file, &error);
+  if (!doc) return false;
+  out = std::move(*doc);
   return true;
 }
 

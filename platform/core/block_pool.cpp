@@ -8,20 +8,6 @@ namespace plat::detail {
 
 namespace {
 
-// Under the address sanitizer every block comes from the heap and goes back
-// to it, so that a frame used after it was freed is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooling = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooling = false;
-#else
-constexpr bool kPooling = true;
-#endif
-#else
-constexpr bool kPooling = true;
-#endif
-
 // Size classes of 32 bytes: what malloc would round to anyway, and enough
 // for the few frame sizes a game's routines have.
 constexpr std::size_t kGrain = 32;
@@ -50,7 +36,7 @@ std::size_t classOf(std::size_t size) {
 
 void* allocateBlock(std::size_t size) {
   if (size == 0) size = 1;
-  if (!kPooling || size > kMaxPooledBlock) return ::operator new(size);
+  if (!kBlockPooling || size > kMaxPooledBlock) return ::operator new(size);
   const std::size_t c = classOf(size);
   {
     Pools& p = pools();
@@ -66,7 +52,7 @@ void* allocateBlock(std::size_t size) {
 void freeBlock(void* block, std::size_t size) noexcept {
   if (!block) return;
   if (size == 0) size = 1;
-  if (!kPooling || size > kMaxPooledBlock) {
+  if (!kBlockPooling || size > kMaxPooledBlock) {
     ::operator delete(block);
     return;
   }

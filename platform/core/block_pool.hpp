@@ -14,6 +14,20 @@ namespace plat::detail {
 
 constexpr std::size_t kMaxPooledBlock = 2048;
 
+// Under the address sanitizer every block comes from the heap and goes back
+// to it, so that a frame used after it was freed is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kBlockPooling = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kBlockPooling = false;
+#else
+inline constexpr bool kBlockPooling = true;
+#endif
+#else
+inline constexpr bool kBlockPooling = true;
+#endif
+
 void* allocateBlock(std::size_t size);
 // `size` is the size the block was allocated with.
 void freeBlock(void* block, std::size_t size) noexcept;

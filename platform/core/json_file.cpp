@@ -51,6 +51,14 @@ std::string jsonFileErrorMessage(const std::filesystem::path& file, JsonFileErro
   return message;
 }
 
+std::optional<nlohmann::json> readJsonDocument(const std::filesystem::path& file, std::string* error) {
+  JsonFileError why = JsonFileError::None;
+  auto doc = readJsonFile(file, &why);
+  if (!doc && error)
+    *error = file.string() + (why == JsonFileError::Unreadable ? ": cannot be read" : ": not valid JSON");
+  return doc;
+}
+
 std::optional<nlohmann::json> readJsonObjectFile(const std::filesystem::path& file, std::string* error) {
   JsonFileError why = JsonFileError::None;
   std::string detail;

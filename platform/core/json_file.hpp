@@ -22,6 +22,10 @@ std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, Js
 // "<file>: cannot be read" or "<file>: not valid JSON (<detail>)".
 std::string jsonFileErrorMessage(const std::filesystem::path& file, JsonFileError why, std::string_view detail = {});
 
+// The same with `error` set to "<file>: cannot be read" or "<file>: not
+// valid JSON".
+std::optional<nlohmann::json> readJsonDocument(const std::filesystem::path& file, std::string* error);
+
 // A data file whose top level must be a JSON object: the object, or nullopt
 // with `error` set to one of the messages above or to "<file>: expected a
 // JSON object".

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/app.hpp"
+#include "platform/core/json_file.hpp"
 #include "platform/core/resources.hpp"
 #include "platform/render/affine.hpp"
 #include "platform/render/font.hpp"
@@ -13,23 +14,15 @@
 #include "platform/render/renderer.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/space/camera.hpp"
-#include "platform/storage/file_system.hpp"
 
 namespace plat {
 
 namespace {
 
 bool readJson(const std::filesystem::path& file, nlohmann::json& out, std::string& error) {
-  std::optional<std::string> text = storage::readTextFile(file);
-  if (!text) {
-    error = file.string() + ": cannot be read";
-    return false;
-  }
-  out = nlohmann::json::parse(*text, nullptr, false);
-  if (out.is_discarded()) {
-    error = file.string() + ": not valid JSON";
-    return false;
-  }
+  std::optional<nlohmann::json> doc = readJsonDocument(file, &error);
+  if (!doc) return false;
+  out = std::move(*doc);
   return true;
 }
 

@@ -39,8 +39,6 @@ class Graphic : public Behaviour {
 
  protected:
   Graphic() { setKindTag(&kKind); }
-  // colour x the material's "_Color", with the material's texture settings.
-  void resolveMaterial(UiItem& item, DrawList& list) const;
 };
 
 }  // namespace plat

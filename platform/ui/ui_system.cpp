@@ -292,23 +292,7 @@ void UiSystem::contribute(DrawList& list, std::span<Camera* const> cameras) {
           list.pin(cr->mesh());
           const Bounds& b = cr->mesh()->bounds();
           item.rect = {b.center.x - b.extents.x, b.center.y - b.extents.y, b.extents.x * 2, b.extents.y * 2};
-          std::shared_ptr<Material> mat = cr->material(0);
-          Color tint = cr->color();
-          DrawMaterial& dm = item.material;
-          dm.shader = ShaderKind::Ui;
-          dm.color = tint;
-          if (mat) {
-            list.pin(mat);
-            dm.material = mat.get();
-            dm.shader = mat->shaderKind();
-            Color mc = mat->mainColor();
-            dm.color = {mc.r * tint.r, mc.g * tint.g, mc.b * tint.b, mc.a * tint.a};
-            dm.texture = mat->mainTexture().get();
-            list.pin(mat->mainTexture());
-            dm.uvOffset = mat->mainTextureOffset();
-            dm.uvScale = mat->mainTextureScale();
-            dm.fill = mat->fill();
-          }
+          resolveMaterial(cr->material(0), cr->color(), ShaderKind::Ui, item.material, list);
         }
       }
     };

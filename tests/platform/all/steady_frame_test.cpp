@@ -11,6 +11,7 @@
 #include "platform/all/register_platform.hpp"
 #include "platform/anim/anim_assets.hpp"
 #include "platform/anim/animator.hpp"
+#include "platform/core/block_pool.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/routine.hpp"
@@ -113,6 +114,7 @@ TEST_F(SteadyFrame, NothingIsAllocatedOnceTheSceneHasRunItsCycles) {
   struct Case {
     const char* what;
     std::function<void(Engine&)> build;
+    bool startsRoutines = false;  // their memory is reused only when blocks are pooled
   } cases[] = {
       {"cameras drawn in depth order, not in the order they were enabled",
        [](Engine& e) {
@@ -150,7 +152,8 @@ TEST_F(SteadyFrame, NothingIsAllocatedOnceTheSceneHasRunItsCycles) {
          std::string error;
          e.createObject("Spawner").addComponent<Spawner>()->spark = loadTemplateFile("spark", &error);
          ASSERT_TRUE(error.empty()) << error;
-       }},
+       },
+       true},
       {"an object looked up by name every frame",
        [](Engine& e) {
          GameObject& parent = e.createObject("Parent");
@@ -160,6 +163,8 @@ TEST_F(SteadyFrame, NothingIsAllocatedOnceTheSceneHasRunItsCycles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // Under the address sanitizer routine frames come from the heap each time.
+    if (c.startsRoutines && !detail::kBlockPooling) continue;
     useScratchAssets();
     c.build(engine());
     step(120);  // two seconds: every cycle above has come round a few times
