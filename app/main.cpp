@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "platform/backend/headless/screenshot.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/storage/folder_lock.hpp"
 #include "platform/storage/paths.hpp"
 #include "shell/register_types.hpp"
 #ifdef TENRING_HAVE_SDL
@@ -90,6 +92,14 @@ int main(int argc, char** argv) {
     options.configDir = plat::storage::defaultConfigDir();
   }
   options.seed = seed;
+
+  // One game (or save tool) per data folder: two would tear each other's saves.
+  std::string lockError;
+  std::optional<plat::storage::FolderLock> folderLock = plat::storage::FolderLock::acquire(options.dataDir, &lockError);
+  if (!folderLock) {
+    std::fprintf(stderr, "tenring: %s\n", lockError.c_str());
+    return 1;
+  }
 
   registerAllTypes();
   plat::Engine engine(options);

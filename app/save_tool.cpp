@@ -74,8 +74,8 @@ std::string describe(const SaveFileError& e) {
   switch (e.fault) {
     case SaveFileFault::Missing: return "missing";
     case SaveFileFault::Foreign: return "not a profile: " + e.message;
-    case SaveFileFault::NoCipher: return "cannot be read: " + e.message;
-    case SaveFileFault::Unreadable: return "cannot be read: " + e.message;
+    case SaveFileFault::NoCipher: return "unreadable: " + e.message;
+    case SaveFileFault::Unreadable: return "unreadable: " + e.message;
     default: return "damaged: " + e.message;
   }
 }
@@ -129,7 +129,9 @@ int SaveCheck(std::ostream& out, std::ostream& err) {
       continue;
     }
     loads[i] = true;
-    out << "loads; written " << plat::clock::isoText(l.file->writeTime) << ", " << summary(*l.user) << "\n";
+    out << "loads; written " << plat::clock::isoText(l.file->writeTime) << ", " << summary(*l.user);
+    if (i == 2) out << " (left by an interrupted save)";
+    out << "\n";
   }
   auto shipped = TqFileManager::DecryptAndDeserializeResource<TqFileData>(kProfile);
   out << "shipped default: ";
@@ -142,10 +144,13 @@ int SaveCheck(std::ostream& out, std::ostream& err) {
     out << "The game loads the current file.\n";
     return 0;
   }
-  if (loads[1]) {
+  if (loads[2]) {
+    err << "tenring save check: the current file does not load; the game recovers the copy of the interrupted "
+           "save and makes it the current file\n";
+  } else if (loads[1]) {
     err << "tenring save check: the current file does not load; the game falls back to the backup\n";
   } else {
-    err << "tenring save check: neither the current file nor the backup loads; the game starts from the "
+    err << "tenring save check: none of the current file, the copy and the backup loads; the game starts from the "
            "shipped default profile\n";
   }
   return 1;

@@ -5,6 +5,17 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 
+namespace {
+
+// The smoothed frame time, but nothing at all while the game is paused: the
+// smoothed value only fades out over several frames after the time scale
+// drops to 0.
+float GameTimeStep(const plat::Engine& e) {
+  return e.timeScale() == 0 ? 0.f : e.smoothDeltaTime();
+}
+
+}  // namespace
+
 TqAnimation* TqAnimation::countOn(plat::GameObject& obj, bool overwrite) {
   if (overwrite) {
     // An animator that has ended is on its way out, even in its own finish
@@ -157,7 +168,7 @@ void TqAnimation::update() {
   const float real = e.realtimeSinceStartup();
   realDeltaTime = real - oldRealTime;
   oldRealTime = real;
-  if (animState == AnimState::play) curTime += (isRealTimeAnim ? realDeltaTime : e.smoothDeltaTime()) * speed;
+  if (animState == AnimState::play) curTime += (isRealTimeAnim ? realDeltaTime : GameTimeStep(e)) * speed;
   switch (animType) {
     case AnimType::counting:
       if (curTime > intervalDuration) {

@@ -4,8 +4,9 @@
 // callbacks, then removes itself. The general facility for doing things over
 // time or after a delay.
 //
-// Clocks: game time (the engine's smoothed frame time, which stands still
-// while the game is paused) or real time. At most one step is reported per
+// Clocks: game time (the engine's smoothed frame time; no time at all while
+// the time scale is 0, so a game-time wait stands still from the first
+// paused frame) or real time. At most one step is reported per
 // frame, so with frames longer than a step the count takes longer than its
 // duration; the last step reports exactly the end value and the finish
 // follows in the same frame. The animator also goes away without raising

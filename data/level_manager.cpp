@@ -14,12 +14,16 @@ void LevelManager::Load(const std::string& name, std::function<void()> callback)
 
 plat::Routine LevelManager::LoadRoutine(std::string name, std::function<void()> callback) {
   plat::Engine& engine = plat::Engine::current();
-  auto load = engine.scenes().loadAsync(name, plat::LoadMode::Single, false);
-  if (load) {
+  if (auto load = engine.scenes().loadAsync(name, plat::LoadMode::Single, false)) {
     while (load->progress() < 0.9f && !load->isDone()) co_await plat::NextFrame{};
     load->setAllowActivation(true);
     while (!load->isDone()) co_await plat::NextFrame{};
-    if (load->error().empty() && callback) callback();
+  } else {
+    // An unknown scene: the request ends at once, but the caller still hears
+    // of it after Load has returned, as it does of a load that went through.
+    co_await plat::NextFrame{};
   }
+  // Once the load has ended, whether the scene came or not.
+  if (callback) callback();
   engine.destroy(gameObject());
 }

@@ -11,9 +11,10 @@
 
 class LevelManager : public plat::Behaviour {
  public:
-  // Starts the load of scene `name`; `callback` (may be empty) runs once the
-  // scene is loaded. An unknown scene calls nothing back and the loader
-  // object just goes away.
+  // Starts the load of scene `name`; `callback` (may be empty) runs once,
+  // in a later frame, when the load has ended: the scene is loaded, or it
+  // could not be (an unknown name, a scene that does not build), and the
+  // scenes stay as they were. The loader object then goes away.
   static void Load(const std::string& name, std::function<void()> callback);
 
  private:

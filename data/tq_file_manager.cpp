@@ -64,6 +64,22 @@ TqFileBody bodyOf(const TqFileManager::FilePtr& file) {
   return file ? file->fileBody : TqFileBody{};
 }
 
+// A read that also refuses a whole file holding the wrong thing.
+SaveFileResult<TqFileManager::FilePtr> checked(SaveFileResult<TqFileManager::FilePtr> file,
+                                               const TqFileManager::BodyCheck& accept, const std::string& where) {
+  if (file && (!HasBody((*file)->fileBody) || (accept && !accept(**file))))
+    return SaveFileError{SaveFileFault::Foreign, where + " holds no profile"};
+  return file;
+}
+
+// The aside name of a damaged current file that a recovered copy replaces.
+std::filesystem::path damagedAside(const std::filesystem::path& current) {
+  std::string stamp = plat::clock::isoText(plat::clock::nowLocal()).substr(0, 19);
+  for (char& c : stamp)
+    if (c == ':') c = '-';
+  return current.string() + ".damaged-" + stamp;
+}
+
 }  // namespace
 
 std::string TqFileManager::internalPath() {
@@ -148,10 +164,26 @@ TqFileManager::WriteError TqFileManager::writeTqFileData(const std::filesystem::
 }
 
 TqFileManager::FilePtr TqFileManager::getFileData(std::string_view path) {
+  return getFileData(path, nullptr);
+}
+
+TqFileManager::FilePtr TqFileManager::getFileData(std::string_view path, const BodyCheck& accept) {
   if (FilePtr cached = GetTqFileData(path)) return cached;
-  auto file = readTqFileData(currentFilePath(path));
-  if (!file) file = readTqFileData(backupFilePath(path));
-  if (!file) file = DecryptAndDeserializeResource<TqFileData>(path);
+  const auto current = currentFilePath(path);
+  const auto copy = copyFilePath(path);
+  auto file = checked(readTqFileData(current), accept, current.string());
+  if (!file) {
+    file = checked(readTqFileData(copy), accept, copy.string());
+    if (file) {
+      // Finish the interrupted save. A failed rename leaves the copy where
+      // it is, still found by the next load; the profile is in the cache.
+      auto& fs = files();
+      if (fs.exists(current)) fs.rename(current, damagedAside(current));
+      fs.rename(copy, current);
+    }
+  }
+  if (!file) file = checked(readTqFileData(backupFilePath(path)), accept, backupFilePath(path).string());
+  if (!file) file = checked(DecryptAndDeserializeResource<TqFileData>(path), accept, "the shipped default");
   return loaded(path, std::move(file));
 }
 
@@ -191,10 +223,18 @@ TqFileManager::WriteError TqFileManager::writeCacheFileChecked(std::string_view 
   std::string why;
   // The copy reaches the disk before anything else is touched, so until the
   // renames the current file stays as it was.
-  if (!fs.createDirectories(internalPath(), &why) || !fs.writeAll(copy, bytes, &why))
+  if (!fs.createDirectories(internalPath(), &why)) return SaveFileError{SaveFileFault::Unreadable, why};
+  if (!fs.writeAll(copy, bytes, &why)) {
+    // A part of a file must never be taken for a profile.
+    fs.remove(copy);
     return SaveFileError{SaveFileFault::Unreadable, why};
-  fs.remove(backup);
-  fs.rename(current, backup);
+  }
+  // Without a current file (an earlier save stopped between its renames)
+  // the backup is the only whole previous profile: keep it.
+  if (fs.exists(current)) {
+    fs.remove(backup);
+    fs.rename(current, backup);
+  }
   if (!fs.rename(copy, current, &why)) return SaveFileError{SaveFileFault::Unreadable, why};
   return std::nullopt;
 }

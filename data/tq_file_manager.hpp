@@ -8,7 +8,8 @@
 // For a file named N in internalPath():
 //   N.bytes         the current file
 //   N_backup.bytes  the previous file
-//   N_copy.bytes    the file being written (never read)
+//   N_copy.bytes    the file being written; read only when the current file
+//                   does not load (an interrupted save's new contents)
 //   resource "data/" + N (TqConst.resourceFileDataPath): the shipped default
 //
 // State is held per engine (the cache and the settings below start afresh
@@ -16,10 +17,11 @@
 // operations run on the main thread and complete before they return.
 //
 // Failures: the operations the game uses never fail loudly. Loading falls
-// back from the current file to the backup to the shipped default and
-// gives null when none can be read; saving gives up quietly. Loading never
-// changes or removes a file, whatever it holds. The operations named "failures
-// reach the caller" return a SaveFileError instead.
+// back from the current file to the copy, the backup and the shipped
+// default and gives null when none can be read; saving gives up quietly.
+// Loading removes nothing; the one file it changes is a copy it recovered
+// (see getFileData). The operations named "failures reach the caller"
+// return a SaveFileError instead.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -64,17 +66,30 @@ class TqFileManager {
   using ResourceReader = std::function<std::optional<plat::Bytes>(const std::string& resourcePath)>;
   static void useResources(ResourceReader reader);
 
-  // The body of getFileData(path) when it is a T, else null. DataClass
-  // loads the profile with T = UserData and path "userData".
+  // Which loaded files count as whole: a file that decrypts and parses but
+  // fails the check is taken as damaged and the next source is tried.
+  using BodyCheck = std::function<bool(const TqFileData&)>;
+
+  // The body of getFileData(path) when it is a T, else null; a stored file
+  // whose body is not a T counts as damaged. DataClass loads the profile
+  // with T = UserData and path "userData".
   template <class T>
   static std::shared_ptr<T> readFileBodyT(std::string_view path) {
-    FilePtr file = getFileData(path);
+    FilePtr file = getFileData(path, [](const TqFileData& f) { return f.FileBodyAs<T>() != nullptr; });
     return file ? file->FileBodyAs<T>() : nullptr;
   }
-  // The cached entry; otherwise the first of the current file, the backup
-  // and the shipped default that can be read, with readTime set to now and
-  // put in the cache. Null when none can be read.
+  // The cached entry; otherwise the first that can be read of the current
+  // file, the copy, the backup and the shipped default, with readTime set to
+  // now and put in the cache. Null when none can be read. A file without a
+  // body, or failing `accept`, counts as damaged.
+  //
+  // The copy is read only when the current file does not load: a copy that
+  // loads whole was flushed before the interrupted save renamed anything,
+  // so it is newer than the backup. It is then made the current file (a
+  // damaged current file is first moved aside as N.bytes.damaged-<time>),
+  // so that the next save cannot overwrite the only whole file.
   static FilePtr getFileData(std::string_view path);
+  static FilePtr getFileData(std::string_view path, const BodyCheck& accept);
   static FilePtr readFile(std::string_view path) { return getFileData(path); }
   static TqFileBody readFileBody(std::string_view path);
 
@@ -86,16 +101,20 @@ class TqFileManager {
   static TqFileBody readOriginalFileBody(std::string_view path);
 
   // Saves the cached entry with the three-file protocol: set writeTime;
-  // write the copy file, flushed to the disk (on failure stop, nothing else
-  // changes); remove the backup; rename the current file to the backup;
+  // write the copy file, flushed to the disk (on failure remove what was
+  // written of it and stop: nothing else changes); when a current file
+  // exists, remove the backup and rename the current file to the backup;
   // rename the copy to the current file (each rename made durable, failures
-  // of these three ignored). At every step the current file or, between
-  // the renames, the backup holds the previous or the new contents whole.
+  // of these three ignored). The backup is removed only when a current file
+  // is there to take its place, so at every step a whole profile, the
+  // previous or the new one, is in the current file, the backup or a
+  // complete copy, and getFileData finds it.
   // Does nothing when `path` is not cached.
   static void writeCacheFile(std::string_view path);
   // The same, reporting what failed: Missing when `path` is not cached, the
   // fault of the copy write, or Unreadable when the copy could not be put
-  // in place (the backup then holds the previous contents).
+  // in place (the copy then holds the new contents and the backup or the
+  // current file the previous ones).
   static WriteError writeCacheFileChecked(std::string_view path);
   // Sets the cached entry's writeTime and replaces the current file (no
   // backup rotation); does nothing when not cached.

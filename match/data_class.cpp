@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <compare>
 
 #include "data/app_data.hpp"
 #include "data/boost_static.hpp"
@@ -330,9 +331,10 @@ bool DataClass::WinLoseCondition() {
     case 0: {
       const SeasonStatic* season = gameData.currentSeasonStatic.get();
       if (!season) return false;
-      return gameData.GetTotalScore() >= static_cast<float>(season->GetTargetScore(userData->GetRecentStageNum()));
+      const float target = static_cast<float>(season->GetTargetScore(userData->GetRecentStageNum()));
+      return ScoreboardData::CompareTotals(gameData.GetTotalScore(), target) >= 0;
     }
-    case 1: return gameData.GetTotalScore() > 0;
+    case 1: return ScoreboardData::CompareTotals(gameData.GetTotalScore(), 0) > 0;
     default: return false;
   }
 }
@@ -349,8 +351,8 @@ int32_t DataClass::FinalRankCondition() {
     if (boards[i].shotCount < 0) continue;
     const float total = boards[i].GetTotalScore();
     // On a tie the one who shot last goes out.
-    if (total < candidateTotal ||
-        (total == candidateTotal && boards[i].lastShotTime > boards[candidate].lastShotTime)) {
+    const std::strong_ordering order = ScoreboardData::CompareTotals(total, candidateTotal);
+    if (order < 0 || (order == 0 && boards[i].lastShotTime > boards[candidate].lastShotTime)) {
       candidate = i;
       candidateTotal = total;
     }
@@ -364,9 +366,9 @@ int32_t DataClass::FinalRankCondition() {
 int32_t DataClass::VSRankCondition() {
   std::vector<ScoreboardData>& boards = gameData.scoreboardList;
   if (boards.size() < 2) return 2;
-  const float player = boards[0].GetTotalScore();
-  const float rival = boards[1].GetTotalScore();
-  if (player != rival) return player > rival ? 1 : 2;
+  const std::strong_ordering order =
+      ScoreboardData::CompareTotals(boards[0].GetTotalScore(), boards[1].GetTotalScore());
+  if (order != 0) return order > 0 ? 1 : 2;
   if (gameData.isShootOffMode) return 0;
   boards[0].StackCurrentScore();
   boards[1].StackCurrentScore();
@@ -425,12 +427,12 @@ void DataClass::GameQualifyEnd() {
   if (stage && season) {
     const float target = static_cast<float>(season->GetTargetScore(stageNum));
     const float total = gameData.GetTotalScore();
-    if (total > stage->maxScore) {
+    if (ScoreboardData::CompareTotals(total, stage->maxScore) > 0) {
       stage->maxScore = total;
       gameData.lastGameBreakRecord = true;
       ReportLeaderboardScore();
     }
-    if (total >= target) {
+    if (ScoreboardData::CompareTotals(total, target) >= 0) {
       userData->AddCost(TqCostType::coin, season->clearReward.amount);
       if (stageNum % 10 <= 7) UnlockStage(stageNum + 1);
     }
@@ -447,7 +449,7 @@ void DataClass::GameBonusEnd() {
   const int32_t stageNum = userData->GetRecentStageNum();
   if (StageData* stage = gameData.currentStageData.get()) {
     const float total = gameData.GetTotalScore();
-    if (total > stage->maxScore) {
+    if (ScoreboardData::CompareTotals(total, stage->maxScore) > 0) {
       stage->maxScore = total;
       gameData.lastGameBreakRecord = true;
     }
@@ -469,8 +471,8 @@ void DataClass::GameFinalEnd() {
     SaveUserData();
     return;
   }
-  if (gameData.GetTotalScore() > stage->maxScore) {
-    stage->maxScore = gameData.GetTotalScore();
+  if (const float total = gameData.GetTotalScore(); ScoreboardData::CompareTotals(total, stage->maxScore) > 0) {
+    stage->maxScore = total;
     gameData.lastGameBreakRecord = true;
     ReportLeaderboardScore();
   }
@@ -537,7 +539,7 @@ void DataClass::GameVSEnd() {
   gameData.isVSReady = false;
   gameData.gameState = GameData::GameState::Result;
   const std::vector<ScoreboardData>& boards = gameData.scoreboardList;
-  if (boards.size() >= 2 && boards[0].GetTotalScore() > boards[1].GetTotalScore()) {
+  if (boards.size() >= 2 && ScoreboardData::CompareTotals(boards[0].GetTotalScore(), boards[1].GetTotalScore()) > 0) {
     const TqCost reward = GetCurrentMatchReward();
     userData->AddCost(reward);
     if (!gameData.isRandomBattleMode) {
@@ -607,8 +609,9 @@ void DataClass::CheckMissionClear() {
         cleared = gameData.GetSpedScoreCount(static_cast<float>(mission.missionValue)) >= mission.missionValue2;
         break;
       case MissionData::MissionType::TargetScore:
-        cleared = gameData.currentShotCount >= (air ? qualifyAirShots : qualifyShotgunShots) &&
-                  gameData.GetTotalScore() == static_cast<float>(mission.missionValue);
+        cleared =
+            gameData.currentShotCount >= (air ? qualifyAirShots : qualifyShotgunShots) &&
+            ScoreboardData::CompareTotals(gameData.GetTotalScore(), static_cast<float>(mission.missionValue)) == 0;
         break;
       case MissionData::MissionType::ContinueShot:
         cleared = gameData.GetContinuedSpecScoreCount(1) >= mission.missionValue;
@@ -639,7 +642,8 @@ void DataClass::TryUnlockFinalStageInPhase() {
   const StageList& stages = seasonData->stageList;
   const int32_t stars = StageData::GetTotalStarInMatch(&stages, phase);
   const bool bonusReached = static_cast<int32_t>(stages.size()) >= base + 9 && stages[base + 8] &&
-                            stages[base + 8]->maxScore >= static_cast<float>(season->GetTargetScore(base + 8));
+                            ScoreboardData::CompareTotals(stages[base + 8]->maxScore,
+                                                          static_cast<float>(season->GetTargetScore(base + 8))) >= 0;
   if (phase < 0 || static_cast<size_t>(phase) >= season->finalStarLimit.size()) return;
   if (stars >= season->finalStarLimit[phase] && bonusReached) UnlockStage(base + 9);
 }
@@ -647,9 +651,12 @@ void DataClass::TryUnlockFinalStageInPhase() {
 void DataClass::ReportLeaderboardScore() {
   const DisciplineIds* ids = IdsOf(gameData.selectedGameMode);
   if (!ids) return;
-  float value = SeasonData::GetTotalScore(userData->GetSeasonData(gameData.selectedGameMode));
-  if (IsAirDiscipline(gameData.selectedGameMode)) value *= 10;
-  ReportScore(static_cast<int64_t>(value), ids->totalScore);
+  const float value = SeasonData::GetTotalScore(userData->GetSeasonData(gameData.selectedGameMode));
+  // Air totals are reported in tenths, as they read (a sum that reads 40.2
+  // may be 40.1999969 in floats); clay totals are whole.
+  ReportScore(
+      IsAirDiscipline(gameData.selectedGameMode) ? ScoreboardData::TotalUnits(value) : static_cast<int64_t>(value),
+      ids->totalScore);
 }
 
 void DataClass::UpdateDiffToPDTTime() {

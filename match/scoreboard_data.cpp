@@ -59,6 +59,15 @@ float ScoreboardData::GetTotalScore(int32_t type) const {
   return rounded + storedScore;
 }
 
+int64_t ScoreboardData::TotalUnits(float total) {
+  if (!std::isfinite(total)) return 0;
+  return std::llround(static_cast<double>(total) * totalUnitsPerPoint);
+}
+
+std::strong_ordering ScoreboardData::CompareTotals(float a, float b) {
+  return TotalUnits(a) <=> TotalUnits(b);
+}
+
 void ScoreboardData::StackCurrentScore() {
   shotCount = 0;
   storedScore = GetTotalScore();

@@ -13,6 +13,7 @@
 //
 // A discipline outside the three counts every shot as 0 and has no perfect
 // shots.
+#include <compare>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +54,15 @@ class ScoreboardData {
   // "airgunVS" or "shotgunVS" only the first six shots count.
   float GetTotalScore() const;
   float GetTotalScore(int32_t type) const;
+
+  // Totals are shown with one decimal, and every rule that compares a total
+  // (with another total, a target or a record) decides as the player reads
+  // them: in whole tenths. Two totals that read the same are level even when
+  // their float sums differ in the last bits (20.3 + 19.9 and 20.2 + 20.0
+  // both read 40.2). The stored values keep their float sums.
+  static constexpr int32_t totalUnitsPerPoint = 10;
+  static int64_t TotalUnits(float total);
+  static std::strong_ordering CompareTotals(float a, float b);
 
   // Folds this round into storedScore and starts an empty round (count 0).
   void StackCurrentScore();

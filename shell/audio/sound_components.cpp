@@ -10,6 +10,7 @@
 namespace {
 struct Shared {
   float popTime = 0;
+  bool popped = false;  // popTime holds a pop; the first pop waits for nothing
 };
 Shared& sharedPops() {
   return plat::Engine::current().local<Shared>();
@@ -25,15 +26,16 @@ float TqSoundPopDelay::popTime() {
 }
 void TqSoundPopDelay::popTime(float value) {
   sharedPops().popTime = value;
+  sharedPops().popped = true;
 }
 
 void TqSoundPopDelay::onEnable() {
   const float now = plat::Engine::current().time();
-  // The shared time starts at 0, so nothing pops during the first
-  // delayTime seconds either.
-  if (now - sharedPops().popTime < delayTime) return;
-  TqUtility::soundPopAtOrigin(soundName);
-  popTime(now);
+  const Shared& shared = sharedPops();
+  if (shared.popped && now - shared.popTime < delayTime) return;
+  // Only a pop that sounded holds the others back: one refused (mute
+  // window, effects off, unknown name, group limit) leaves the time alone.
+  if (TqUtility::SoundPopAtOrigin(soundName)) popTime(now);
 }
 
 void TqAnimToSound::SoundPop(const std::string& soundName) {

@@ -20,12 +20,14 @@ class TqSoundPop : public plat::Behaviour {
 };
 
 // Pops `soundName` when enabled unless any TqSoundPopDelay popped less than
-// `delayTime` seconds of game time ago.
+// `delayTime` seconds of game time ago. Only pops that sounded count, and
+// the first one of all waits for nothing.
 class TqSoundPopDelay : public plat::Behaviour {
  public:
   std::string soundName;
   float delayTime = 0;
-  // Game time of the last pop of any instance (shared by all).
+  // Game time of the last pop of any instance (shared by all); 0 before the
+  // first. Setting it counts as a pop at that time.
   static float popTime();
   static void popTime(float value);
   void onEnable() override;

@@ -126,7 +126,49 @@ TEST_F(CountAnimator, WaitsFollowTheirClockThroughAPause) {
     step(30, 0.1f);
     EXPECT_EQ(finishes == 1, c.wantDuringPause) << c.what;
     engine().setTimeScale(1);
-    step(12, 0.1f);
+    step(10, 0.1f);
+    if (!c.wantDuringPause) EXPECT_EQ(finishes, 0) << c.what << ": the whole second is left after the pause";
+    step(10, 0.1f);
+    EXPECT_EQ(finishes, 1) << c.what;
+  }
+}
+
+// The smoothed frame time fades out over several frames after a pause
+// begins; a game-time animator must not gain that time.
+TEST_F(CountAnimator, GameTimeStandsStillFromTheFirstPausedFrame) {
+  struct Case {
+    const char* what;
+    bool count;  // a count of 5 steps, else a wait
+    bool realTime;
+    bool endsDuringPause;
+  };
+  const Case cases[] = {
+      {"game-time wait", false, false, false},
+      {"game-time count", true, false, false},
+      {"real-time wait", false, true, true},
+      {"real-time count", true, true, true},
+  };
+  for (const Case& c : cases) {
+    finishes = 0;
+    reports.clear();
+    engine().setTimeScale(1);
+    step(3, 0.1f);
+    GameObject& g = make("timed");
+    TqAnimation* a = c.count ? TqAnimation::AddCountAnim(g, 0, 5, 5, 0.5f, false, onInt(), onFinish(), c.realTime)
+                             : TqAnimation::AddWaitAnim(g, 0.5f, onFinish(), c.realTime);
+    step(4, 0.1f);  // 0.4 s of the 0.5 s
+    ASSERT_EQ(finishes, 0) << c.what;
+    const float before = a->curTime;
+    const size_t reported = reports.size();
+    engine().setTimeScale(0);
+    step(10, 0.1f);
+    EXPECT_EQ(finishes == 1, c.endsDuringPause) << c.what;
+    if (!c.endsDuringPause) {
+      EXPECT_EQ(a->curTime, before) << c.what;
+      EXPECT_EQ(reports.size(), reported) << c.what;
+    }
+    engine().setTimeScale(1);
+    step(20, 0.1f);
     EXPECT_EQ(finishes, 1) << c.what;
   }
 }

@@ -113,6 +113,79 @@ TEST_F(FinalTest, TiesGoAgainstWhoShotLast) {
   }
 }
 
+// Two rounds that read 20.3 + 19.9 and 20.2 + 20.0: both totals read 40.2,
+// though their float sums differ (40.1999969 and 40.2000008). They are level,
+// so the tie-break by the last shot decides, whichever of the two the player
+// shot.
+TEST_F(FinalTest, TotalsThatReadTheSameAreLevel) {
+  using Rounds = std::vector<std::vector<float>>;
+  const Rounds low = {{10.2f, 10.1f}, {9.9f, 10.f}};   // 20.3, then 19.9
+  const Rounds high = {{10.1f, 10.1f}, {10.f, 10.f}};  // 20.2, then 20.0
+  ASSERT_NE((10.2f + 10.1f) + (9.9f + 10.f), (10.1f + 10.1f) + (10.f + 10.f)) << "the float sums differ";
+  struct Case {
+    const char* name;
+    Rounds player, rival;  // rival 4's first two rounds
+    bool rivalShootsFirst;
+    std::vector<int32_t> results;
+    int32_t outInRoundTwo;  // the board eliminated after the second round
+  };
+  const Case cases[] = {
+      {"player 20.3 + 19.9, rival shot later", low, high, false, {0, 0, 2}, 4},
+      {"player 20.3 + 19.9, rival shot earlier", low, high, true, {0, 2}, 0},
+      {"player 20.2 + 20.0, rival shot later", high, low, false, {0, 0, 2}, 4},
+      {"player 20.2 + 20.0, rival shot earlier", high, low, true, {0, 2}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rebuild();
+    SelectStage(TqGameMode::AirGun, 0, 9);
+    // Rivals 1 to 3 stay ahead, rival 5 goes out after the first round;
+    // from the third round on the player falls behind everyone.
+    auto player = [&](int32_t round, int32_t slot) { return round < 2 ? c.player[round][slot] : 5.f; };
+    auto rivals = [&](int32_t rival, int32_t round, int32_t slot) {
+      if (rival == 4) return round < 2 ? c.rival[round][slot] : 10.f;
+      return rival == 5 ? 5.f : 10.5f;
+    };
+    auto order = [&](int32_t rival, int32_t) { return c.rivalShootsFirst && rival == 4; };
+    EXPECT_EQ(PlayFinal(player, rivals, order), c.results);
+    EXPECT_EQ(game().scoreboardList[c.outInRoundTwo].shotCount, -1);
+    // The record is the total as it reads: 40.2, or 50.2 after a third round
+    // of two 5.0 shots; the leaderboard takes it in tenths.
+    const int64_t tenths = c.results.size() == 2 ? 402 : 502;
+    EXPECT_EQ(services().ScoreOf(id::leaderboard_air_rifle_score), tenths);
+  }
+}
+
+TEST_F(FinalTest, ARecordThatReadsTheSameIsNotBroken) {
+  struct Case {
+    const char* name;
+    float record;
+    float first, second;  // the player's two shots of each round
+  };
+  const Case cases[] = {
+      // The player reaches 40.2 as 20.2 + 20.0 against a stored 20.3 + 19.9,
+      // and the other way round.
+      {"40.2000008 against 40.1999969", 20.3f + 19.9f, 10.1f, 10.f},
+      {"40.1999969 against 40.2000008", 20.2f + 20.f, 10.2f, 9.9f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rebuild();
+    StageData& stage = SelectStage(TqGameMode::AirGun, 0, 9);
+    stage.maxScore = c.record;
+    // Round one: first + 10.1 (20.2 or 20.3); round two: second + 10.0
+    // (20.0 or 19.9); then everyone else stays ahead and the player is out.
+    auto player = [&](int32_t round, int32_t slot) {
+      if (round == 0) return slot == 0 ? c.first : 10.1f;
+      return slot == 0 ? c.second : 10.f;
+    };
+    EXPECT_EQ(PlayFinal(player, RivalsAbove(4)), (std::vector<int32_t>{0, 2}));
+    EXPECT_FALSE(game().lastGameBreakRecord);
+    EXPECT_EQ(stage.maxScore, c.record) << "the stored record is kept as it was";
+    EXPECT_EQ(services().ScoreOf(id::leaderboard_air_rifle_score), -1) << "no record, no report";
+  }
+}
+
 TEST_F(FinalTest, ShotgunRoundsOfTwoDoubles) {
   SelectStage(TqGameMode::ShotGun, 0, 9);
   // Rival i hits 4 - i clays a round (values of 2 count as one hit in a

@@ -3,6 +3,7 @@
 // final rank.
 #include <gtest/gtest.h>
 
+#include <compare>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,25 @@ TEST_F(ScoreRecordsTest, DecimalTotalsKeepOneDecimal) {
   EXPECT_EQ(board.GetTotalScore(), 101.f);
   ScoreboardData other = BoardOf(TqGameMode::AirGun, 1, {10.04f, 10.04f});
   EXPECT_EQ(other.GetTotalScore(), 20.1f);
+}
+
+TEST_F(ScoreRecordsTest, TotalsCompareAsTheyRead) {
+  struct Case {
+    float a, b;
+    std::strong_ordering order;
+  };
+  const Case cases[] = {
+      {20.3f + 19.9f, 20.2f + 20.f, std::strong_ordering::equal},  // 40.1999969 and 40.2000008
+      {20.2f + 20.f, 20.3f + 19.9f, std::strong_ordering::equal},
+      {40.3f, 20.2f + 20.f, std::strong_ordering::greater},
+      {40.1f, 20.3f + 19.9f, std::strong_ordering::less},
+      {101.00001f, 101.f, std::strong_ordering::equal},  // ten shots of 10.1
+      {12.f, 11.f, std::strong_ordering::greater},
+      {0.f, 0.f, std::strong_ordering::equal},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ScoreboardData::CompareTotals(c.a, c.b), c.order) << c.a << " against " << c.b;
+  EXPECT_EQ(ScoreboardData::TotalUnits(20.3f + 19.9f), 402);
+  EXPECT_EQ(ScoreboardData::TotalUnits(0.1f * 3), 3);
 }
 
 TEST_F(ScoreRecordsTest, FoldingRoundsAccumulates) {

@@ -119,6 +119,49 @@ TEST_F(VSTest, ShootOffComparesStoredScorePlusShootOffShots) {
   EXPECT_EQ(hub().VSRankCondition(), 1);
 }
 
+// A shoot-off round on top of stored totals that differ: 20.3 + 19.9 and
+// 20.2 + 20.0 both read 40.2, and the rank test and the payout take them as
+// level though their float sums differ.
+TEST_F(VSTest, TotalsThatReadTheSameAreLevel) {
+  struct Board {
+    float stored;
+    float first, second;  // the two shoot-off shots
+  };
+  const Board low{20.3f, 9.9f, 10.f};    // 20.3 + 19.9
+  const Board high{20.2f, 10.f, 10.f};   // 20.2 + 20.0
+  const Board ahead{20.3f, 10.f, 10.f};  // 20.3 + 20.0
+  struct Case {
+    const char* name;
+    Board player, rival;
+    int32_t result;
+    bool paid;
+  };
+  const Case cases[] = {
+      {"player's float sum below", low, high, 0, false},
+      {"player's float sum above", high, low, 0, false},
+      {"player a tenth ahead", ahead, high, 1, true},
+      {"player a tenth behind", low, ahead, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rebuild();
+    SelectVS(TqGameMode::AirGun, 1);
+    hub().GameVSStart();
+    game().IsShootOffMode(true);
+    for (int32_t i = 0; i < 2; ++i) {
+      const Board& b = i == 0 ? c.player : c.rival;
+      ScoreboardData& board = game().scoreboardList[i];
+      board.storedScore = b.stored;
+      board.SetScore(b.first);
+      board.SetScore(b.second);
+    }
+    EXPECT_EQ(hub().VSRankCondition(), c.result);
+    const int32_t coins = user().Coin();
+    hub().GameVSEnd();
+    EXPECT_EQ(user().Coin() - coins, c.paid ? 2 * Tuning::stake[1] : 0);
+  }
+}
+
 TEST_F(VSTest, OpponentsScoresReachTheBattleServiceOnlyForPeople) {
   SelectVS(TqGameMode::ShotGun, 0, false);
   hub().GameVSStart();

@@ -25,7 +25,7 @@ namespace {
 using namespace plat;
 
 const std::filesystem::path kFixtureDir =
-    std::filesystem::path(TENRING_ASSET_DIR) / ".." / "tests" / "data" / "screenshots";
+    std::filesystem::path(TENRING_ASSET_DIR) / ".." / "tests" / "platform" / "backend" / "headless" / "screenshots";
 
 std::string readText(const std::filesystem::path& p) {
   std::ifstream in(p);

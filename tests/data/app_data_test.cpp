@@ -166,13 +166,24 @@ TEST_F(LevelManagerTest, LoadsTheSceneThenCallsBackAndGoesAway) {
   EXPECT_EQ(calls, 1) << "called back once";
 }
 
-TEST_F(LevelManagerTest, AnUnknownSceneCallsNothingBack) {
-  int calls = 0;
-  LevelManager::Load("nowhere", [&] { ++calls; });
-  step(5);
-  EXPECT_EQ(calls, 0);
-  EXPECT_EQ(engine().find("LevelManager"), nullptr);
-  EXPECT_NE(engine().find("in-a"), nullptr);
+TEST_F(LevelManagerTest, AFailedLoadStillCallsBackOnce) {
+  writeAsset("scenes/broken.json", R"({"objects": [{"name": "half"},)");  // cut short
+  writeSceneList({"a", "b", "broken"});
+  for (const char* scene : {"nowhere", "broken"}) {
+    SCOPED_TRACE(scene);
+    int calls = 0;
+    bool aWasThereAtCallback = false;
+    LevelManager::Load(scene, [&] {
+      ++calls;
+      aWasThereAtCallback = engine().find("in-a") != nullptr;
+    });
+    EXPECT_EQ(calls, 0) << "not from inside Load";
+    step(10);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(aWasThereAtCallback);
+    EXPECT_EQ(engine().scenes().activeScene().name(), "a");
+    EXPECT_EQ(engine().find("LevelManager"), nullptr);
+  }
 }
 
 TEST_F(LevelManagerTest, NoCallbackIsFine) {

@@ -9,7 +9,7 @@
 #include "data/profile_binding_json.hpp"
 #include "data/save_file_format.hpp"
 #include "data/tq_const_config.hpp"
-#include "tests/save/save_test_support.hpp"
+#include "tests/data/save_test_support.hpp"
 
 namespace tenring::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include "data/tq_const.hpp"
 #include "data/tq_file_manager.hpp"
 #include "platform/time/clock.hpp"
-#include "tests/save/save_test_support.hpp"
+#include "tests/data/save_test_support.hpp"
 
 namespace tenring::testing {
 namespace {
@@ -113,9 +113,36 @@ TEST_F(SaveToolTest, CheckTellsWhichFilesLoadAndWhatTheyHold) {
   EXPECT_HAS(out(), "current  " + current().string() + ": damaged: the file is empty");
   EXPECT_HAS(err(), "the game falls back to the backup");
 
+  writeSave(copy(), withCoins(88));
+  EXPECT_EQ(run([](auto& o, auto& e) { return app::SaveCheck(o, e); }), 1);
+  EXPECT_HAS(out(), "copy     " + copy().string() + ": loads; written ");
+  EXPECT_HAS(out(), "coins 88, bucks");
+  EXPECT_HAS(out(), "(left by an interrupted save)");
+  EXPECT_HAS(err(), "the game recovers the copy of the interrupted save and makes it the current file");
+  // The check only looks: the copy is still where it was.
+  EXPECT_TRUE(std::filesystem::exists(copy()));
+  EXPECT_FALSE(std::filesystem::exists(current()) && coinsIn(current()) == 88);
+
+  std::filesystem::remove(copy());
   std::filesystem::remove(backup());
   EXPECT_EQ(run([](auto& o, auto& e) { return app::SaveCheck(o, e); }), 1);
   EXPECT_HAS(err(), "starts from the shipped default profile");
+}
+
+TEST_F(SaveToolTest, CheckCallsAWholeFileWithoutAProfileNotAProfile) {
+  TqFileData empty("userData");
+  writeFile(current(), SaveFileFormat::Encrypt(SaveFileFormat::Serialize(empty), *SaveCipher::FromConfig()));
+  writeSave(backup(), withCoins(31));
+  EXPECT_EQ(run([](auto& o, auto& e) { return app::SaveCheck(o, e); }), 1);
+  EXPECT_HAS(out(), "current  " + current().string() + ": not a profile");
+  EXPECT_HAS(err(), "the game falls back to the backup");
+}
+
+TEST_F(SaveToolTest, MessagesAboutAnUnreadableFileReadAsSentences) {
+  std::filesystem::create_directories(current());  // a folder where the file should be
+  EXPECT_EQ(run([](auto& o, auto& e) { return app::SaveDump(std::nullopt, o, e); }), 1);
+  EXPECT_HAS(err(), "' is unreadable: ");
+  EXPECT_EQ(err().find("is cannot"), std::string::npos) << err();
 }
 
 TEST_F(SaveToolTest, ExportThenImportBringsAProfileBackAndKeepsThePreviousAsTheBackup) {

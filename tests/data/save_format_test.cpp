@@ -17,7 +17,7 @@
 #include "data/tq_file_manager.hpp"
 #include "platform/nrbf/dotnet.hpp"
 #include "platform/nrbf/nrbf.hpp"
-#include "tests/save/save_test_support.hpp"
+#include "tests/data/save_test_support.hpp"
 
 namespace tenring::testing {
 namespace {

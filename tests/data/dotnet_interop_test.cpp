@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "data/save_file_format.hpp"
-#include "tests/save/save_test_support.hpp"
+#include "tests/data/save_test_support.hpp"
 
 namespace tenring::testing {
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,56 @@ TEST_F(AudioTest, DelayedPopsShareOneClock) {
   c->setActive(false);
   c->setActive(true);
   EXPECT_EQ(plays().size(), 2u);
+}
+
+TEST_F(AudioTest, TheFirstDelayedPopSoundsWhateverItsDelay) {
+  pastMuteWindow();
+  plat::GameObject& obj = engine().createObject("first");
+  obj.setActive(false);
+  auto* c = obj.addComponent<TqSoundPopDelay>();
+  c->soundName = "win";
+  c->delayTime = 5;
+  obj.setActive(true);
+  EXPECT_EQ(plays(), std::vector<std::string>{"win"});
+}
+
+// A delayed pop that did not sound does not hold the next one back.
+TEST_F(AudioTest, ARefusedDelayedPopIsNotRecorded) {
+  struct Case {
+    const char* why;
+    const char* sound;
+    std::function<void()> refuse, allow;
+  };
+  const float sceneStart = TqUtility::sceneStartTime;
+  const std::vector<Case> cases = {
+      {"start-up mute window", "win", [&] { TqUtility::sceneStartTime = engine().time(); },
+       [&] { TqUtility::sceneStartTime = sceneStart; }},
+      {"effects off", "win", [&] { settings().effectVolume = 0; }, [&] { settings().effectVolume = 1; }},
+      {"unknown name", "no such sound", [] {}, [] {}},
+      {"group limit", "click", [&] { provider_->audioGroupCount["ui"] = engine().realtimeSinceStartup(); }, [] {}},
+  };
+  auto delayed = [&](const char* sound) {
+    plat::GameObject& obj = engine().createObject("delayed");
+    obj.setActive(false);
+    auto* c = obj.addComponent<TqSoundPopDelay>();
+    c->soundName = sound;
+    c->delayTime = 1;
+    obj.setActive(true);
+  };
+  pastMuteWindow();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    stepSeconds(1.2f);  // past the delay of any earlier pop
+    const size_t before = plays().size();
+    c.refuse();
+    delayed(c.sound);
+    c.allow();
+    EXPECT_EQ(plays().size(), before) << "refused";
+    stepSeconds(0.1f);
+    delayed("win");
+    EXPECT_EQ(plays().size(), before + 1) << "the refused pop holds nothing back";
+  }
+  TqUtility::sceneStartTime = sceneStart;
 }
 
 TEST_F(AudioTest, TheSoundTableIsReadFromSceneData) {

@@ -14,7 +14,7 @@
 #include "data/tq_file_manager.hpp"
 #include "platform/storage/faulty_file_system.hpp"
 #include "platform/time/clock.hpp"
-#include "tests/save/save_test_support.hpp"
+#include "tests/data/save_test_support.hpp"
 
 namespace tenring::testing {
 namespace {
@@ -70,7 +70,9 @@ TEST_F(ContainerTest, WithNoFilesTheShippedDefaultLoadsAndTheFirstSaveLeavesNoBa
   plat::clock::setTestClock(plat::DateTime::fromParts(2024, 5, 1, 2, 0, 0, 0, plat::DateTime::Kind::Utc));
   TqFileManager::writeCacheFile("userData");
   EXPECT_EQ(fs.callCount(FileOp::Write), 1);
-  EXPECT_EQ(fs.callCount(FileOp::Rename), 2);
+  // Nothing to rotate: only the copy is renamed, and no backup is touched.
+  EXPECT_EQ(fs.callCount(FileOp::Rename), 1);
+  EXPECT_EQ(fs.callCount(FileOp::Remove), 0);
   EXPECT_TRUE(std::filesystem::exists(current()));
   EXPECT_FALSE(std::filesystem::exists(backup()));
   EXPECT_FALSE(std::filesystem::exists(copy()));
@@ -149,6 +151,18 @@ const Damage kDamage[] = {
        t.set(plat::nrbf::Node("coin"), plat::nrbf::Node(int32_t{999}));
        f.writeFile(p, encrypted(SaveFileFormat::Serialize(t)));
      }},
+    {"a save file holding no profile",
+     [](SaveFixture& f, const std::filesystem::path& p) {
+       TqFileData empty("userData");
+       f.writeFile(p, encrypted(SaveFileFormat::Serialize(empty)));
+     }},
+    {"a save file holding a hash table",
+     [](SaveFixture& f, const std::filesystem::path& p) {
+       auto table = std::make_shared<TqHashtable>();
+       table->set(plat::nrbf::Node("coin"), plat::nrbf::Node(int32_t{999}));
+       TqFileData file("userData", table);
+       f.writeFile(p, encrypted(SaveFileFormat::Serialize(file)));
+     }},
     {"the unencrypted cloud form",
      [](SaveFixture& f, const std::filesystem::path& p) { f.writeFile(p, SaveFileFormat::Serialize(*withCoins(7))); }},
 };
@@ -163,7 +177,9 @@ TEST_P(DamagedCurrentFile, LoadsTheBackupAndLeavesBothFilesAsTheyWere) {
   const plat::Bytes damaged = existed ? readFile(current()) : plat::Bytes{};
   const plat::Bytes kept = readFile(backup());
 
-  EXPECT_EQ(coinsOf(TqFileManager::getFileData("userData")), 500);
+  auto loaded = TqFileManager::readFileBodyT<UserData>("userData");
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->Coin(), 500);
   EXPECT_EQ(std::filesystem::exists(current()), existed);
   if (existed) {
     EXPECT_EQ(readFile(current()), damaged);
@@ -177,9 +193,9 @@ TEST_P(DamagedCurrentFile, WithTheBackupDamagedTooLoadsTheShippedDefault) {
   writeSave(current(), withCoins(900));
   GetParam().apply(*this, current());
   GetParam().apply(*this, backup());
-  auto file = TqFileManager::getFileData("userData");
-  ASSERT_TRUE(file);
-  EXPECT_EQ(coinsOf(file), shippedSource()->FileBodyAs<UserData>()->Coin());
+  auto loaded = TqFileManager::readFileBodyT<UserData>("userData");
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->Coin(), shippedSource()->FileBodyAs<UserData>()->Coin());
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedCurrentFile, ::testing::ValuesIn(kDamage), [](const auto& info) {
@@ -225,8 +241,8 @@ const FailedStep kSteps[] = {
     {"writing the copy", FileOp::Write, 1, 100, 50, 100},
     {"removing the backup", FileOp::Remove, 1, 200, 100, 200},
     {"renaming the current file", FileOp::Rename, 1, 200, -1, 200},
-    // No current file to rotate: the next save leaves the new file alone.
-    {"renaming the copy", FileOp::Rename, 2, 100, 100, -1},
+    // The whole copy is found by the next load and made the current file.
+    {"renaming the copy", FileOp::Rename, 2, 200, 100, 200},
 };
 
 class FailingSave : public ContainerTest, public ::testing::WithParamInterface<FailedStep> {};
@@ -261,6 +277,74 @@ INSTANTIATE_TEST_SUITE_P(Steps, FailingSave, ::testing::ValuesIn(kSteps), [](con
     if (c == ' ') c = '_';
   return n;
 });
+
+// A save that stopped between its two renames leaves the previous profile
+// as the backup and the new one as the copy, and no current file.
+class InterruptedSave : public ContainerTest {
+ protected:
+  void SetUp() override {
+    ContainerTest::SetUp();
+    writeSave(backup(), withCoins(100));
+    writeSave(copy(), withCoins(200));
+  }
+};
+
+TEST_F(InterruptedSave, TheNextLoadRecoversTheCopyAndMakesItCurrent) {
+  auto loaded = TqFileManager::readFileBodyT<UserData>("userData");
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->Coin(), 200);
+  EXPECT_EQ(coinsIn(current()), 200);
+  EXPECT_EQ(coinsIn(backup()), 100);
+  EXPECT_FALSE(std::filesystem::exists(copy()));
+}
+
+TEST_F(InterruptedSave, ADamagedCurrentFileIsMovedAsideNotLost) {
+  writeFile(current(), {1, 2, 3, 4, 5, 6, 7, 8});
+  EXPECT_EQ(profile()->Coin(), 200);
+  EXPECT_EQ(coinsIn(current()), 200);
+  std::vector<std::filesystem::path> aside;
+  for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
+    if (entry.path().filename().string().rfind("userData.bytes.damaged-", 0) == 0) aside.push_back(entry.path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(readFile(aside[0]), (plat::Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST_F(InterruptedSave, ACutCopyIsNeverTakenForAProfile) {
+  auto b = readFile(copy());
+  b.resize(b.size() - 8);
+  writeFile(copy(), b);
+  EXPECT_EQ(profile()->Coin(), 100);
+  EXPECT_FALSE(std::filesystem::exists(current()));
+}
+
+// The loss that the kill test found: with only a backup, a save whose last
+// rename fails must not have removed the backup on its way.
+TEST_F(ContainerTest, WithoutACurrentFileASaveKeepsTheBackup) {
+  writeSave(backup(), withCoins(50));
+  ASSERT_EQ(profile()->Coin(), 50);
+  FaultyFileSystem fs;
+  TqFileManager::useFileSystem(&fs);
+  fs.failNext(FileOp::Rename);
+  profile()->Coin(60);
+  EXPECT_TRUE(TqFileManager::writeCacheFileChecked("userData"));
+  EXPECT_EQ(coinsIn(backup()), 50);
+  TqFileManager::useFileSystem(nullptr);
+  restartEngine();
+  EXPECT_EQ(profile()->Coin(), 60);
+}
+
+TEST_F(ContainerTest, AFailedCopyWriteLeavesNoPartOfTheCopy) {
+  writeSave(current(), withCoins(10));
+  writeSave(backup(), withCoins(5));
+  profile()->Coin(20);
+  FaultyFileSystem fs;  // torn writes: half the data reaches the file
+  TqFileManager::useFileSystem(&fs);
+  fs.failNext(FileOp::Write);
+  EXPECT_TRUE(TqFileManager::writeCacheFileChecked("userData"));
+  EXPECT_FALSE(std::filesystem::exists(copy()));
+  EXPECT_EQ(coinsIn(current()), 10);
+  EXPECT_EQ(coinsIn(backup()), 5);
+}
 
 TEST_F(ContainerTest, AFailedSaveIsReportedByTheCheckedForm) {
   profile()->Coin(5);

@@ -1,4 +1,4 @@
-#include "tests/save/save_test_support.hpp"
+#include "tests/data/save_test_support.hpp"
 
 #include <fstream>
 #include <limits>
