@@ -127,7 +127,9 @@ TEST_F(CountAnimator, WaitsFollowTheirClockThroughAPause) {
     EXPECT_EQ(finishes == 1, c.wantDuringPause) << c.what;
     engine().setTimeScale(1);
     step(10, 0.1f);
-    if (!c.wantDuringPause) EXPECT_EQ(finishes, 0) << c.what << ": the whole second is left after the pause";
+    if (!c.wantDuringPause) {
+      EXPECT_EQ(finishes, 0) << c.what << ": the whole second is left after the pause";
+    }
     step(10, 0.1f);
     EXPECT_EQ(finishes, 1) << c.what;
   }
