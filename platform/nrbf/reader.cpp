@@ -698,11 +698,11 @@ Result<Node> read(ByteView bytes, const ReadLimits& limits) {
   try {
     return reader.run();
   } catch (const Fault& f) {
-    return Error{f.offset, f.message};
+    return Error::at("byte " + std::to_string(f.offset), f.message);
   } catch (const std::bad_alloc&) {
-    return Error{0, "out of memory"};
+    return Error::at("byte 0", "out of memory");
   } catch (const std::exception& e) {
-    return Error{0, std::string("internal error: ") + e.what()};
+    return Error::at("byte 0", std::string("internal error: ") + e.what());
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Parses a .NET Remoting Binary Format stream into an object graph.
+#include "platform/core/result.hpp"
 #include "platform/nrbf/graph.hpp"
-#include "platform/nrbf/result.hpp"
 #include "platform/nrbf/types.hpp"
 
 #include <cstddef>
@@ -35,8 +35,9 @@ struct ReadLimits {
 // forwards. Records not reachable from the root are checked and dropped. An
 // edge that closes a cycle becomes a back reference (see node.hpp).
 //
-// A fault is returned as an Error naming the byte offset and what was wrong;
-// nothing is thrown.
+// A fault is returned as an Error whose place is the byte offset at which it
+// was found ("byte 24") and whose cause says what was wrong; nothing is
+// thrown.
 Result<Node> read(ByteView bytes, const ReadLimits& limits = {});
 
 }  // namespace plat::nrbf

@@ -69,10 +69,10 @@ TEST_P(ProfileFormat, DirectPathWritesAndReadsWhatTheGraphPathDoes) {
   const auto file = FileOf(user);
   const plat::Bytes direct = *ProfileStream::Write(*file);
   auto graph = plat::nrbf::read(direct);
-  ASSERT_TRUE(graph) << graph.error().describe();
+  ASSERT_TRUE(graph) << graph.error().message();
   EXPECT_TRUE(plat::nrbf::sameGraph(*graph, TqFileBinding::TqFileDataGraph(*file)));
   auto userGraph = plat::nrbf::read(*ProfileStream::Write(*user));
-  ASSERT_TRUE(userGraph) << userGraph.error().describe();
+  ASSERT_TRUE(userGraph) << userGraph.error().message();
   EXPECT_TRUE(plat::nrbf::sameGraph(*userGraph, ProfileBinding::UserDataGraph(*user)));
   // Without flags (whose values the direct path writes in place) the bytes
   // are the general writer's, record for record.
@@ -115,7 +115,7 @@ TEST(SaveFileLayout, RecordsCarryTheGameNamesInTheirOrder) {
   user->bucks = 20;
   const auto file = FileOf(user);
   auto graph = plat::nrbf::read(SaveFileFormat::Serialize(*file));
-  ASSERT_TRUE(graph) << graph.error().describe();
+  ASSERT_TRUE(graph) << graph.error().message();
   const ClassObject& root = *graph->asObject();
   EXPECT_EQ(root.className(), "TqFileData");
   EXPECT_EQ(root.layout().library, ProfileBinding::kGameLibrary);
