@@ -134,8 +134,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tenring: built without a window; running headless for a few seconds\n");
 #endif
   }
-  if (std::string err = scenes.loadImmediately(scene); !err.empty()) {
-    std::fprintf(stderr, "tenring: %s\n", err.c_str());
+  if (plat::Result<void> loaded = scenes.loadImmediately(scene); !loaded) {
+    std::fprintf(stderr, "tenring: %s\n", loaded.error().message().c_str());
     return 1;
   }
 

@@ -22,7 +22,7 @@ std::string templateObjectName(const plat::Template& templ) {
     if (auto it = root->find("name"); it != root->end() && it->is_string()) return it->get<std::string>();
     auto inc = root->find("template");
     if (inc == root->end() || !inc->is_string()) break;
-    included = plat::loadTemplateFile(inc->get<std::string>(), nullptr);
+    included = plat::loadTemplateFile(inc->get<std::string>()).valueOr(plat::Template{});
     root = included.root.get();
   }
   return "GameObject";
@@ -112,7 +112,7 @@ void ChangeLayersRecursively(plat::Transform& t, int layer) {
 }
 
 plat::GameObject* effectPop(const plat::Template& templ, plat::Transform* parent, plat::Vec3 pos, plat::Vec3 rot) {
-  return placeLocally(plat::instantiate(templ, parent, false), pos, rot);
+  return placeLocally(plat::instantiate(templ, parent, false).valueOr(nullptr), pos, rot);
 }
 
 plat::GameObject* effectPop(const plat::GameObject& templ, plat::Transform* parent, plat::Vec3 pos, plat::Vec3 rot) {
@@ -143,7 +143,7 @@ void DisableChild(plat::Transform& t) {
 plat::GameObject* FillObject(plat::Transform& t, const plat::Template& templ, bool dontTouchSameObj) {
   if (!templ.valid()) return nullptr;
   return fill(t, templateObjectName(templ), dontTouchSameObj,
-              [&](plat::Transform* parent) { return plat::instantiate(templ, parent, false); });
+              [&](plat::Transform* parent) { return plat::instantiate(templ, parent, false).valueOr(nullptr); });
 }
 
 plat::GameObject* FillObject(plat::Transform& t, const plat::GameObject& templ, bool dontTouchSameObj) {

@@ -48,11 +48,10 @@ TqGameConfig read(const std::string& file) {
     failed.error = file + ": " + what;
     return failed;
   };
-  std::string readError;
-  const auto read = plat::readJsonObjectFile(file, &readError);
+  const auto read = plat::readJsonObjectFile(file);
   if (!read) {
     TqGameConfig failed;
-    failed.error = readError;
+    failed.error = read.error().message();
     return failed;
   }
   const nlohmann::json& doc = *read;

@@ -77,11 +77,10 @@ OnlineConfig read(const std::string& file) {
     failed.error = file + ": " + what;
     return failed;
   };
-  std::string readError;
-  const auto read = plat::readJsonObjectFile(file, &readError);
+  const auto read = plat::readJsonObjectFile(file);
   if (!read) {
     OnlineConfig failed;
-    failed.error = readError;
+    failed.error = read.error().message();
     return failed;
   }
   const nlohmann::json& doc = *read;

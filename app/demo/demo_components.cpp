@@ -66,9 +66,9 @@ void SparkFountain::onEnable() {
 
 plat::Routine SparkFountain::run() {
   plat::SpawnPool& pool = plat::Pools::create(poolName);
-  std::string error;
-  plat::Template spark = plat::loadTemplateFile(templateName, &error);
-  if (!spark.valid()) co_return;
+  plat::Result<plat::Template> loaded = plat::loadTemplateFile(templateName);
+  if (!loaded) co_return;
+  const plat::Template spark = std::move(loaded).value();
   for (;;) {
     plat::Vec3 at{plat::rnd::range(-area.x, area.x), plat::rnd::range(-area.y, area.y), 0.f};
     if (plat::Transform* copy = pool.spawn(spark, at, plat::math::identity())) {

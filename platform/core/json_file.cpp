@@ -5,28 +5,23 @@
 
 namespace plat {
 
-std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, JsonFileError* why) {
-  auto fail = [&](JsonFileError e) -> std::optional<nlohmann::json> {
-    if (why) *why = e;
-    return std::nullopt;
-  };
+Result<nlohmann::json> readJsonFile(const std::filesystem::path& file) {
+  const auto unreadable = [&] { return Error::at(file.string(), "cannot be read", JsonFileFault::Unreadable); };
   std::ifstream in(file, std::ios::binary);
-  if (!in) return fail(JsonFileError::Unreadable);
+  if (!in) return unreadable();
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return fail(JsonFileError::Unreadable);
+  if (in.bad()) return unreadable();
   auto doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return fail(JsonFileError::Malformed);
-  if (why) *why = JsonFileError::None;
+  if (doc.is_discarded()) return Error::at(file.string(), "not valid JSON", JsonFileFault::Malformed);
   return doc;
 }
 
-std::optional<nlohmann::json> readJsonObjectFile(const std::filesystem::path& file, std::string* error) {
-  JsonFileError why = JsonFileError::None;
-  auto doc = readJsonFile(file, &why);
-  if (doc && doc->is_object()) return doc;
-  if (error)
-    *error = file.string() + (why == JsonFileError::Unreadable ? ": cannot be read" : ": expected a JSON object");
-  return std::nullopt;
+Result<nlohmann::json> readJsonObjectFile(const std::filesystem::path& file) {
+  Result<nlohmann::json> doc = readJsonFile(file);
+  if (doc && !doc->is_object()) return Error::at(file.string(), "expected a JSON object", JsonFileFault::Malformed);
+  if (!doc && doc.error().is(JsonFileFault::Malformed))
+    return Error::at(file.string(), "expected a JSON object", JsonFileFault::Malformed);
+  return doc;
 }
 
 }  // namespace plat

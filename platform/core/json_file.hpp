@@ -1,22 +1,22 @@
 #pragma once
 // Reading a whole JSON data file.
 #include <filesystem>
-#include <optional>
-#include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/result.hpp"
+
 namespace plat {
 
-enum class JsonFileError { None, Unreadable, Malformed };
+// Why a data file was refused, for callers that treat the cases apart.
+enum class JsonFileFault { Unreadable, Malformed };
 
-// The parsed document, or nullopt with the reason in `why`: the file could
-// not be read, or it is not valid JSON. Never throws.
-std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, JsonFileError* why = nullptr);
+// The parsed document, or an error at the file: "cannot be read"
+// (Unreadable) or "not valid JSON" (Malformed). Never throws.
+Result<nlohmann::json> readJsonFile(const std::filesystem::path& file);
 
-// A data file whose top level must be a JSON object: the object, or nullopt
-// with `error` set to "<file>: cannot be read" or "<file>: expected a JSON
-// object".
-std::optional<nlohmann::json> readJsonObjectFile(const std::filesystem::path& file, std::string* error);
+// A data file whose top level must be a JSON object: as readJsonFile, with
+// "expected a JSON object" (Malformed) for anything else.
+Result<nlohmann::json> readJsonObjectFile(const std::filesystem::path& file);
 
 }  // namespace plat

@@ -21,7 +21,7 @@ int sendMessage(GameObject& object, std::string_view method, const Value& arg, R
     std::span<const Value> args = hasArg ? std::span<const Value>(&arg, 1) : std::span<const Value>();
     // An operation with one parameter also takes a message sent without an
     // argument only when they agree; anything else is not a receiver.
-    if (!checkArguments(*m, args).empty()) continue;
+    if (!checkArguments(*m, args)) continue;
     m->invoke(c, args);
     ++called;
   }

@@ -36,21 +36,21 @@ SceneManager::SceneManager(Engine& engine, std::filesystem::path sceneDir)
   // Until a scene is loaded, new objects go to an empty untitled scene.
   active_ = &newScene("untitled", -1);
   active_->loaded_ = true;
-  readBuildList();
+  // A missing or malformed list leaves the list empty; the runner says so.
+  (void)readBuildList();
 }
 
 SceneManager::~SceneManager() = default;
 
-std::string SceneManager::readBuildList() {
+Result<void> SceneManager::readBuildList() {
   buildList_.clear();
   auto file = sceneDir_ / "scenes.json";
-  JsonFileError why = JsonFileError::None;
-  auto doc = readJsonFile(file, &why);
-  if (why == JsonFileError::Unreadable) return file.string() + ": cannot be read";
+  auto doc = readJsonFile(file);
+  if (!doc && doc.error().is(JsonFileFault::Unreadable)) return doc.error();
   if (!doc || !doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array())
-    return file.string() + ": expected {\"scenes\": [\"boot\", ...]}";
+    return Error::at(file.string(), "expected {\"scenes\": [\"boot\", ...]}");
   for (auto& n : (*doc)["scenes"]) {
-    if (!n.is_string()) return file.string() + ": scene names must be texts";
+    if (!n.is_string()) return Error::at(file.string(), "scene names must be texts");
     buildList_.push_back(n.get<std::string>());
   }
   return {};
@@ -100,15 +100,16 @@ std::shared_ptr<AsyncLoad> SceneManager::loadAsync(std::string_view name, LoadMo
   return l;
 }
 
-std::string SceneManager::loadImmediately(std::string_view name, LoadMode mode) {
+Result<void> SceneManager::loadImmediately(std::string_view name, LoadMode mode) {
   auto l = loadAsync(name, mode, true);
   if (!l) {
-    lastError_ = "unknown scene '" + std::string(name) + "'";
-    return lastError_;
+    lastError_ = Error::because("unknown scene '" + std::string(name) + "'");
+    return *lastError_;
   }
   std::erase(loads_, l);
   while (!l->done_) stepLoad(*l, 1 << 30);
-  return l->error_;
+  if (l->error_) return *l->error_;
+  return {};
 }
 
 bool SceneManager::isLoading() const {
@@ -132,7 +133,7 @@ void SceneManager::advance() {
 // One frame of work on a load. Returns true when it finished.
 bool SceneManager::stepLoad(AsyncLoad& l, int budget) {
   AsyncLoad::Build& b = *l.build_;
-  auto failLoad = [&](std::string error) {
+  auto failLoad = [&](Error error) {
     if (b.scene) {
       for (GameObject* r : std::vector<GameObject*>(b.scene->roots_)) engine_.destroyNow(*r);
       std::erase_if(scenes_, [&](const std::unique_ptr<Scene>& s) { return s.get() == b.scene; });
@@ -147,12 +148,10 @@ bool SceneManager::stepLoad(AsyncLoad& l, int budget) {
   if (!b.started) {
     b.started = true;
     auto file = sceneDir_ / (l.name_ + ".json");
-    JsonFileError why = JsonFileError::None;
-    auto doc = readJsonFile(file, &why);
-    if (!doc)
-      return failLoad(file.string() + (why == JsonFileError::Unreadable ? ": cannot be read" : ": not valid JSON"));
+    auto doc = readJsonFile(file);
+    if (!doc) return failLoad(doc.error());
     if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array())
-      return failLoad(file.string() + ": expected {\"objects\": [...]}");
+      return failLoad(Error::at(file.string(), "expected {\"objects\": [...]}"));
     b.document = std::make_shared<const nlohmann::json>(std::move(*doc));
     b.total = (*b.document)["objects"].size();
     // The new scene is not loaded until activation, so nothing in it runs.
@@ -166,7 +165,7 @@ bool SceneManager::stepLoad(AsyncLoad& l, int budget) {
   while (b.next < b.total && made < budget) {
     const auto& d = objects[b.next];
     GameObject* g = loader::build(d, nullptr, b.scene, b.session, file, "", b.built, b.document);
-    if (!g) return failLoad(b.session.error);
+    if (!g) return failLoad(*b.session.error);
     g->setActiveFlagSilently(g->source()->value("active", true));  // a template's flag unless the entry sets one
     ++b.next;
     // A root's whole subtree counts as one step.
@@ -175,7 +174,7 @@ bool SceneManager::stepLoad(AsyncLoad& l, int budget) {
   l.progress_ = b.total ? 0.05f + 0.85f * static_cast<float>(b.next) / static_cast<float>(b.total) : 0.9f;
   if (b.next < b.total) return false;
   if (!b.resolved) {
-    if (!loader::resolve(b.session, b.built)) return failLoad(b.session.error);
+    if (!loader::resolve(b.session, b.built)) return failLoad(*b.session.error);
     b.resolved = true;
   }
   l.progress_ = 0.9f;

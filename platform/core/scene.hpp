@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/object.hpp"
+#include "platform/core/result.hpp"
 
 namespace plat {
 
@@ -47,7 +49,7 @@ class AsyncLoad {
   bool allowActivation() const { return allowActivation_; }
   void setAllowActivation(bool allow) { allowActivation_ = allow; }
   // Set when the scene could not be built; the load is then done.
-  const std::string& error() const { return error_; }
+  const std::optional<Error>& error() const { return error_; }
   const std::string& sceneName() const { return name_; }
 
  private:
@@ -58,7 +60,7 @@ class AsyncLoad {
   float progress_ = 0;
   bool done_ = false;
   bool allowActivation_ = true;
-  std::string error_;
+  std::optional<Error> error_;
   // Build state.
   struct Build;
   std::shared_ptr<Build> build_;
@@ -73,8 +75,8 @@ class SceneManager {
 
   // The build list, read from scenes.json in the scene folder: index 0 is the boot scene.
   const std::vector<std::string>& buildList() const { return buildList_; }
-  // Reads the build list; returns an error text, empty on success.
-  std::string readBuildList();
+  // Reads the build list again; on an error the list is empty.
+  Result<void> readBuildList();
   bool hasScene(std::string_view name) const;
 
   // Loads at the start of the next frame, as the engine's scene loads do.
@@ -84,9 +86,8 @@ class SceneManager {
   // Builds over several frames; returns nullptr for an unknown scene.
   std::shared_ptr<AsyncLoad> loadAsync(std::string_view name, LoadMode mode = LoadMode::Single,
                                        bool allowActivation = true);
-  // Loads and activates right now (used at start-up and by tests). Returns an
-  // error text, empty on success.
-  std::string loadImmediately(std::string_view name, LoadMode mode = LoadMode::Single);
+  // Loads and activates right now (used at start-up and by tests).
+  Result<void> loadImmediately(std::string_view name, LoadMode mode = LoadMode::Single);
 
   Scene& activeScene() { return *active_; }
   Scene* sceneByName(std::string_view name);
@@ -98,7 +99,7 @@ class SceneManager {
   int onLoaded(LoadedCallback cb);
   void removeOnLoaded(int id);
   // The last load error, for the runner to print.
-  const std::string& lastError() const { return lastError_; }
+  const std::optional<Error>& lastError() const { return lastError_; }
 
   // Engine: advances pending loads (called once a frame).
   void advance();
@@ -123,7 +124,7 @@ class SceneManager {
   std::vector<std::pair<int, LoadedCallback>> loadedCallbacks_;
   int nextCallbackId_ = 1;
   int objectsPerFrame_ = 64;
-  std::string lastError_;
+  std::optional<Error> lastError_;
 };
 
 }  // namespace plat

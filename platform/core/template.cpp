@@ -23,23 +23,11 @@ bool readVec(const nlohmann::json& d, const char* key, float* out, int n, LoadSe
   return true;
 }
 
-std::shared_ptr<const nlohmann::json> parseFile(const std::filesystem::path& file, std::string* error) {
-  JsonFileError why = JsonFileError::None;
-  auto doc = readJsonFile(file, &why);
-  if (!doc) {
-    if (error) *error = file.string() + (why == JsonFileError::Unreadable ? ": cannot be read" : ": not valid JSON");
-    return nullptr;
-  }
-  return std::make_shared<const nlohmann::json>(std::move(*doc));
-}
-
-GameObject* finish(GameObject* root, LoadSession& session, loader::BuiltObjects& built, bool active,
-                   std::string* error) {
+Result<GameObject*> finish(GameObject* root, LoadSession& session, loader::BuiltObjects& built, bool active) {
   if (!root || !loader::resolve(session, built)) {
-    if (error) *error = session.error;
     // A build that failed part-way returns no root but leaves what it made.
     for (GameObject* r : built.roots) Engine::current().destroyNow(*r);
-    return nullptr;
+    return *session.error;
   }
   root->setName(root->name() + std::string(kCloneSuffix));
   if (active) root->setActive(true);
@@ -48,27 +36,23 @@ GameObject* finish(GameObject* root, LoadSession& session, loader::BuiltObjects&
 
 }  // namespace
 
-Template loadTemplateFile(const std::string& name, std::string* error) {
+Result<Template> loadTemplateFile(const std::string& name) {
   auto file = Engine::current().options().assetDir / "templates" / (name + ".json");
-  auto doc = parseFile(file, error);
-  if (!doc) return {};
-  if (!doc->is_object() || !doc->contains("object") || !(*doc)["object"].is_object()) {
-    if (error) *error = file.string() + ": expected {\"object\": {...}}";
-    return {};
-  }
+  auto read = readJsonFile(file);
+  if (!read) return read.error();
+  auto doc = std::make_shared<const nlohmann::json>(std::move(read).value());
+  if (!doc->is_object() || !doc->contains("object") || !(*doc)["object"].is_object())
+    return Error::at(file.string(), "expected {\"object\": {...}}");
   // Keep the document alive through the aliasing pointer to its root object.
   return Template{name, file.string(), std::shared_ptr<const nlohmann::json>(doc, &(*doc)["object"])};
 }
 
-GameObject* instantiate(const Template& t, std::string* error) {
-  return instantiate(t, static_cast<Transform*>(nullptr), false, error);
+Result<GameObject*> instantiate(const Template& t) {
+  return instantiate(t, static_cast<Transform*>(nullptr), false);
 }
 
-GameObject* instantiate(const Template& t, Vec3 worldPosition, Quat worldRotation, std::string* error) {
-  if (!t.valid()) {
-    if (error) *error = "empty template";
-    return nullptr;
-  }
+Result<GameObject*> instantiate(const Template& t, Vec3 worldPosition, Quat worldRotation) {
+  if (!t.valid()) return Error::because("empty template");
   LoadSession session;
   loader::BuiltObjects built;
   GameObject* root =
@@ -78,14 +62,11 @@ GameObject* instantiate(const Template& t, Vec3 worldPosition, Quat worldRotatio
     root->transform().setRotation(worldRotation);
   }
   bool active = t.root->value("active", true);
-  return finish(root, session, built, active, error);
+  return finish(root, session, built, active);
 }
 
-GameObject* instantiate(const Template& t, Transform* parent, bool keepWorld, std::string* error) {
-  if (!t.valid()) {
-    if (error) *error = "empty template";
-    return nullptr;
-  }
+Result<GameObject*> instantiate(const Template& t, Transform* parent, bool keepWorld) {
+  if (!t.valid()) return Error::because("empty template");
   LoadSession session;
   loader::BuiltObjects built;
   Scene* scene = parent ? parent->gameObject().scene() : &Engine::current().scenes().activeScene();
@@ -104,7 +85,7 @@ GameObject* instantiate(const Template& t, Transform* parent, bool keepWorld, st
     }
   }
   bool active = t.root->value("active", true);
-  return finish(root, session, built, active, error);
+  return finish(root, session, built, active);
 }
 
 namespace {
@@ -137,7 +118,7 @@ GameObject* copyPlain(const GameObject& o, Transform* parent, Scene* scene) {
 GameObject* instantiate(const GameObject& original, Transform* parent) {
   if (original.source()) {
     Template t{original.name(), original.sourceFile(), original.source()};
-    GameObject* g = instantiate(t, parent, false, nullptr);
+    GameObject* g = instantiate(t, parent, false).valueOr(nullptr);
     if (g) {
       g->setName(original.name() + std::string(kCloneSuffix));
       if (!parent) {
@@ -178,13 +159,13 @@ GameObject* build(const nlohmann::json& d, Transform* parent, Scene* scene, Load
       s.fail(where, "expected a template name");
       return nullptr;
     }
-    std::string err;
-    Template t = loadTemplateFile(d["template"].get<std::string>(), &err);
-    if (!t.valid()) {
+    Result<Template> loaded = loadTemplateFile(d["template"].get<std::string>());
+    if (!loaded) {
       where.objectPath = parentPath;
-      s.fail(where, err);
+      s.fail(loaded.error().in(where.place()));
       return nullptr;
     }
+    const Template& t = *loaded;
     if (d.contains("name") && !d["name"].is_string()) {
       where.objectPath = parentPath;
       where.field = "name";
@@ -203,7 +184,7 @@ GameObject* build(const nlohmann::json& d, Transform* parent, Scene* scene, Load
     GameObject* g = build(*owned, parent, scene, own, t.file, "", ownBuilt, owned);
     built.roots.insert(built.roots.end(), ownBuilt.roots.begin(), ownBuilt.roots.end());
     if (!g || !resolve(own, ownBuilt)) {
-      if (s.error.empty()) s.error = own.error;
+      s.fail(std::move(*own.error));
       return nullptr;
     }
     const std::string ownPath = g->name();
@@ -383,9 +364,8 @@ bool resolve(LoadSession& s, const BuiltObjects& built) {
       s.fail(r.where, "no object at '" + r.path + "'");
       return false;
     }
-    std::string err;
-    if (!r.assign(target, err)) {
-      s.fail(r.where, err);
+    if (Result<void> assigned = r.assign(target); !assigned) {
+      s.fail(std::move(assigned).error().in(r.where.place()));
       return false;
     }
   }

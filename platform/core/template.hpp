@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/result.hpp"
 #include "platform/math/math.hpp"
 
 namespace plat {
@@ -29,19 +30,20 @@ struct Template {
   bool valid() const { return root != nullptr; }
 };
 
-// Reads assets/templates/<name>.json; an empty template and `error` set when
-// it is missing or malformed.
-Template loadTemplateFile(const std::string& name, std::string* error);
+// Reads assets/templates/<name>.json; an error when it is missing or
+// malformed.
+Result<Template> loadTemplateFile(const std::string& name);
 
 // Copies a template into the active scene. The copy's root is named after
 // the template's root with "(clone)" appended and keeps the template's own
 // active flag; its awake and onEnable run before this returns when it is
-// active. Returns nullptr (and `error`) when the description is malformed.
-GameObject* instantiate(const Template& t, std::string* error = nullptr);
-GameObject* instantiate(const Template& t, Vec3 worldPosition, Quat worldRotation, std::string* error = nullptr);
+// active. An error, and nothing left in the scene, when the template is
+// empty or its description malformed.
+Result<GameObject*> instantiate(const Template& t);
+Result<GameObject*> instantiate(const Template& t, Vec3 worldPosition, Quat worldRotation);
 // Under a parent; the template's placement is taken as local placement
 // unless keepWorld.
-GameObject* instantiate(const Template& t, Transform* parent, bool keepWorld = false, std::string* error = nullptr);
+Result<GameObject*> instantiate(const Template& t, Transform* parent, bool keepWorld = false);
 // Copies a live object as it was described by its data file (objects made by
 // code are copied with their name, tag, layer, flag, placement and children).
 GameObject* instantiate(const GameObject& original, Transform* parent = nullptr);

@@ -1,11 +1,10 @@
 #include "platform/fsm/graph.hpp"
 
-#include <fstream>
 #include <limits>
 #include <set>
-#include <sstream>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/json_file.hpp"
 #include "platform/fsm/action_registry.hpp"
 
 namespace plat::fsm {
@@ -13,9 +12,9 @@ namespace plat::fsm {
 namespace {
 
 struct GraphError {
-  std::string* out;
-  bool fail(const std::string& where, std::string_view what) {
-    if (out) *out = where + ": " + std::string(what);
+  std::optional<Error> error;
+  bool fail(const std::string& where, std::string_view why) {
+    if (!error) error = Error::at(where, std::string(why));
     return false;
   }
 };
@@ -81,29 +80,26 @@ std::string Graph::describe() const {
   return file + ": graph '" + name + "'";
 }
 
-std::shared_ptr<const Graph> parseGraph(const nlohmann::json& doc, std::string name, std::string file,
-                                        std::string* error) {
+Result<std::shared_ptr<const Graph>> parseGraph(const nlohmann::json& doc, std::string name, std::string file) {
   auto g = std::make_shared<Graph>();
   g->file = std::move(file);
   g->name = std::move(name);
-  GraphError err{error};
+  GraphError err;
   if (!doc.is_object()) {
-    err.fail(g->describe(), "a graph must be a JSON object");
-    return nullptr;
+    return Error::at(g->describe(), "a graph must be a JSON object");
   }
   if (doc.contains("name")) {
     if (!doc["name"].is_string()) {
-      err.fail(g->describe() + ", key 'name'", "expected a text");
-      return nullptr;
+      return Error::at(g->describe() + ", key 'name'", "expected a text");
     }
     g->name = doc["name"].get<std::string>();
   }
   const std::string where = g->describe();
-  if (!checkKeys(doc, {"name", "start", "variables", "globalTransitions", "states"}, where, err)) return nullptr;
+  if (!checkKeys(doc, {"name", "start", "variables", "globalTransitions", "states"}, where, err))
+    return std::move(*err.error);
 
   if (!doc.contains("states") || !doc["states"].is_array() || doc["states"].empty()) {
-    err.fail(where, "expected \"states\": a list of at least one state");
-    return nullptr;
+    return Error::at(where, "expected \"states\": a list of at least one state");
   }
   // Names first, so that transitions may point forward.
   const auto& states = doc["states"];
@@ -111,13 +107,11 @@ std::shared_ptr<const Graph> parseGraph(const nlohmann::json& doc, std::string n
     const auto& s = states[i];
     std::string at = where + ", state " + std::to_string(i);
     if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty()) {
-      err.fail(at, "a state needs a \"name\"");
-      return nullptr;
+      return Error::at(at, "a state needs a \"name\"");
     }
     std::string n = s["name"].get<std::string>();
     if (g->stateIndex(n) >= 0) {
-      err.fail(where + ", state '" + n + "'", "a second state of that name");
-      return nullptr;
+      return Error::at(where + ", state '" + n + "'", "a second state of that name");
     }
     g->states.push_back(StateDef{n, {}, {}});
   }
@@ -126,32 +120,29 @@ std::shared_ptr<const Graph> parseGraph(const nlohmann::json& doc, std::string n
     const auto& s = states[i];
     StateDef& def = g->states[i];
     std::string at = where + ", state '" + def.name + "'";
-    if (!checkKeys(s, {"name", "actions", "transitions"}, at, err)) return nullptr;
-    if (s.contains("transitions") && !readTransitions(s["transitions"], *g, def.transitions, at, err)) return nullptr;
+    if (!checkKeys(s, {"name", "actions", "transitions"}, at, err)) return std::move(*err.error);
+    if (s.contains("transitions") && !readTransitions(s["transitions"], *g, def.transitions, at, err))
+      return std::move(*err.error);
     if (!s.contains("actions")) continue;
     if (!s["actions"].is_array()) {
-      err.fail(at + ", key 'actions'", "expected a list");
-      return nullptr;
+      return Error::at(at + ", key 'actions'", "expected a list");
     }
     const auto& actions = s["actions"];
     for (size_t a = 0; a < actions.size(); ++a) {
       const auto& ad = actions[a];
       std::string aat = at + ", action " + std::to_string(a);
       if (!ad.is_object() || !ad.contains("type") || !ad["type"].is_string()) {
-        err.fail(aat, "an action needs a \"type\"");
-        return nullptr;
+        return Error::at(aat, "an action needs a \"type\"");
       }
       std::string typeName = ad["type"].get<std::string>();
       aat += " '" + typeName + "'";
       const ActionType* type = ActionRegistry::instance().find(typeName);
       if (!type) {
-        err.fail(aat, "unknown action type");
-        return nullptr;
+        return Error::at(aat, "unknown action type");
       }
       for (auto& [k, v] : ad.items()) {
         if (k != "type" && !type->findField(k)) {
-          err.fail(aat + ", field '" + k + "'", "unknown field");
-          return nullptr;
+          return Error::at(aat + ", field '" + k + "'", "unknown field");
         }
       }
       def.actions.push_back(ActionDef{type, ad});
@@ -160,46 +151,40 @@ std::shared_ptr<const Graph> parseGraph(const nlohmann::json& doc, std::string n
 
   if (doc.contains("start")) {
     if (!doc["start"].is_string()) {
-      err.fail(where + ", key 'start'", "expected a state name");
-      return nullptr;
+      return Error::at(where + ", key 'start'", "expected a state name");
     }
     g->start = g->stateIndex(doc["start"].get<std::string>());
     if (g->start < 0) {
-      err.fail(where + ", key 'start'", "no state named '" + doc["start"].get<std::string>() + "'");
-      return nullptr;
+      return Error::at(where + ", key 'start'", "no state named '" + doc["start"].get<std::string>() + "'");
     }
   }
   if (doc.contains("globalTransitions") &&
       !readTransitions(doc["globalTransitions"], *g, g->globalTransitions, where + ", globalTransitions", err))
-    return nullptr;
+    return std::move(*err.error);
 
   if (doc.contains("variables")) {
     const auto& vars = doc["variables"];
     if (!vars.is_object()) {
-      err.fail(where + ", key 'variables'", "expected {\"name\": {\"type\": ..., \"value\": ...}, ...}");
-      return nullptr;
+      return Error::at(where + ", key 'variables'", "expected {\"name\": {\"type\": ..., \"value\": ...}, ...}");
     }
     for (auto& [n, vd] : vars.items()) {
       std::string at = where + ", variable '" + n + "'";
       if (!vd.is_object() || !vd.contains("type") || !vd["type"].is_string()) {
-        err.fail(at, "expected {\"type\": \"bool|int|float|string|object|record\", \"value\": ...}");
-        return nullptr;
+        return Error::at(at, "expected {\"type\": \"bool|int|float|string|object|record\", \"value\": ...}");
       }
-      if (!checkKeys(vd, {"type", "value", "recordType"}, at, err)) return nullptr;
+      if (!checkKeys(vd, {"type", "value", "recordType"}, at, err)) return std::move(*err.error);
       auto type = varTypeFromName(vd["type"].get<std::string>());
       if (!type) {
-        err.fail(at, "unknown variable type '" + vd["type"].get<std::string>() + "'");
-        return nullptr;
+        return Error::at(at, "unknown variable type '" + vd["type"].get<std::string>() + "'");
       }
       VariableDef def{n, *type, {}, vd.contains("value") ? vd["value"] : nlohmann::json()};
       if (vd.contains("recordType")) {
         if (*type != VarType::Record || !vd["recordType"].is_string()) {
-          err.fail(at + ", key 'recordType'", "a record variable's type name, as a text");
-          return nullptr;
+          return Error::at(at + ", key 'recordType'", "a record variable's type name, as a text");
         }
         def.recordType = vd["recordType"].get<std::string>();
       }
-      if (!checkValue(*type, def.value, at + ", key 'value'", err)) return nullptr;
+      if (!checkValue(*type, def.value, at + ", key 'value'", err)) return std::move(*err.error);
       g->variables.push_back(std::move(def));
     }
   }
@@ -208,40 +193,26 @@ std::shared_ptr<const Graph> parseGraph(const nlohmann::json& doc, std::string n
 
 namespace {
 struct Cache {
-  struct Entry {
-    std::shared_ptr<const Graph> graph;
-    std::string error;
-  };
-  std::map<std::string, Entry, std::less<>> graphs;
+  std::map<std::string, Result<std::shared_ptr<const Graph>>, std::less<>> graphs;
 };
 Cache& graphCache() {
   return Engine::current().local<Cache>();
 }
 }  // namespace
 
-std::shared_ptr<const Graph> loadGraph(std::string_view name, std::string* error) {
+Result<std::shared_ptr<const Graph>> loadGraph(std::string_view name) {
   Cache& cache = graphCache();
   auto it = cache.graphs.find(name);
   if (it == cache.graphs.end()) {
-    Cache::Entry e;
-    auto file = Engine::current().options().assetDir / "fsm" / (std::string(name) + ".fsm.json");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      e.error = file.string() + ": graph '" + std::string(name) + "' cannot be read";
-    } else {
-      std::stringstream ss;
-      ss << in.rdbuf();
-      auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
-      if (doc.is_discarded()) {
-        e.error = file.string() + ": graph '" + std::string(name) + "': not valid JSON";
-      } else {
-        e.graph = parseGraph(doc, std::string(name), file.string(), &e.error);
-      }
-    }
-    it = cache.graphs.emplace(std::string(name), std::move(e)).first;
+    const auto file = Engine::current().options().assetDir / "fsm" / (std::string(name) + ".fsm.json");
+    const std::string place = file.string() + ": graph '" + std::string(name) + "'";
+    Result<nlohmann::json> doc = readJsonFile(file);
+    // A file that cannot be read or parsed is named with the graph it held.
+    Result<std::shared_ptr<const Graph>> graph =
+        doc ? parseGraph(*doc, std::string(name), file.string()) : Error::at(place, doc.error().why, doc.error().kind);
+    it = cache.graphs.emplace(std::string(name), std::move(graph)).first;
   }
-  if (!it->second.graph && error) *error = it->second.error;
-  return it->second.graph;
+  return it->second;
 }
 
 void clearGraphCache() {

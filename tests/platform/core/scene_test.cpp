@@ -7,6 +7,7 @@
 #include "platform/core/scene.hpp"
 #include "platform/core/template.hpp"
 #include "tests/platform/core/test_components.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace coretest {
 namespace {
@@ -50,7 +51,7 @@ class SceneTest : public DataTest {
 };
 
 TEST_F(SceneTest, LoadImmediatelyBuildsAndWakesEverything) {
-  ASSERT_EQ(scenes().loadImmediately("alpha"), "");
+  ASSERT_OK(scenes().loadImmediately("alpha"));
   EXPECT_EQ(scenes().activeScene().name(), "alpha");
   EXPECT_EQ(scenes().activeScene().buildIndex(), 0);
   EXPECT_EQ(loaded_, (std::vector<std::string>{"alpha"}));
@@ -79,7 +80,7 @@ TEST_F(SceneTest, LoadImmediatelyBuildsAndWakesEverything) {
 }
 
 TEST_F(SceneTest, LoadAppliesAtTheStartOfTheNextFrame) {
-  ASSERT_EQ(scenes().loadImmediately("alpha"), "");
+  ASSERT_OK(scenes().loadImmediately("alpha"));
   Ref<GameObject> a(engine().find("A"));
   clearEvents();
   ASSERT_TRUE(scenes().load("beta"));
@@ -106,7 +107,7 @@ TEST_F(SceneTest, UnknownScenesAreRefused) {
   EXPECT_FALSE(scenes().load("nowhere"));
   EXPECT_FALSE(scenes().load(7));
   EXPECT_EQ(scenes().loadAsync("nowhere"), nullptr);
-  EXPECT_NE(scenes().loadImmediately("nowhere").find("nowhere"), std::string::npos);
+  EXPECT_NE(tenring::testing::messageOf(scenes().loadImmediately("nowhere")).find("nowhere"), std::string::npos);
   EXPECT_FALSE(scenes().isLoading());
 }
 
@@ -133,7 +134,7 @@ TEST_F(SceneTest, LoadAsyncReportsProgressAndWaitsForActivation) {
   step();
   EXPECT_TRUE(load->isDone());
   EXPECT_FLOAT_EQ(load->progress(), 1.f);
-  EXPECT_TRUE(load->error().empty());
+  EXPECT_FALSE(load->error());
   EXPECT_FALSE(scenes().isLoading());
   EXPECT_EQ(loaded_, (std::vector<std::string>{"alpha"}));
   EXPECT_EQ(countOf("A:start"), 1);
@@ -141,8 +142,8 @@ TEST_F(SceneTest, LoadAsyncReportsProgressAndWaitsForActivation) {
 }
 
 TEST_F(SceneTest, AdditiveLoadsKeepTheLoadedScenes) {
-  ASSERT_EQ(scenes().loadImmediately("alpha"), "");
-  ASSERT_EQ(scenes().loadImmediately("beta", LoadMode::Additive), "");
+  ASSERT_OK(scenes().loadImmediately("alpha"));
+  ASSERT_OK(scenes().loadImmediately("beta", LoadMode::Additive));
   EXPECT_EQ(scenes().activeScene().name(), "alpha");
   EXPECT_NE(scenes().sceneByName("beta"), nullptr);
   EXPECT_NE(engine().find("A"), nullptr);
@@ -154,13 +155,13 @@ TEST_F(SceneTest, AdditiveLoadsKeepTheLoadedScenes) {
   EXPECT_EQ(engine().findAllOfType<Recorder>().size(), 5u) << "A, B, B1 and two X";
   EXPECT_EQ(countOf("X:awake"), 2);
 
-  ASSERT_EQ(scenes().loadImmediately("beta"), "");
+  ASSERT_OK(scenes().loadImmediately("beta"));
   EXPECT_EQ(scenes().sceneByName("alpha"), nullptr);
   EXPECT_EQ(engine().findAllOfType<Recorder>().size(), 1u) << "a single load replaces every loaded scene";
 }
 
 TEST_F(SceneTest, KeptObjectsSurviveASingleLoad) {
-  ASSERT_EQ(scenes().loadImmediately("alpha"), "");
+  ASSERT_OK(scenes().loadImmediately("alpha"));
   GameObject& keeper = engine().createObject("Keeper");
   keeper.addComponent<Recorder>();
   GameObject& child = engine().createObject("KeeperChild");
@@ -176,7 +177,7 @@ TEST_F(SceneTest, KeptObjectsSurviveASingleLoad) {
   EXPECT_EQ(engine().find("Keeper"), &keeper);
   EXPECT_EQ(keeper.scene(), &scenes().persistentScene());
   EXPECT_EQ(countOf("Keeper:update"), 1);
-  ASSERT_EQ(scenes().loadImmediately("alpha"), "");
+  ASSERT_OK(scenes().loadImmediately("alpha"));
   EXPECT_TRUE(rk);
 }
 
@@ -186,8 +187,10 @@ TEST_F(SceneTest, AFailedAsynchronousLoadEndsWithItsError) {
   ASSERT_NE(load, nullptr);
   step(3);
   EXPECT_TRUE(load->isDone());
-  EXPECT_NE(load->error().find("Nope"), std::string::npos);
-  EXPECT_EQ(scenes().lastError(), load->error());
+  ASSERT_TRUE(load->error());
+  EXPECT_NE(load->error()->message().find("Nope"), std::string::npos);
+  ASSERT_TRUE(scenes().lastError());
+  EXPECT_EQ(scenes().lastError()->message(), load->error()->message());
   EXPECT_FALSE(scenes().isLoading());
   EXPECT_TRUE(loaded_.empty());
 }
@@ -204,10 +207,11 @@ class DataFileErrorTest : public DataTest, public ::testing::WithParamInterface<
 // leaves nothing of the scene behind.
 TEST_P(DataFileErrorTest, NamesWhereTheFaultIs) {
   writeAsset("scenes/bad.json", GetParam().text);
-  std::string error = engine().scenes().loadImmediately("bad");
+  std::string error = tenring::testing::messageOf(engine().scenes().loadImmediately("bad"));
   ASSERT_FALSE(error.empty());
   for (const std::string& m : GetParam().mentions) EXPECT_NE(error.find(m), std::string::npos) << m << " in: " << error;
-  EXPECT_EQ(engine().scenes().lastError(), error);
+  ASSERT_TRUE(engine().scenes().lastError());
+  EXPECT_EQ(engine().scenes().lastError()->message(), error);
   EXPECT_EQ(objectCount(engine()), 0);
   EXPECT_TRUE(events().empty()) << "no hook of a refused file runs";
   EXPECT_EQ(engine().scenes().activeScene().name(), "untitled");
@@ -280,20 +284,20 @@ class TemplateTest : public DataTest {
       "children": [{"name": "Dream", "components": [{"type": "Recorder"}]}]}})");
   }
   plat::Template load(const std::string& name) {
-    std::string error;
-    plat::Template t = plat::loadTemplateFile(name, &error);
-    EXPECT_TRUE(t.valid()) << error;
-    return t;
+    plat::Result<plat::Template> t = plat::loadTemplateFile(name);
+    EXPECT_OK(t);
+    return t.valueOr(plat::Template{});
   }
 };
 
 TEST_F(TemplateTest, CopiesAreIndependentAndReferToThemselves) {
   plat::Template t = load("crate");
-  std::string error;
-  GameObject* a = plat::instantiate(t, &error);
-  ASSERT_NE(a, nullptr) << error;
-  GameObject* b = plat::instantiate(t, &error);
-  ASSERT_NE(b, nullptr) << error;
+  plat::Result<GameObject*> first = plat::instantiate(t);
+  ASSERT_OK(first);
+  plat::Result<GameObject*> second = plat::instantiate(t);
+  ASSERT_OK(second);
+  GameObject* a = *first;
+  GameObject* b = *second;
   EXPECT_EQ(a->name(), "Crate(clone)");
   EXPECT_EQ(b->name(), "Crate(clone)");
   EXPECT_NE(a, b);
@@ -314,7 +318,7 @@ TEST_F(TemplateTest, CopiesAreIndependentAndReferToThemselves) {
   a->setName("Changed");
   EXPECT_EQ(hb->count, 1);
   EXPECT_EQ(lidB->localPosition(), plat::Vec3(0, 1, 0));
-  GameObject* c = plat::instantiate(t);
+  GameObject* c = plat::instantiate(t).valueOr(nullptr);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->getComponent<Holder>()->count, 1) << "the template itself is unchanged";
   EXPECT_EQ(c->transform().find("Lid")->localPosition(), plat::Vec3(0, 1, 0));
@@ -323,23 +327,23 @@ TEST_F(TemplateTest, CopiesAreIndependentAndReferToThemselves) {
 
 TEST_F(TemplateTest, PlacementOfCopies) {
   plat::Template t = load("crate");
-  GameObject* free = plat::instantiate(t, plat::Vec3(0, 0, 7), plat::math::angleAxis(90, {0, 1, 0}));
+  GameObject* free = plat::instantiate(t, plat::Vec3(0, 0, 7), plat::math::angleAxis(90, {0, 1, 0})).valueOr(nullptr);
   ASSERT_NE(free, nullptr);
   EXPECT_EQ(free->transform().position(), plat::Vec3(0, 0, 7));
 
   GameObject& parent = engine().createObject("Shelf");
   parent.transform().setPosition({10, 0, 0});
-  GameObject* under = plat::instantiate(t, &parent.transform());
+  GameObject* under = plat::instantiate(t, &parent.transform()).valueOr(nullptr);
   ASSERT_NE(under, nullptr);
   EXPECT_EQ(under->transform().parent(), &parent.transform());
   EXPECT_EQ(under->transform().position(), plat::Vec3(11, 0, 0)) << "the template's placement is taken as local";
-  GameObject* kept = plat::instantiate(t, &parent.transform(), true);
+  GameObject* kept = plat::instantiate(t, &parent.transform(), true).valueOr(nullptr);
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(kept->transform().position(), plat::Vec3(1, 0, 0));
 }
 
 TEST_F(TemplateTest, AnInactiveRootGivesAnInactiveCopy) {
-  GameObject* s = plat::instantiate(load("sleeper"));
+  GameObject* s = plat::instantiate(load("sleeper")).valueOr(nullptr);
   ASSERT_NE(s, nullptr);
   EXPECT_FALSE(s->activeSelf());
   EXPECT_TRUE(s->transform().child(0)->gameObject().activeSelf());
@@ -353,7 +357,7 @@ TEST_F(TemplateTest, AnInactiveRootGivesAnInactiveCopy) {
 
 TEST_F(TemplateTest, ACopyIsAwakeBeforeInstantiateReturns) {
   writeAsset("templates/waker.json", R"({"object": {"name": "Waker", "components": [{"type": "Recorder"}]}})");
-  GameObject* w = plat::instantiate(load("waker"));
+  GameObject* w = plat::instantiate(load("waker")).valueOr(nullptr);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(events(), (std::vector<std::string>{"Waker(clone):awake", "Waker(clone):onEnable"}));
 }
@@ -361,20 +365,19 @@ TEST_F(TemplateTest, ACopyIsAwakeBeforeInstantiateReturns) {
 TEST_F(TemplateTest, ABrokenTemplateIsRefusedWithItsPlace) {
   writeAsset("templates/broken.json", R"({"object": {"name": "Broken", "components": [{"type": "Recorder"}],
     "children": [{"name": "Part", "components": [{"type": "Holder", "count": true}]}]}})");
-  std::string error;
-  GameObject* g = plat::instantiate(load("broken"), &error);
-  EXPECT_EQ(g, nullptr);
+  plat::Result<GameObject*> g = plat::instantiate(load("broken"));
+  EXPECT_FALSE(g);
+  std::string error = tenring::testing::messageOf(g);
   for (const char* m : {"broken.json", "object 'Broken/Part'", "component 'Holder'", "field 'count'"})
     EXPECT_NE(error.find(m), std::string::npos) << m << " in: " << error;
   EXPECT_EQ(objectCount(engine()), 0);
   EXPECT_TRUE(events().empty());
 
-  plat::Template missing = plat::loadTemplateFile("absent", &error);
-  EXPECT_FALSE(missing.valid());
-  EXPECT_NE(error.find("absent.json"), std::string::npos);
+  error = tenring::testing::messageOf(plat::loadTemplateFile("absent"));
+  EXPECT_NE(error.find("absent.json"), std::string::npos) << error;
   writeAsset("templates/garbled.json", "{\"object\": ");
-  EXPECT_FALSE(plat::loadTemplateFile("garbled", &error).valid());
-  EXPECT_NE(error.find("garbled.json"), std::string::npos);
+  error = tenring::testing::messageOf(plat::loadTemplateFile("garbled"));
+  EXPECT_NE(error.find("garbled.json"), std::string::npos) << error;
 }
 
 TEST_F(TemplateTest, ASceneEntryMayBuildATemplate) {
@@ -383,7 +386,7 @@ TEST_F(TemplateTest, ASceneEntryMayBuildATemplate) {
     {"template": "crate", "name": "Box"},
     {"name": "Pointer", "components": [{"type": "Holder", "target": "Box/Lid", "targets": ["Shop/Crate/Lid"]}]},
     {"template": "sleeper"}]})");
-  ASSERT_EQ(engine().scenes().loadImmediately("store"), "");
+  ASSERT_OK(engine().scenes().loadImmediately("store"));
   GameObject* shop = engine().find("Shop");
   ASSERT_NE(shop, nullptr);
   plat::Transform* crate = shop->transform().find("Crate");

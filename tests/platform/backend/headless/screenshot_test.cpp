@@ -19,6 +19,7 @@
 #include "platform/raster/png.hpp"
 #include "platform/render/render_system.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
@@ -58,7 +59,7 @@ class Screenshot : public tenring::testing::EngineFixture {
     ASSERT_TRUE(raster::writePng(badge, scratchAssetDir() / "resources" / "pictures" / "badge.png", &error)) << error;
     useScratchAssets();
     RenderSystem::install();
-    ASSERT_EQ(engine().scenes().loadImmediately("shot"), "");
+    ASSERT_OK(engine().scenes().loadImmediately("shot"));
   }
 };
 
