@@ -123,12 +123,14 @@ int main(int argc, char** argv) {
   [[maybe_unused]] bool window = false;
   if (!headless) {
 #ifdef TENRING_HAVE_SDL
-    std::string why;
-    window = plat::sdl::displayAvailable(&why);
+    const plat::Result<void> display = plat::sdl::displayAvailable();
+    window = display.ok();
     if (window) {
-      if (!plat::sdl::installMixerAudio(&why)) std::fprintf(stderr, "tenring: sound is off: %s\n", why.c_str());
+      if (plat::Result<void> sound = plat::sdl::installMixerAudio(); !sound)
+        std::fprintf(stderr, "tenring: sound is off: %s\n", sound.error().message().c_str());
     } else {
-      std::fprintf(stderr, "tenring: no display available (%s); running headless for a few seconds\n", why.c_str());
+      std::fprintf(stderr, "tenring: no display available (%s); running headless for a few seconds\n",
+                   display.error().message().c_str());
     }
 #else
     std::fprintf(stderr, "tenring: built without a window; running headless for a few seconds\n");
@@ -155,12 +157,11 @@ int main(int argc, char** argv) {
   std::printf("ran %d frames of scene '%s'\n", n, scene.c_str());
   int rc = 0;
   if (!screenshot.empty()) {
-    std::string error;
     std::vector<std::string> problems;
-    if (plat::headless::saveScreenshot(engine, screenshot, &error, &problems)) {
+    if (plat::Result<void> saved = plat::headless::saveScreenshot(engine, screenshot, &problems)) {
       std::printf("wrote %s\n", screenshot.c_str());
     } else {
-      std::fprintf(stderr, "tenring: cannot write the screenshot: %s\n", error.c_str());
+      std::fprintf(stderr, "tenring: cannot write the screenshot: %s\n", saved.error().message().c_str());
       rc = 1;
     }
     for (const std::string& p : problems) std::fprintf(stderr, "tenring: screenshot: %s\n", p.c_str());

@@ -30,11 +30,6 @@ void putBe32(std::vector<uint8_t>& out, uint32_t v) {
   out.push_back(static_cast<uint8_t>(v));
 }
 
-bool fail(std::string* error, std::string what) {
-  if (error) *error = std::move(what);
-  return false;
-}
-
 struct Header {
   uint32_t width = 0, height = 0;
   int depth = 0, colorType = 0, interlace = 0;
@@ -53,20 +48,21 @@ struct Header {
   size_t rowBytes(uint32_t w) const { return (static_cast<size_t>(w) * static_cast<size_t>(bitsPerPixel()) + 7) / 8; }
 };
 
-bool validHeader(const Header& h, std::string* error) {
-  if (h.width == 0 || h.height == 0) return fail(error, "picture without pixels");
-  if (uint64_t(h.width) * h.height > kMaxPixels) return fail(error, "picture too large");
+Result<void> validHeader(const Header& h) {
+  if (h.width == 0 || h.height == 0) return Error::because("picture without pixels");
+  if (uint64_t(h.width) * h.height > kMaxPixels) return Error::because("picture too large");
   static const struct {
     int type;
     int depths;  // bit set of allowed depths
   } allowed[] = {{0, 1 | 2 | 4 | 8 | 16}, {2, 8 | 16}, {3, 1 | 2 | 4 | 8}, {4, 8 | 16}, {6, 8 | 16}};
   for (auto& a : allowed)
     if (a.type == h.colorType) {
-      if (!(a.depths & h.depth) || (h.depth & (h.depth - 1))) return fail(error, "bad bit depth for its colour type");
-      if (h.interlace > 1) return fail(error, "unknown interlace method");
-      return true;
+      if (!(a.depths & h.depth) || (h.depth & (h.depth - 1)))
+        return Error::because("bad bit depth for its colour type");
+      if (h.interlace > 1) return Error::because("unknown interlace method");
+      return {};
     }
-  return fail(error, "unknown colour type");
+  return Error::because("unknown colour type");
 }
 
 uint8_t paeth(int a, int b, int c) {
@@ -78,7 +74,7 @@ uint8_t paeth(int a, int b, int c) {
 }
 
 // Undoes the filters of one pass in place; `data` holds rows of 1 + rowBytes.
-bool unfilter(uint8_t* data, size_t rowBytes, uint32_t rows, int bytesPerPixel, std::string* error) {
+Result<void> unfilter(uint8_t* data, size_t rowBytes, uint32_t rows, int bytesPerPixel) {
   const size_t stride = rowBytes + 1;
   for (uint32_t y = 0; y < rows; ++y) {
     uint8_t* row = data + y * stride;
@@ -96,11 +92,11 @@ bool unfilter(uint8_t* data, size_t rowBytes, uint32_t rows, int bytesPerPixel, 
         case 2: cur[i] = static_cast<uint8_t>(cur[i] + b); break;
         case 3: cur[i] = static_cast<uint8_t>(cur[i] + ((a + b) >> 1)); break;
         case 4: cur[i] = static_cast<uint8_t>(cur[i] + paeth(a, b, c)); break;
-        default: return fail(error, "unknown row filter " + std::to_string(type));
+        default: return Error::because("unknown row filter " + std::to_string(type));
       }
     }
   }
-  return true;
+  return {};
 }
 
 struct Palette {
@@ -161,10 +157,10 @@ struct Converter {
   }
 };
 
-bool inflateAll(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, size_t expected, std::string* error) {
+Result<void> inflateAll(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, size_t expected) {
   out.resize(expected);
   z_stream z{};
-  if (inflateInit(&z) != Z_OK) return fail(error, "cannot start zlib");
+  if (inflateInit(&z) != Z_OK) return Error::because("cannot start zlib");
   z.next_in = const_cast<Bytef*>(in.data());
   z.avail_in = static_cast<uInt>(in.size());
   z.next_out = out.data();
@@ -173,17 +169,16 @@ bool inflateAll(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, size_
   const size_t produced = out.size() - z.avail_out;
   inflateEnd(&z);
   if (rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && produced == expected))
-    return fail(error, "damaged picture data (zlib: " + std::string(z.msg ? z.msg : "incomplete stream") + ")");
-  if (produced != expected) return fail(error, "picture data too short for its size");
-  return true;
+    return Error::because("damaged picture data (zlib: " + std::string(z.msg ? z.msg : "incomplete stream") + ")");
+  if (produced != expected) return Error::because("picture data too short for its size");
+  return {};
 }
 
 }  // namespace
 
-std::optional<Image> decodePng(std::span<const uint8_t> bytes, std::string* error) {
+Result<Image> decodePng(std::span<const uint8_t> bytes) {
   if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) {
-    fail(error, "not a PNG picture");
-    return std::nullopt;
+    return Error::because("not a PNG picture");
   }
   Header h;
   Palette palette;
@@ -193,30 +188,25 @@ std::optional<Image> decodePng(std::span<const uint8_t> bytes, std::string* erro
   size_t at = 8;
   while (at < bytes.size()) {
     if (bytes.size() - at < 12) {
-      fail(error, "truncated chunk");
-      return std::nullopt;
+      return Error::because("truncated chunk");
     }
     const uint32_t length = be32(bytes.data() + at);
     if (length > bytes.size() - at - 12) {
-      fail(error, "truncated chunk");
-      return std::nullopt;
+      return Error::because("truncated chunk");
     }
     const uint8_t* type = bytes.data() + at + 4;
     const uint8_t* body = type + 4;
     const std::string name(reinterpret_cast<const char*>(type), 4);
     const uint32_t crc = be32(body + length);
     if (static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), type, length + 4)) != crc) {
-      fail(error, "bad CRC in " + name + " chunk");
-      return std::nullopt;
+      return Error::because("bad CRC in " + name + " chunk");
     }
     if (!sawHeader && name != "IHDR") {
-      fail(error, "the first chunk is not IHDR");
-      return std::nullopt;
+      return Error::because("the first chunk is not IHDR");
     }
     if (name == "IHDR") {
       if (length != 13 || sawHeader) {
-        fail(error, "bad IHDR chunk");
-        return std::nullopt;
+        return Error::because("bad IHDR chunk");
       }
       h.width = be32(body);
       h.height = be32(body + 4);
@@ -224,15 +214,13 @@ std::optional<Image> decodePng(std::span<const uint8_t> bytes, std::string* erro
       h.colorType = body[9];
       h.interlace = body[12];
       if (body[10] != 0 || body[11] != 0) {
-        fail(error, "unknown compression or filter method");
-        return std::nullopt;
+        return Error::because("unknown compression or filter method");
       }
-      if (!validHeader(h, error)) return std::nullopt;
+      if (Result<void> valid = validHeader(h); !valid) return std::move(valid).error();
       sawHeader = true;
     } else if (name == "PLTE") {
       if (length % 3 != 0 || length / 3 > 256) {
-        fail(error, "bad PLTE chunk");
-        return std::nullopt;
+        return Error::because("bad PLTE chunk");
       }
       for (uint32_t i = 0; i < length; i += 3) palette.colors.push_back({body[i], body[i + 1], body[i + 2], 255});
     } else if (name == "tRNS") {
@@ -243,18 +231,15 @@ std::optional<Image> decodePng(std::span<const uint8_t> bytes, std::string* erro
       sawEnd = true;
       break;
     } else if (!(type[0] & 0x20)) {
-      fail(error, "unknown critical chunk " + name);
-      return std::nullopt;
+      return Error::because("unknown critical chunk " + name);
     }
     at += 12 + length;
   }
   if (!sawHeader || !sawEnd) {
-    fail(error, sawHeader ? "no IEND chunk" : "no IHDR chunk");
-    return std::nullopt;
+    return Error::because(sawHeader ? "no IEND chunk" : "no IHDR chunk");
   }
   if (h.colorType == 3 && palette.colors.empty()) {
-    fail(error, "palette picture without a PLTE chunk");
-    return std::nullopt;
+    return Error::because("palette picture without a PLTE chunk");
   }
 
   Converter conv{h, palette};
@@ -287,7 +272,7 @@ std::optional<Image> decodePng(std::span<const uint8_t> bytes, std::string* erro
     if (w && r) expected += (h.rowBytes(w) + 1) * r;
   }
   std::vector<uint8_t> raw;
-  if (!inflateAll(idat, raw, expected, error)) return std::nullopt;
+  if (Result<void> inflated = inflateAll(idat, raw, expected); !inflated) return std::move(inflated).error();
 
   Image out(static_cast<int>(h.width), static_cast<int>(h.height));
   const int bpp = std::max(1, h.bitsPerPixel() / 8);
@@ -297,7 +282,8 @@ std::optional<Image> decodePng(std::span<const uint8_t> bytes, std::string* erro
     uint32_t rows = h.height > p.y0 ? (h.height - p.y0 + p.dy - 1) / p.dy : 0;
     if (!w || !rows) continue;
     const size_t rb = h.rowBytes(w);
-    if (!unfilter(raw.data() + offset, rb, rows, bpp, error)) return std::nullopt;
+    if (Result<void> unfiltered = unfilter(raw.data() + offset, rb, rows, bpp); !unfiltered)
+      return std::move(unfiltered).error();
     for (uint32_t y = 0; y < rows; ++y) {
       const uint8_t* row = raw.data() + offset + y * (rb + 1) + 1;
       for (uint32_t x = 0; x < w; ++x)
@@ -308,16 +294,12 @@ std::optional<Image> decodePng(std::span<const uint8_t> bytes, std::string* erro
   return out;
 }
 
-std::optional<Image> readPng(const std::filesystem::path& path, std::string* error) {
+Result<Image> readPng(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    fail(error, path.string() + ": cannot be read");
-    return std::nullopt;
-  }
+  if (!in) return Error::at(path.string(), "cannot be read");
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string why;
-  auto img = decodePng(bytes, &why);
-  if (!img) fail(error, path.string() + ": " + why);
+  Result<Image> img = decodePng(bytes);
+  if (!img) return std::move(img).error().in(path.string());
   return img;
 }
 
@@ -377,27 +359,27 @@ std::vector<uint8_t> encodePng(const Image& image) {
   return out;
 }
 
-bool writePng(const Image& image, const std::filesystem::path& path, std::string* error) {
-  if (image.empty()) return fail(error, path.string() + ": nothing to write (an empty picture)");
+Result<void> writePng(const Image& image, const std::filesystem::path& path) {
+  if (image.empty()) return Error::at(path.string(), "nothing to write (an empty picture)");
   const std::vector<uint8_t> bytes = encodePng(image);
   std::filesystem::path temp = path;
   temp += ".part";
   std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return fail(error, path.string() + ": cannot be written (" + std::strerror(errno) + ")");
+  if (!f) return Error("cannot write", path.string(), std::strerror(errno));
   const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   const int wroteErrno = errno;
   const bool closed = std::fclose(f) == 0;
   if (!wrote || !closed) {
     std::remove(temp.c_str());
-    return fail(error, path.string() + ": cannot be written (" + std::strerror(wrote ? errno : wroteErrno) + ")");
+    return Error("cannot write", path.string(), std::strerror(wrote ? errno : wroteErrno));
   }
   std::error_code ec;
   std::filesystem::rename(temp, path, ec);
   if (ec) {
     std::remove(temp.c_str());
-    return fail(error, path.string() + ": cannot be written (" + ec.message() + ")");
+    return Error("cannot write", path.string(), ec.message());
   }
-  return true;
+  return {};
 }
 
 }  // namespace plat::raster
