@@ -2,7 +2,7 @@
 PRESET ?= default
 ARGS ?=
 
-.PHONY: play test bench deps build asan clean format
+.PHONY: play test bench deps build asan clean format layers
 
 play: build
 	./build/$(PRESET)/app/tenring $(ARGS)
@@ -23,6 +23,12 @@ build: deps
 asan:
 	$(MAKE) test PRESET=asan
 
+# Every include checked against the targets' links and the layer order
+# (docs/architecture.md, "How the build holds the layers").
+layers: deps
+	@cmake --preset $(PRESET) > /dev/null
+	python3 scripts/check_layers.py build/$(PRESET)
+
 clean:
 	rm -rf build
 
@@ -30,13 +36,14 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
 
 # Runs the fuzzers of the save-format reader and of the save-file container,
-# FUZZ_SECONDS each (clang with libFuzzer).
+# FUZZ_SECONDS each (clang with libFuzzer), with the address and leak
+# sanitizers: a run that leaks fails.
 FUZZ_SECONDS ?= 60
 .PHONY: fuzz
 fuzz: deps
 	cmake -S tools/fuzz/nrbf -B build/fuzz-nrbf -G Ninja -DCMAKE_CXX_COMPILER=clang++ > /dev/null
 	ninja -C build/fuzz-nrbf fuzz_nrbf
-	build/fuzz-nrbf/fuzz_nrbf -max_total_time=$(FUZZ_SECONDS) -max_len=65536 build/fuzz-nrbf/corpus
+	ASAN_OPTIONS=detect_leaks=1 build/fuzz-nrbf/fuzz_nrbf -detect_leaks=1 -max_total_time=$(FUZZ_SECONDS) -max_len=65536 build/fuzz-nrbf/corpus
 	cmake -S tools/fuzz/save -B build/fuzz-save -G Ninja -DCMAKE_CXX_COMPILER=clang++ > /dev/null
 	ninja -C build/fuzz-save fuzz_save
-	build/fuzz-save/fuzz_save -max_total_time=$(FUZZ_SECONDS) -max_len=262144 -rss_limit_mb=2048 build/fuzz-save/corpus
+	ASAN_OPTIONS=detect_leaks=1 build/fuzz-save/fuzz_save -detect_leaks=1 -max_total_time=$(FUZZ_SECONDS) -max_len=262144 -rss_limit_mb=2048 build/fuzz-save/corpus

@@ -105,9 +105,16 @@ int main(int argc, char** argv) {
   plat::Engine engine(options);
   if (save->chosen()) return save->run(std::cout, std::cerr);
   app::installGame();
+  if (plat::Result<void> data = app::checkStartupData(); !data) {
+    std::fprintf(stderr, "tenring: cannot start: %s\n", data.error().message().c_str());
+    return 1;
+  }
   auto& scenes = engine.scenes();
   if (scenes.buildList().empty()) {
-    std::fprintf(stderr, "tenring: no scenes found under %s\n", (options.assetDir / "scenes").c_str());
+    if (const auto& listError = scenes.buildListError())
+      std::fprintf(stderr, "tenring: %s\n", listError->message().c_str());
+    else
+      std::fprintf(stderr, "tenring: %s lists no scenes\n", (options.assetDir / "scenes" / "scenes.json").c_str());
     return 1;
   }
   if (scene.empty()) scene = scenes.buildList().front();

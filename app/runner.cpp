@@ -3,7 +3,16 @@
 #include <chrono>
 #include <thread>
 
+#include "data/tq_const_config.hpp"
+#include "platform/i18n/localization.hpp"
+
 namespace app {
+
+plat::Result<void> checkStartupData() {
+  // Read here without logging: the caller reports the fault.
+  if (auto config = TqGameConfigFile::read(TqGameConfigFile::path()); !config) return std::move(config).error();
+  return plat::Localization::checkFallbackTable();
+}
 
 int runHeadless(plat::Engine& engine, const HeadlessRun& run) {
   const float dt = 1.f / (run.fps > 0 ? run.fps : 60.f);

@@ -1,5 +1,8 @@
 #pragma once
+#include <string>
+
 #include "platform/core/engine.hpp"
+#include "platform/core/result/result.hpp"
 
 namespace app {
 
@@ -8,6 +11,12 @@ struct HeadlessRun {
   float fps = 60;           // fixed frame length is 1 / fps
   double paceSeconds = -1;  // with >= 0, run in real time for that long
 };
+
+// The data files the game cannot start without: the configuration
+// (config/game.json) and the table of the fallback language (English). The
+// first fault, naming the file and what is wrong, when one cannot be used.
+// Other languages' tables are not needed: they fall back to English.
+plat::Result<void> checkStartupData();
 
 // Steps the engine with fixed frames until the frame limit, the time limit
 // or a quit request. Returns the number of frames run.

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tests/support/save_kill.hpp"
+#include "tests/support/save_kill/save_kill.hpp"
 
 namespace {
 

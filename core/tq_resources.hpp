@@ -16,7 +16,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/resources.hpp"
-#include "platform/core/result.hpp"
+#include "platform/core/result/result.hpp"
 
 namespace plat {
 class Sprite;

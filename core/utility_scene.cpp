@@ -22,7 +22,10 @@ std::string templateObjectName(const plat::Template& templ) {
     if (auto it = root->find("name"); it != root->end() && it->is_string()) return it->get<std::string>();
     auto inc = root->find("template");
     if (inc == root->end() || !inc->is_string()) break;
-    included = plat::loadTemplateFile(inc->get<std::string>()).valueOr(plat::Template{});
+    // Only the name is wanted here: a fault of the file is reported when the
+    // copy is built.
+    const std::string name = inc->get<std::string>();
+    included = plat::loader::readTemplateDocument(plat::loader::templateFile(name), name).valueOr(plat::Template{});
     root = included.root.get();
   }
   return "GameObject";

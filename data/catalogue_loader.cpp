@@ -1,7 +1,6 @@
 #include "data/catalogue_loader.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <set>
 #include <string_view>
@@ -16,6 +15,7 @@
 #include "data/start_flag_state.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/template.hpp"
 #include "platform/storage/file_system.hpp"
@@ -328,6 +328,6 @@ CatalogueLoadResult CatalogueLoader::LoadFiles(const std::vector<std::filesystem
 
 void CatalogueLoader::awake() {
   result_ = LoadFolder(plat::Engine::current().options().assetDir / folder, files);
-  if (!result_.ok()) std::fprintf(stderr, "catalogues: %s\n", result_.error->message().c_str());
-  for (const std::string& w : result_.warnings) std::fprintf(stderr, "catalogues: warning: %s\n", w.c_str());
+  if (!result_.ok()) plat::logError("catalogues: " + result_.error->message());
+  for (const std::string& w : result_.warnings) plat::logWarning("catalogues: " + w);
 }

@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "platform/core/component.hpp"
-#include "platform/core/result.hpp"
+#include "platform/core/result/result.hpp"
 
 struct CatalogueLoadResult {
   std::optional<plat::Error> error;  // none when the load succeeded

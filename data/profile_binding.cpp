@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/profile_binding_detail.hpp"
+#include "data/profile_binding_members.hpp"
 #include "platform/crypto/utf8.hpp"
 #include "platform/nrbf/dotnet.hpp"
 
@@ -177,20 +178,25 @@ const std::string& SafeText(const std::string& text, std::string& scratch) {
 namespace {
 
 using ProfileBindingDetail::GraphReader;
+using ProfileBindingDetail::MemberSpec;
+using ProfileBindingDetail::Slot;
+using ProfileMembers::Table;
+
+template <class T>
+struct Tag {};
 
 Node textNode(const std::string& text) {
   std::string scratch;
   return Node(ProfileBindingDetail::SafeText(text, scratch));
 }
-using ProfileBindingDetail::MemberSpec;
-using ProfileBindingDetail::Slot;
 
 constexpr std::string_view kGameModeClass = "TqGameMode";
 constexpr std::string_view kMissionTypeClass = "MissionData+MissionType";
 
 // The layouts of every record the profile writes, made once: the writer then
 // finds each layout's metadata by address, and the records of one class
-// share one metadata record in the stream.
+// share one metadata record in the stream. The records' own layouts come
+// from their member tables.
 struct Layouts {
   TypeInfo i32 = TypeInfo::primitiveType(PrimitiveType::Int32);
   TypeInfo f64 = TypeInfo::primitiveType(PrimitiveType::Double);
@@ -201,9 +207,9 @@ struct Layouts {
       TypeInfo::userClass(std::string(ProfileBinding::kGuardedIntClass), std::string(ProfileBinding::kPlatformLibrary));
   TypeInfo gameMode = game(kGameModeClass);
   TypeInfo missionType = game(kMissionTypeClass);
-  TypeInfo mission = game("MissionData");
-  TypeInfo stage = game("StageData");
-  TypeInfo season = game("SeasonData");
+  TypeInfo mission = game(Table<MissionData>::kClass);
+  TypeInfo stage = game(Table<StageData>::kClass);
+  TypeInfo season = game(Table<SeasonData>::kClass);
 
   std::shared_ptr<const ClassLayout> guardedLayout =
       plat::nrbf::makeLayout(std::string(ProfileBinding::kGuardedIntClass),
@@ -218,55 +224,45 @@ struct Layouts {
   std::shared_ptr<const ClassLayout> missionList = listLayout(mission);
   std::shared_ptr<const ClassLayout> stageList = listLayout(stage);
   std::shared_ptr<const ClassLayout> seasonList = listLayout(season);
-
-  std::shared_ptr<const ClassLayout> missionLayout =
-      classLayout("MissionData", {{"missionType", missionType}, {"missionValue", i32}, {"missionValue2", i32}});
-  std::shared_ptr<const ClassLayout> stageLayout = classLayout("StageData", {{"gameMode", gameMode},
-                                                                             {"stageNum", i32},
-                                                                             {"maxScore", f32},
-                                                                             {"missionList", listType(missionList)},
-                                                                             {"missionClearFlag", listType(boolList)},
-                                                                             {"tryNum", i32},
-                                                                             {"finalRank", i32},
-                                                                             {"isPlayable", boolean}});
-  std::shared_ptr<const ClassLayout> seasonLayout = classLayout(
-      "SeasonData",
-      {{"gameMode", gameMode}, {"seasonNum", i32}, {"stageList", listType(stageList)}, {"isPlayable", boolean}});
+  // .NET's List<T> starts with one empty array that every empty list of that
+  // T holds, so the stream has one record for all of them.
+  Node noStrings = plat::nrbf::makeTypedArray(text, {});
+  Node noBooleans = plat::nrbf::makeTypedArray(boolean, {});
+  Node noMissions = plat::nrbf::makeTypedArray(mission, {});
+  Node noStages = plat::nrbf::makeTypedArray(stage, {});
+  Node noSeasons = plat::nrbf::makeTypedArray(season, {});
   TypeInfo flagType = TypeInfo::systemClass(plat::nrbf::makeDictionary(text, guarded, {}).asObject()->className());
-  std::shared_ptr<const ClassLayout> userLayout = classLayout("UserData", {{"version", i32},
-                                                                           {"totalPlayTime", f64},
-                                                                           {"roomName", text},
-                                                                           {"randomBattle", guarded},
-                                                                           {"adCount", guarded},
-                                                                           {"bucks", guarded},
-                                                                           {"coin", guarded},
-                                                                           {"license", guarded},
-                                                                           {"maxVsReward", guarded},
-                                                                           {"medalScoreAirGun", guarded},
-                                                                           {"medalScoreShotgun", guarded},
-                                                                           {"medalScoreAirPistol", guarded},
-                                                                           {"equippedItemList", listType(stringList)},
-                                                                           {"purchasedItemList", listType(stringList)},
-                                                                           {"recentGameMode", gameMode},
-                                                                           {"lastRandomBattleTime", f64},
-                                                                           {"lastFreeBucksTime", f64},
-                                                                           {"recentAirgunSeasonNum", i32},
-                                                                           {"recentShotgungunSeasonNum", i32},
-                                                                           {"recentAirpistolSeasonNum", i32},
-                                                                           {"recentAirgunStageNum", i32},
-                                                                           {"recentShotgunStageNum", i32},
-                                                                           {"recentAirpistolStageNum", i32},
-                                                                           {"airgunSeason", listType(seasonList)},
-                                                                           {"shotgunSeason", listType(seasonList)},
-                                                                           {"airpistolSeason", listType(seasonList)},
-                                                                           {"airgunVSTotalReward", guarded},
-                                                                           {"shotgunVSTotalReward", guarded},
-                                                                           {"airpistolVSTotalReward", guarded},
-                                                                           {"firstPlayTime", f64},
-                                                                           {"lastAttendanceDate", f64},
-                                                                           {"lastAttendanceDatePDT", f64},
-                                                                           {"flag", flagType}});
 
+  std::shared_ptr<const ClassLayout> missionLayout = recordLayout<MissionData>();
+  std::shared_ptr<const ClassLayout> stageLayout = recordLayout<StageData>();
+  std::shared_ptr<const ClassLayout> seasonLayout = recordLayout<SeasonData>();
+  std::shared_ptr<const ClassLayout> userLayout = recordLayout<UserData>();
+
+  // How a member of each type is declared.
+  const TypeInfo& typeOf(Tag<int32_t>) const { return i32; }
+  const TypeInfo& typeOf(Tag<double>) const { return f64; }
+  const TypeInfo& typeOf(Tag<float>) const { return f32; }
+  const TypeInfo& typeOf(Tag<bool>) const { return boolean; }
+  const TypeInfo& typeOf(Tag<std::string>) const { return text; }
+  const TypeInfo& typeOf(Tag<plat::GuardedInt>) const { return guarded; }
+  const TypeInfo& typeOf(Tag<TqGameMode>) const { return gameMode; }
+  const TypeInfo& typeOf(Tag<MissionData::MissionType>) const { return missionType; }
+  TypeInfo typeOf(Tag<std::shared_ptr<UserData::ItemIdList>>) const { return listType(stringList); }
+  TypeInfo typeOf(Tag<std::shared_ptr<SeasonList>>) const { return listType(seasonList); }
+  TypeInfo typeOf(Tag<StageList>) const { return listType(stageList); }
+  TypeInfo typeOf(Tag<std::vector<MissionData>>) const { return listType(missionList); }
+  TypeInfo typeOf(Tag<std::vector<bool>>) const { return listType(boolList); }
+  const TypeInfo& typeOf(Tag<std::shared_ptr<UserData::FlagDict>>) const { return flagType; }
+
+  template <class R>
+  std::shared_ptr<const ClassLayout> recordLayout() const {
+    std::vector<plat::nrbf::MemberInfo> members;
+    ProfileMembers::ForEach<R>([&](const auto& m) {
+      members.push_back({std::string(m.name), typeOf(Tag<typename std::decay_t<decltype(m)>::Type>{})});
+    });
+    return plat::nrbf::makeLayout(std::string(Table<R>::kClass), std::string(ProfileBinding::kGameLibrary),
+                                  std::move(members));
+  }
   static TypeInfo game(std::string_view name) {
     return TypeInfo::userClass(std::string(name), std::string(ProfileBinding::kGameLibrary));
   }
@@ -276,9 +272,6 @@ struct Layouts {
   static TypeInfo listType(const std::shared_ptr<const ClassLayout>& layout) {
     return TypeInfo::systemClass(layout->name);
   }
-  static std::shared_ptr<const ClassLayout> classLayout(std::string name, std::vector<plat::nrbf::MemberInfo> members) {
-    return plat::nrbf::makeLayout(std::move(name), std::string(ProfileBinding::kGameLibrary), std::move(members));
-  }
 };
 
 const Layouts& layouts() {
@@ -286,202 +279,188 @@ const Layouts& layouts() {
   return l;
 }
 
-// A List`1 as .NET leaves it after adding the items one by one.
-Node makeList(const std::shared_ptr<const ClassLayout>& layout, const TypeInfo& element, std::vector<Node> items,
-              Node padding = Node()) {
+// --- writing
+
+// A List`1 as .NET leaves it after adding the items one by one to a new
+// list; `empty` is the array of every empty list of that element type.
+Node makeList(const std::shared_ptr<const ClassLayout>& layout, const TypeInfo& element, const Node& empty,
+              std::vector<Node> items, Node padding = Node()) {
+  if (items.empty()) return plat::nrbf::makeObject(layout, {empty, Node(0), Node(0)});
   const auto size = static_cast<int32_t>(items.size());
   items.resize(static_cast<std::size_t>(plat::nrbf::listCapacity(items.size())), padding);
   return plat::nrbf::makeObject(layout,
                                 {plat::nrbf::makeTypedArray(element, std::move(items)), Node(size), Node(size)});
 }
 
-Node guardedGraph(const plat::GuardedInt& v) {
-  return plat::nrbf::makeObject(layouts().guardedLayout, {Node(v.cryptoKey()), Node(v.hiddenValue())});
-}
+template <class R>
+Node recordGraph(const R& record);
 
-Node gameModeGraph(TqGameMode mode) {
-  return plat::nrbf::makeEnum(layouts().gameModeLayout, static_cast<int32_t>(mode));
+// The graph of one member value, by its type.
+Node graphOf(int32_t v) {
+  return Node(v);
 }
-
-Node stringListGraph(const std::shared_ptr<UserData::ItemIdList>& list) {
+Node graphOf(double v) {
+  return Node(v);
+}
+Node graphOf(float v) {
+  return Node(v);
+}
+Node graphOf(bool v) {
+  return Node(v);
+}
+Node graphOf(const std::string& v) {
+  return textNode(v);
+}
+Node graphOf(const plat::GuardedInt& v) {
+  return plat::nrbf::makeValue(layouts().guardedLayout, {Node(v.cryptoKey()), Node(v.hiddenValue())});
+}
+Node graphOf(TqGameMode v) {
+  return plat::nrbf::makeEnum(layouts().gameModeLayout, static_cast<int32_t>(v));
+}
+Node graphOf(MissionData::MissionType v) {
+  return plat::nrbf::makeEnum(layouts().missionTypeLayout, static_cast<int32_t>(v));
+}
+Node graphOf(const std::shared_ptr<UserData::ItemIdList>& list) {
   if (!list) return Node();
   std::vector<Node> items;
   items.reserve(list->size());
   for (const std::string& id : *list) items.push_back(textNode(id));
-  return makeList(layouts().stringList, layouts().text, std::move(items));
+  return makeList(layouts().stringList, layouts().text, layouts().noStrings, std::move(items));
 }
-
-Node missionGraph(const MissionData& m) {
-  const Layouts& l = layouts();
-  return plat::nrbf::makeObject(l.missionLayout,
-                                {plat::nrbf::makeEnum(l.missionTypeLayout, static_cast<int32_t>(m.missionType)),
-                                 Node(m.missionValue), Node(m.missionValue2)});
-}
-
-Node stageGraph(const StageData& s) {
-  const Layouts& l = layouts();
-  std::vector<Node> missions;
-  missions.reserve(s.missionList.size());
-  for (const MissionData& m : s.missionList) missions.push_back(missionGraph(m));
-  std::vector<Node> flags;
-  flags.reserve(s.missionClearFlag.size());
-  for (bool f : s.missionClearFlag) flags.emplace_back(f);
-  return plat::nrbf::makeObject(l.stageLayout, {gameModeGraph(s.gameMode), Node(s.stageNum), Node(s.maxScore),
-                                                makeList(l.missionList, l.mission, std::move(missions)),
-                                                makeList(l.boolList, l.boolean, std::move(flags), Node(false)),
-                                                Node(s.tryNum), Node(s.finalRank), Node(s.isPlayable)});
-}
-
-Node seasonGraph(const SeasonData& s) {
-  const Layouts& l = layouts();
-  std::vector<Node> stages;
-  stages.reserve(s.stageList.size());
-  for (const auto& stage : s.stageList) stages.push_back(stage ? stageGraph(*stage) : Node());
-  return plat::nrbf::makeObject(
-      l.seasonLayout, {gameModeGraph(s.gameMode), Node(s.seasonNum), makeList(l.stageList, l.stage, std::move(stages)),
-                       Node(s.isPlayable)});
-}
-
-Node seasonListGraph(const std::shared_ptr<SeasonList>& list) {
+Node graphOf(const std::shared_ptr<SeasonList>& list) {
   if (!list) return Node();
   std::vector<Node> seasons;
   seasons.reserve(list->size());
-  for (const auto& season : *list) seasons.push_back(season ? seasonGraph(*season) : Node());
-  return makeList(layouts().seasonList, layouts().season, std::move(seasons));
+  for (const auto& season : *list) seasons.push_back(season ? recordGraph(*season) : Node());
+  return makeList(layouts().seasonList, layouts().season, layouts().noSeasons, std::move(seasons));
 }
-
-Node flagGraph(const std::shared_ptr<UserData::FlagDict>& flags) {
+Node graphOf(const StageList& list) {
+  std::vector<Node> stages;
+  stages.reserve(list.size());
+  for (const auto& stage : list) stages.push_back(stage ? recordGraph(*stage) : Node());
+  return makeList(layouts().stageList, layouts().stage, layouts().noStages, std::move(stages));
+}
+Node graphOf(const std::vector<MissionData>& list) {
+  std::vector<Node> missions;
+  missions.reserve(list.size());
+  for (const MissionData& m : list) missions.push_back(recordGraph(m));
+  return makeList(layouts().missionList, layouts().mission, layouts().noMissions, std::move(missions));
+}
+Node graphOf(const std::vector<bool>& list) {
+  std::vector<Node> flags;
+  flags.reserve(list.size());
+  for (bool f : list) flags.emplace_back(f);
+  return makeList(layouts().boolList, layouts().boolean, layouts().noBooleans, std::move(flags), Node(false));
+}
+Node graphOf(const std::shared_ptr<UserData::FlagDict>& flags) {
   if (!flags) return Node();
   std::vector<std::pair<Node, Node>> pairs;
   pairs.reserve(flags->size());
-  for (const auto& [key, value] : *flags) pairs.emplace_back(textNode(key), guardedGraph(value));
+  for (const auto& [key, value] : *flags) pairs.emplace_back(textNode(key), graphOf(value));
   return plat::nrbf::makeDictionary(layouts().text, layouts().guarded, std::move(pairs));
 }
 
-constexpr MemberSpec kMissionSpecs[] = {
-    {"missionType", Slot::Record}, {"missionValue", Slot::Int32}, {"missionValue2", Slot::Int32}};
-constexpr MemberSpec kStageSpecs[] = {{"gameMode", Slot::Record},         {"stageNum", Slot::Int32},
-                                      {"maxScore", Slot::Single},         {"missionList", Slot::Record},
-                                      {"missionClearFlag", Slot::Record}, {"tryNum", Slot::Int32},
-                                      {"finalRank", Slot::Int32},         {"isPlayable", Slot::Boolean}};
-constexpr MemberSpec kSeasonSpecs[] = {
-    {"gameMode", Slot::Record}, {"seasonNum", Slot::Int32}, {"stageList", Slot::Record}, {"isPlayable", Slot::Boolean}};
-
-bool readGameMode(GraphReader& r, const Node& node, TqGameMode& out) {
-  int32_t v = 0;
-  if (!r.enumeration(node, kGameModeClass, v)) return false;
-  out = static_cast<TqGameMode>(v);
-  return true;
+const std::shared_ptr<const ClassLayout>& layoutOf(Tag<MissionData>) {
+  return layouts().missionLayout;
+}
+const std::shared_ptr<const ClassLayout>& layoutOf(Tag<StageData>) {
+  return layouts().stageLayout;
+}
+const std::shared_ptr<const ClassLayout>& layoutOf(Tag<SeasonData>) {
+  return layouts().seasonLayout;
+}
+const std::shared_ptr<const ClassLayout>& layoutOf(Tag<UserData>) {
+  return layouts().userLayout;
 }
 
-bool readMission(GraphReader& r, const Node& node, MissionData& out) {
-  const ClassObject* o = r.object(node, "MissionData");
-  if (!o) return false;
-  const std::size_t* at = r.members(*o, kMissionSpecs);
-  if (!at) return false;
-  int32_t type = 0;
-  {
-    GraphReader::Scope s(r, "missionType");
-    if (!r.enumeration(o->value(at[0]), kMissionTypeClass, type)) return false;
-  }
-  out.missionType = static_cast<MissionData::MissionType>(type);
-  out.missionValue = *o->value(at[1]).get<int32_t>();
-  out.missionValue2 = *o->value(at[2]).get<int32_t>();
-  return true;
+template <class R>
+Node recordGraph(const R& record) {
+  std::vector<Node> values;
+  values.reserve(ProfileMembers::kCount<R>);
+  ProfileMembers::ForEach<R>([&](const auto& m) { values.push_back(graphOf(record.*m.field)); });
+  return plat::nrbf::makeObject(layoutOf(Tag<R>{}), std::move(values));
 }
 
-bool readStage(GraphReader& r, const Node& node, StageData& out) {
-  const ClassObject* o = r.object(node, "StageData");
-  if (!o) return false;
-  const std::size_t* at = r.members(*o, kStageSpecs);
-  if (!at) return false;
-  {
-    GraphReader::Scope s(r, "gameMode");
-    if (!readGameMode(r, o->value(at[0]), out.gameMode)) return false;
-  }
-  out.stageNum = *o->value(at[1]).get<int32_t>();
-  out.maxScore = *o->value(at[2]).get<float>();
+// --- reading
+
+Slot slotOf(Tag<int32_t>) {
+  return Slot::Int32;
+}
+Slot slotOf(Tag<double>) {
+  return Slot::Double;
+}
+Slot slotOf(Tag<float>) {
+  return Slot::Single;
+}
+Slot slotOf(Tag<bool>) {
+  return Slot::Boolean;
+}
+Slot slotOf(Tag<std::string>) {
+  return Slot::String;
+}
+template <class T>
+Slot slotOf(Tag<T>) {
+  return Slot::Record;
+}
+
+// What each member of `R` must be declared as, in table order; made once, so
+// that the reader's check of a layout is done once per layout.
+template <class R>
+std::span<const MemberSpec> specsOf() {
+  static const std::vector<MemberSpec> specs = [] {
+    std::vector<MemberSpec> out;
+    ProfileMembers::ForEach<R>([&](const auto& m) {
+      out.push_back({m.name, slotOf(Tag<typename std::decay_t<decltype(m)>::Type>{})});
+    });
+    return out;
+  }();
+  return specs;
+}
+
+template <class R>
+bool readRecord(GraphReader& r, const Node& node, R& out);
+
+// One member value, by its type. The reader has checked that a primitive
+// member is declared with the primitive type asked for.
+bool readValue(GraphReader&, const Node& v, int32_t& out) {
+  out = *v.get<int32_t>();
+  return true;
+}
+bool readValue(GraphReader&, const Node& v, double& out) {
+  out = *v.get<double>();
+  return true;
+}
+bool readValue(GraphReader&, const Node& v, float& out) {
+  out = *v.get<float>();
+  return true;
+}
+bool readValue(GraphReader&, const Node& v, bool& out) {
+  out = *v.get<bool>();
+  return true;
+}
+bool readValue(GraphReader&, const Node& v, std::string& out) {
+  out = v.asString() ? *v.asString() : std::string();
+  return true;
+}
+bool readValue(GraphReader& r, const Node& v, plat::GuardedInt& out) {
+  return r.guardedInt(v, out);
+}
+bool readValue(GraphReader& r, const Node& v, TqGameMode& out) {
+  int32_t n = 0;
+  if (!r.enumeration(v, kGameModeClass, n)) return false;
+  out = static_cast<TqGameMode>(n);
+  return true;
+}
+bool readValue(GraphReader& r, const Node& v, MissionData::MissionType& out) {
+  int32_t n = 0;
+  if (!r.enumeration(v, kMissionTypeClass, n)) return false;
+  out = static_cast<MissionData::MissionType>(n);
+  return true;
+}
+bool readValue(GraphReader& r, const Node& v, std::shared_ptr<UserData::ItemIdList>& out) {
   bool isNull = false;
   std::span<const Node> items;
-  {
-    GraphReader::Scope s(r, "missionList");
-    if (!r.list(o->value(at[3]), ProfileBinding::kMaxMissions, isNull, items)) return false;
-    out.missionList.resize(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      GraphReader::Scope e(r, "", static_cast<std::ptrdiff_t>(i));
-      if (!readMission(r, items[i], out.missionList[i])) return false;
-    }
-  }
-  {
-    GraphReader::Scope s(r, "missionClearFlag");
-    if (!r.list(o->value(at[4]), ProfileBinding::kMaxMissions, isNull, items)) return false;
-    out.missionClearFlag.resize(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      const bool* flag = items[i].get<bool>();
-      if (!flag) {
-        GraphReader::Scope e(r, "", static_cast<std::ptrdiff_t>(i));
-        return r.fail(SaveFileFault::Invalid, "expected a Boolean, found " + GraphReader::describe(items[i]));
-      }
-      out.missionClearFlag[i] = *flag;
-    }
-  }
-  out.tryNum = *o->value(at[5]).get<int32_t>();
-  out.finalRank = *o->value(at[6]).get<int32_t>();
-  out.isPlayable = *o->value(at[7]).get<bool>();
-  return true;
-}
-
-bool readSeason(GraphReader& r, const Node& node, SeasonData& out) {
-  const ClassObject* o = r.object(node, "SeasonData");
-  if (!o) return false;
-  const std::size_t* at = r.members(*o, kSeasonSpecs);
-  if (!at) return false;
-  {
-    GraphReader::Scope s(r, "gameMode");
-    if (!readGameMode(r, o->value(at[0]), out.gameMode)) return false;
-  }
-  out.seasonNum = *o->value(at[1]).get<int32_t>();
-  {
-    GraphReader::Scope s(r, "stageList");
-    bool isNull = false;
-    std::span<const Node> items;
-    if (!r.list(o->value(at[2]), ProfileBinding::kMaxStages, isNull, items)) return false;
-    out.stageList.resize(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (items[i].isNull()) continue;  // a damaged entry counts as a stage not playable
-      GraphReader::Scope e(r, "", static_cast<std::ptrdiff_t>(i));
-      auto stage = std::make_shared<StageData>();
-      if (!readStage(r, items[i], *stage)) return false;
-      out.stageList[i] = std::move(stage);
-    }
-  }
-  out.isPlayable = *o->value(at[3]).get<bool>();
-  return true;
-}
-
-bool readSeasonList(GraphReader& r, const Node& node, std::shared_ptr<SeasonList>& out) {
-  bool isNull = false;
-  std::span<const Node> items;
-  if (!r.list(node, ProfileBinding::kMaxSeasons, isNull, items)) return false;
-  if (isNull) {
-    out = nullptr;
-    return true;
-  }
-  out = std::make_shared<SeasonList>(items.size());
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (items[i].isNull()) continue;
-    GraphReader::Scope e(r, "", static_cast<std::ptrdiff_t>(i));
-    auto season = std::make_shared<SeasonData>();
-    if (!readSeason(r, items[i], *season)) return false;
-    (*out)[i] = std::move(season);
-  }
-  return true;
-}
-
-bool readStringList(GraphReader& r, const Node& node, std::shared_ptr<UserData::ItemIdList>& out) {
-  bool isNull = false;
-  std::span<const Node> items;
-  if (!r.list(node, ProfileBinding::kMaxItemIds, isNull, items)) return false;
+  if (!r.list(v, ProfileBinding::kMaxItemIds, isNull, items)) return false;
   if (isNull) {
     out = nullptr;
     return true;
@@ -498,14 +477,69 @@ bool readStringList(GraphReader& r, const Node& node, std::shared_ptr<UserData::
   }
   return true;
 }
-
-bool readFlags(GraphReader& r, const Node& node, std::shared_ptr<UserData::FlagDict>& out) {
-  if (node.isNull()) {
+// The entries of a list of records; a null entry stays null (a damaged
+// season or stage counts as one not playable).
+template <class R>
+bool readRecords(GraphReader& r, std::span<const Node> items, std::vector<std::shared_ptr<R>>& out) {
+  out.assign(items.size(), nullptr);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].isNull()) continue;
+    GraphReader::Scope e(r, "", static_cast<std::ptrdiff_t>(i));
+    auto record = std::make_shared<R>();
+    if (!readRecord(r, items[i], *record)) return false;
+    out[i] = std::move(record);
+  }
+  return true;
+}
+bool readValue(GraphReader& r, const Node& v, std::shared_ptr<SeasonList>& out) {
+  bool isNull = false;
+  std::span<const Node> items;
+  if (!r.list(v, ProfileBinding::kMaxSeasons, isNull, items)) return false;
+  if (isNull) {
     out = nullptr;
     return true;
   }
-  const auto pairs = plat::nrbf::dictionaryPairs(node);
-  if (!pairs) return r.fail(SaveFileFault::Invalid, "expected a Dictionary, found " + GraphReader::describe(node));
+  out = std::make_shared<SeasonList>();
+  return readRecords(r, items, *out);
+}
+bool readValue(GraphReader& r, const Node& v, StageList& out) {
+  bool isNull = false;
+  std::span<const Node> items;
+  return r.list(v, ProfileBinding::kMaxStages, isNull, items) && readRecords(r, items, out);
+}
+bool readValue(GraphReader& r, const Node& v, std::vector<MissionData>& out) {
+  bool isNull = false;
+  std::span<const Node> items;
+  if (!r.list(v, ProfileBinding::kMaxMissions, isNull, items)) return false;
+  out.resize(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    GraphReader::Scope e(r, "", static_cast<std::ptrdiff_t>(i));
+    if (!readRecord(r, items[i], out[i])) return false;
+  }
+  return true;
+}
+bool readValue(GraphReader& r, const Node& v, std::vector<bool>& out) {
+  bool isNull = false;
+  std::span<const Node> items;
+  if (!r.list(v, ProfileBinding::kMaxMissions, isNull, items)) return false;
+  out.resize(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const bool* flag = items[i].get<bool>();
+    if (!flag) {
+      GraphReader::Scope e(r, "", static_cast<std::ptrdiff_t>(i));
+      return r.fail(SaveFileFault::Invalid, "expected a Boolean, found " + GraphReader::describe(items[i]));
+    }
+    out[i] = *flag;
+  }
+  return true;
+}
+bool readValue(GraphReader& r, const Node& v, std::shared_ptr<UserData::FlagDict>& out) {
+  if (v.isNull()) {
+    out = nullptr;
+    return true;
+  }
+  const auto pairs = plat::nrbf::dictionaryPairs(v);
+  if (!pairs) return r.fail(SaveFileFault::Invalid, "expected a Dictionary, found " + GraphReader::describe(v));
   if (pairs->size() > ProfileBinding::kMaxFlags)
     return r.fail(SaveFileFault::Invalid, std::to_string(pairs->size()) + " flags, more than allowed");
   out = std::make_shared<UserData::FlagDict>();
@@ -514,114 +548,80 @@ bool readFlags(GraphReader& r, const Node& node, std::shared_ptr<UserData::FlagD
     const auto& [key, value] = (*pairs)[i];
     const std::string* text = key.asString();
     if (!text) return r.fail(SaveFileFault::Invalid, "flag key is " + GraphReader::describe(key) + ", not a string");
-    plat::GuardedInt v;
-    if (!r.guardedInt(value, v)) return false;
-    if (!out->emplace(*text, v).second) return r.fail(SaveFileFault::Invalid, "flag key appears twice");
+    plat::GuardedInt g;
+    if (!r.guardedInt(value, g)) return false;
+    if (!out->emplace(*text, g).second) return r.fail(SaveFileFault::Invalid, "flag key appears twice");
   }
   return true;
 }
 
-constexpr MemberSpec kUserSpecs[] = {
-    {"version", Slot::Int32},
-    {"totalPlayTime", Slot::Double},
-    {"roomName", Slot::String},
-    {"randomBattle", Slot::Record},
-    {"adCount", Slot::Record},
-    {"bucks", Slot::Record},
-    {"coin", Slot::Record},
-    {"license", Slot::Record},
-    {"maxVsReward", Slot::Record},
-    {"medalScoreAirGun", Slot::Record},
-    {"medalScoreShotgun", Slot::Record},
-    {"medalScoreAirPistol", Slot::Record},
-    {"equippedItemList", Slot::Record},
-    {"purchasedItemList", Slot::Record},
-    {"recentGameMode", Slot::Record},
-    {"lastRandomBattleTime", Slot::Double},
-    {"lastFreeBucksTime", Slot::Double},
-    {"recentAirgunSeasonNum", Slot::Int32},
-    {"recentShotgungunSeasonNum", Slot::Int32},
-    {"recentAirpistolSeasonNum", Slot::Int32},
-    {"recentAirgunStageNum", Slot::Int32},
-    {"recentShotgunStageNum", Slot::Int32},
-    {"recentAirpistolStageNum", Slot::Int32},
-    {"airgunSeason", Slot::Record},
-    {"shotgunSeason", Slot::Record},
-    {"airpistolSeason", Slot::Record},
-    {"airgunVSTotalReward", Slot::Record},
-    {"shotgunVSTotalReward", Slot::Record},
-    {"airpistolVSTotalReward", Slot::Record},
-    {"firstPlayTime", Slot::Double},
-    {"lastAttendanceDate", Slot::Double},
-    {"lastAttendanceDatePDT", Slot::Double},
-    {"flag", Slot::Record},
-};
+// A record of class Table<R>::kClass with every member of its table.
+template <class R>
+bool readRecord(GraphReader& r, const Node& node, R& out) {
+  const ClassObject* o = r.object(node, Table<R>::kClass);
+  if (!o) return false;
+  const std::size_t* at = r.members(*o, specsOf<R>());
+  if (!at) return false;
+  std::size_t i = 0;
+  return ProfileMembers::All<R>([&](const auto& m) {
+    GraphReader::Scope s(r, m.name);
+    return readValue(r, o->value(at[i++]), out.*m.field);
+  });
+}
 
 }  // namespace
 
 namespace ProfileBindingDetail {
 
 bool ReadUserData(GraphReader& r, const Node& node, UserData& u) {
-  const ClassObject* o = r.object(node, "UserData", SaveFileFault::Foreign);
-  if (!o) return false;
-  GraphReader::Scope root(r, "UserData");
-  const std::size_t* at = r.members(*o, kUserSpecs);
-  if (!at) return false;
-  const auto value = [&](std::size_t i) -> const Node& { return o->value(at[i]); };
-  const auto i32 = [&](std::size_t i) { return *value(i).get<int32_t>(); };
-  const auto f64 = [&](std::size_t i) { return *value(i).get<double>(); };
-  const auto guarded = [&](std::size_t i, plat::GuardedInt& out) {
-    GraphReader::Scope s(r, kUserSpecs[i].name);
-    return r.guardedInt(value(i), out);
-  };
+  if (!r.object(node, Table<UserData>::kClass, SaveFileFault::Foreign)) return false;
+  GraphReader::Scope root(r, Table<UserData>::kClass);
+  return readRecord(r, node, u);
+}
 
-  u.version = i32(0);
-  u.totalPlayTime = f64(1);
-  u.roomName = value(2).asString() ? *value(2).asString() : std::string();
-  plat::GuardedInt* const obscured[] = {&u.randomBattle,
-                                        &u.adCount,
-                                        &u.bucks,
-                                        &u.coin,
-                                        &u.license,
-                                        &u.maxVsReward,
-                                        &u.medalScoreAirGun,
-                                        &u.medalScoreShotgun,
-                                        &u.medalScoreAirPistol};
-  for (std::size_t i = 0; i < 9; ++i)
-    if (!guarded(3 + i, *obscured[i])) return false;
-  {
-    GraphReader::Scope s(r, "equippedItemList");
-    if (!readStringList(r, value(12), u.equippedItemList)) return false;
-  }
-  {
-    GraphReader::Scope s(r, "purchasedItemList");
-    if (!readStringList(r, value(13), u.purchasedItemList)) return false;
-  }
-  {
-    GraphReader::Scope s(r, "recentGameMode");
-    if (!readGameMode(r, value(14), u.recentGameMode)) return false;
-  }
-  u.lastRandomBattleTime = f64(15);
-  u.lastFreeBucksTime = f64(16);
-  u.recentAirgunSeasonNum = i32(17);
-  u.recentShotgungunSeasonNum = i32(18);
-  u.recentAirpistolSeasonNum = i32(19);
-  u.recentAirgunStageNum = i32(20);
-  u.recentShotgunStageNum = i32(21);
-  u.recentAirpistolStageNum = i32(22);
-  std::shared_ptr<SeasonList>* const careers[] = {&u.airgunSeason, &u.shotgunSeason, &u.airpistolSeason};
-  for (std::size_t i = 0; i < 3; ++i) {
-    GraphReader::Scope s(r, kUserSpecs[23 + i].name);
-    if (!readSeasonList(r, value(23 + i), *careers[i])) return false;
-  }
-  plat::GuardedInt* const totals[] = {&u.airgunVSTotalReward, &u.shotgunVSTotalReward, &u.airpistolVSTotalReward};
-  for (std::size_t i = 0; i < 3; ++i)
-    if (!guarded(26 + i, *totals[i])) return false;
-  u.firstPlayTime = f64(29);
-  u.lastAttendanceDate = f64(30);
-  u.lastAttendanceDatePDT = f64(31);
-  GraphReader::Scope s(r, "flag");
-  return readFlags(r, value(32), u.flag);
+}  // namespace ProfileBindingDetail
+
+namespace ProfileBindingDetail {
+
+void AddProfileLayouts(StreamLayouts& out) {
+  const auto& l = layouts();
+  out.user = l.userLayout;
+  out.season = l.seasonLayout;
+  out.stage = l.stageLayout;
+  out.mission = l.missionLayout;
+  out.guarded = l.guardedLayout;
+  out.gameMode = l.gameModeLayout;
+  out.missionType = l.missionTypeLayout;
+  out.stringList = l.stringList;
+  out.seasonList = l.seasonList;
+  out.stageList = l.stageList;
+  out.missionList = l.missionList;
+  out.boolList = l.boolList;
+  out.seasonElement = l.season;
+  out.stageElement = l.stage;
+  out.missionElement = l.mission;
+  // The dictionary's layouts are the runtime's: taken from one with a flag
+  // and one without.
+  const auto flags = std::make_shared<UserData::FlagDict>();
+  const Node none = graphOf(flags);
+  flags->emplace("k", plat::GuardedInt());
+  const Node some = graphOf(flags);
+  out.flagsEmpty = none.asObject()->sharedLayout();
+  out.flagsFull = some.asObject()->sharedLayout();
+  out.comparer = plat::nrbf::member(some, "Comparer")->asObject()->sharedLayout();
+  const ArrayObject& pairs = *plat::nrbf::member(some, "KeyValuePairs")->asArray();
+  out.pairElement = pairs.elementType;
+  out.pair = pairs.elements[0].asObject()->sharedLayout();
+}
+
+const StreamLayouts& Layouts() {
+  static const StreamLayouts layouts = [] {
+    StreamLayouts l;
+    AddProfileLayouts(l);
+    AddFileLayouts(l);
+    return l;
+  }();
+  return layouts;
 }
 
 }  // namespace ProfileBindingDetail
@@ -629,44 +629,11 @@ bool ReadUserData(GraphReader& r, const Node& node, UserData& u) {
 namespace ProfileBinding {
 
 Node GuardedIntGraph(const plat::GuardedInt& value) {
-  return guardedGraph(value);
+  return graphOf(value);
 }
 
 Node UserDataGraph(const UserData& u) {
-  const Layouts& l = layouts();
-  return plat::nrbf::makeObject(l.userLayout, {Node(u.version),
-                                               Node(u.totalPlayTime),
-                                               textNode(u.roomName),
-                                               guardedGraph(u.randomBattle),
-                                               guardedGraph(u.adCount),
-                                               guardedGraph(u.bucks),
-                                               guardedGraph(u.coin),
-                                               guardedGraph(u.license),
-                                               guardedGraph(u.maxVsReward),
-                                               guardedGraph(u.medalScoreAirGun),
-                                               guardedGraph(u.medalScoreShotgun),
-                                               guardedGraph(u.medalScoreAirPistol),
-                                               stringListGraph(u.equippedItemList),
-                                               stringListGraph(u.purchasedItemList),
-                                               gameModeGraph(u.recentGameMode),
-                                               Node(u.lastRandomBattleTime),
-                                               Node(u.lastFreeBucksTime),
-                                               Node(u.recentAirgunSeasonNum),
-                                               Node(u.recentShotgungunSeasonNum),
-                                               Node(u.recentAirpistolSeasonNum),
-                                               Node(u.recentAirgunStageNum),
-                                               Node(u.recentShotgunStageNum),
-                                               Node(u.recentAirpistolStageNum),
-                                               seasonListGraph(u.airgunSeason),
-                                               seasonListGraph(u.shotgunSeason),
-                                               seasonListGraph(u.airpistolSeason),
-                                               guardedGraph(u.airgunVSTotalReward),
-                                               guardedGraph(u.shotgunVSTotalReward),
-                                               guardedGraph(u.airpistolVSTotalReward),
-                                               Node(u.firstPlayTime),
-                                               Node(u.lastAttendanceDate),
-                                               Node(u.lastAttendanceDatePDT),
-                                               flagGraph(u.flag)});
+  return recordGraph(u);
 }
 
 SaveFileResult<std::shared_ptr<UserData>> UserDataFromGraph(const Node& root) {

@@ -5,6 +5,7 @@
 // binding asks for (checked once per layout, not once per object).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -82,6 +83,24 @@ class GraphReader {
 
 // The profile from its graph; false after failing.
 bool ReadUserData(GraphReader& reader, const plat::nrbf::Node& node, UserData& out);
+
+using LayoutPtr = std::shared_ptr<const plat::nrbf::ClassLayout>;
+
+// The layouts of the records the graph bindings write, and the declared
+// element types of the lists and of the flag pairs; the direct stream
+// (profile_binding_stream.cpp) writes and expects the same.
+struct StreamLayouts {
+  LayoutPtr file, version, control;  // tq_file_binding.cpp
+  LayoutPtr user, season, stage, mission, guarded, gameMode, missionType;
+  LayoutPtr stringList, seasonList, stageList, missionList, boolList;
+  LayoutPtr flagsFull, flagsEmpty, comparer, pair;  // the flag dictionary with and without flags
+  plat::nrbf::TypeInfo seasonElement, stageElement, missionElement, pairElement;
+};
+const StreamLayouts& Layouts();
+
+// The parts of StreamLayouts that each binding makes.
+void AddProfileLayouts(StreamLayouts& out);
+void AddFileLayouts(StreamLayouts& out);
 
 }  // namespace ProfileBindingDetail
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/profile_binding_members.hpp"
 #include "data/tq_file_binding.hpp"
 #include "platform/crypto/guarded_int.hpp"
 #include "platform/crypto/utf8.hpp"
@@ -48,42 +49,108 @@ json controlJson(TqFileVersionControlType type) {
   return std::string(name);
 }
 
-json itemsJson(const std::shared_ptr<UserData::ItemIdList>& list) {
+template <class R>
+json recordJson(const R& record);
+
+// The JSON of one member value, by its type.
+json jsonOf(int32_t v) {
+  return v;
+}
+json jsonOf(double v) {
+  return v;
+}
+json jsonOf(float v) {
+  return v;
+}
+json jsonOf(bool v) {
+  return v;
+}
+json jsonOf(const std::string& v) {
+  return v;
+}
+json jsonOf(const plat::GuardedInt& v) {
+  return v.value();
+}
+json jsonOf(TqGameMode v) {
+  return gameModeJson(v);
+}
+json jsonOf(MissionData::MissionType v) {
+  return missionTypeJson(v);
+}
+json jsonOf(TqFileVersionControlType v) {
+  return controlJson(v);
+}
+json jsonOf(const std::shared_ptr<UserData::ItemIdList>& list) {
   if (!list) return nullptr;
   return *list;
 }
-
-json stageJson(const StageData& s) {
-  json missions = json::array();
-  for (const MissionData& m : s.missionList)
-    missions.push_back({{"missionType", missionTypeJson(m.missionType)},
-                        {"missionValue", m.missionValue},
-                        {"missionValue2", m.missionValue2}});
-  json flags = json::array();
-  for (bool f : s.missionClearFlag) flags.push_back(f);
-  return json{{"gameMode", gameModeJson(s.gameMode)},
-              {"stageNum", s.stageNum},
-              {"maxScore", s.maxScore},
-              {"missionList", std::move(missions)},
-              {"missionClearFlag", std::move(flags)},
-              {"tryNum", s.tryNum},
-              {"finalRank", s.finalRank},
-              {"isPlayable", s.isPlayable}};
-}
-
-json seasonJson(const SeasonData& s) {
-  json stages = json::array();
-  for (const auto& stage : s.stageList) stages.push_back(stage ? stageJson(*stage) : json(nullptr));
-  return json{{"gameMode", gameModeJson(s.gameMode)},
-              {"seasonNum", s.seasonNum},
-              {"stageList", std::move(stages)},
-              {"isPlayable", s.isPlayable}};
-}
-
-json careerJson(const std::shared_ptr<SeasonList>& list) {
-  if (!list) return nullptr;
+template <class R>
+json recordsJson(const std::vector<std::shared_ptr<R>>& list) {
   json out = json::array();
-  for (const auto& season : *list) out.push_back(season ? seasonJson(*season) : json(nullptr));
+  for (const auto& r : list) out.push_back(r ? recordJson(*r) : json(nullptr));
+  return out;
+}
+json jsonOf(const std::shared_ptr<SeasonList>& list) {
+  if (!list) return nullptr;
+  return recordsJson(*list);
+}
+json jsonOf(const StageList& list) {
+  return recordsJson(list);
+}
+json jsonOf(const std::vector<MissionData>& list) {
+  json out = json::array();
+  for (const MissionData& m : list) out.push_back(recordJson(m));
+  return out;
+}
+json jsonOf(const std::vector<bool>& list) {
+  json out = json::array();
+  for (bool f : list) out.push_back(f);
+  return out;
+}
+json jsonOf(const TqFileVersion& v) {
+  return v.ToString();
+}
+std::string timeText(const plat::DateTime& t);
+json jsonOf(const plat::DateTime& t) {
+  return timeText(t);
+}
+json jsonOf(const TqFileBody& body) {
+  if (const auto* user = std::get_if<std::shared_ptr<UserData>>(&body); user && *user) return recordJson(**user);
+  if (!HasBody(body)) return nullptr;
+  const plat::nrbf::Node graph = TqFileBinding::BodyGraph(body);
+  const auto* o = graph.asObject();
+  return {{"$class", o ? o->className() : std::string("(not a class object)")}};
+}
+
+template <class T>
+void putJson(json& out, std::string_view name, const T& value) {
+  out[std::string(name)] = jsonOf(value);
+}
+// Flags by their plain ids; a stored key that does not unscramble to text
+// goes under "<name>Scrambled" as stored.
+void putJson(json& out, std::string_view name, const std::shared_ptr<UserData::FlagDict>& flags) {
+  if (!flags) {
+    out[std::string(name)] = nullptr;
+    return;
+  }
+  json plain = json::object();
+  json scrambled = json::object();
+  for (const auto& [key, value] : *flags) {
+    auto id = plat::scrambler::tryRevert(key);
+    if (id && plat::crypto::isValidUtf8(plat::crypto::asBytes(*id))) {
+      plain[*id] = value.value();
+    } else {
+      scrambled[key] = value.value();
+    }
+  }
+  out[std::string(name)] = std::move(plain);
+  if (!scrambled.empty()) out[std::string(name) + "Scrambled"] = std::move(scrambled);
+}
+
+template <class R>
+json recordJson(const R& record) {
+  json out = json::object();
+  ProfileMembers::ForEach<R>([&](const auto& m) { putJson(out, m.name, record.*m.field); });
   return out;
 }
 
@@ -152,26 +219,6 @@ std::optional<plat::DateTime> parseTime(std::string_view s) {
   return plat::DateTime{base->ticks + fraction, kind};
 }
 
-// The obscured members by name; `U` is UserData or const UserData.
-template <class U>
-auto obscured(U& u) {
-  using G = std::conditional_t<std::is_const_v<U>, const plat::GuardedInt, plat::GuardedInt>;
-  return std::vector<std::pair<std::string_view, G*>>{{"randomBattle", &u.randomBattle},
-                                                      {"adCount", &u.adCount},
-                                                      {"bucks", &u.bucks},
-                                                      {"coin", &u.coin},
-                                                      {"license", &u.license},
-                                                      {"maxVsReward", &u.maxVsReward},
-                                                      {"medalScoreAirGun", &u.medalScoreAirGun},
-                                                      {"medalScoreShotgun", &u.medalScoreShotgun},
-                                                      {"medalScoreAirPistol", &u.medalScoreAirPistol},
-                                                      {"airgunVSTotalReward", &u.airgunVSTotalReward},
-                                                      {"shotgunVSTotalReward", &u.shotgunVSTotalReward},
-                                                      {"airpistolVSTotalReward", &u.airpistolVSTotalReward}};
-}
-
-// The reader of a JSON profile: members by name, each checked for its type,
-// with the path of the member at fault in the message.
 class JsonReader {
  public:
   bool fail(const std::string& what) {
@@ -195,8 +242,7 @@ class JsonReader {
 
   // Calls `read` for each member of `object` with the reader for its name;
   // an unknown name is an error.
-  bool members(const json& object,
-               const std::vector<std::pair<std::string_view, std::function<bool(const json&)>>>& known) {
+  bool members(const json& object, const std::vector<std::pair<std::string, std::function<bool(const json&)>>>& known) {
     if (!object.is_object()) return fail("expected an object");
     for (const auto& [name, value] : object.items()) {
       Scope s(*this, name);
@@ -312,147 +358,103 @@ class JsonReader {
     });
   }
 
-  bool mission(const json& v, MissionData& m) {
-    return members(v, {{"missionType", [&](const json& x) { return missionType(x, m.missionType); }},
-                       {"missionValue", [&](const json& x) { return int32(x, m.missionValue); }},
-                       {"missionValue2", [&](const json& x) { return int32(x, m.missionValue2); }}});
+  bool read(const json& v, int32_t& out) { return int32(v, out); }
+  bool read(const json& v, double& out) { return number(v, out); }
+  bool read(const json& v, float& out) { return single(v, out); }
+  bool read(const json& v, bool& out) { return boolean(v, out); }
+  bool read(const json& v, std::string& out) { return text(v, out); }
+  bool read(const json& v, plat::GuardedInt& out) { return guarded(v, out); }
+  bool read(const json& v, TqGameMode& out) { return gameMode(v, out); }
+  bool read(const json& v, MissionData::MissionType& out) { return missionType(v, out); }
+  bool read(const json& v, TqFileVersionControlType& out) { return control(v, out); }
+  bool read(const json& v, plat::DateTime& out) { return time(v, out); }
+  bool read(const json& v, std::shared_ptr<UserData::ItemIdList>& out) { return items(v, out); }
+  // A list of records; a null entry stays null.
+  template <class R>
+  bool read(const json& v, std::vector<std::shared_ptr<R>>& out) {
+    out.clear();
+    return array(v, [&](const json& e) {
+      if (e.is_null()) {
+        out.emplace_back();
+        return true;
+      }
+      auto r = std::make_shared<R>();
+      out.push_back(r);
+      return record(e, *r);
+    });
   }
-
-  bool stage(const json& v, StageData& s) {
-    return members(v, {{"gameMode", [&](const json& x) { return gameMode(x, s.gameMode); }},
-                       {"stageNum", [&](const json& x) { return int32(x, s.stageNum); }},
-                       {"maxScore", [&](const json& x) { return single(x, s.maxScore); }},
-                       {"missionList",
-                        [&](const json& x) {
-                          s.missionList.clear();
-                          return array(x, [&](const json& e) {
-                            s.missionList.emplace_back();
-                            return mission(e, s.missionList.back());
-                          });
-                        }},
-                       {"missionClearFlag",
-                        [&](const json& x) {
-                          s.missionClearFlag.clear();
-                          return array(x, [&](const json& e) {
-                            bool b = false;
-                            if (!boolean(e, b)) return false;
-                            s.missionClearFlag.push_back(b);
-                            return true;
-                          });
-                        }},
-                       {"tryNum", [&](const json& x) { return int32(x, s.tryNum); }},
-                       {"finalRank", [&](const json& x) { return int32(x, s.finalRank); }},
-                       {"isPlayable", [&](const json& x) { return boolean(x, s.isPlayable); }}});
-  }
-
-  bool season(const json& v, SeasonData& s) {
-    return members(v, {{"gameMode", [&](const json& x) { return gameMode(x, s.gameMode); }},
-                       {"seasonNum", [&](const json& x) { return int32(x, s.seasonNum); }},
-                       {"stageList",
-                        [&](const json& x) {
-                          s.stageList.clear();
-                          return array(x, [&](const json& e) {
-                            if (e.is_null()) {
-                              s.stageList.emplace_back();
-                              return true;
-                            }
-                            auto stageData = std::make_shared<StageData>();
-                            s.stageList.push_back(stageData);
-                            return stage(e, *stageData);
-                          });
-                        }},
-                       {"isPlayable", [&](const json& x) { return boolean(x, s.isPlayable); }}});
-  }
-
-  bool career(const json& v, std::shared_ptr<SeasonList>& out) {
+  bool read(const json& v, std::shared_ptr<SeasonList>& out) {
     if (v.is_null()) {
       out = nullptr;
       return true;
     }
     out = std::make_shared<SeasonList>();
+    return read(v, *out);
+  }
+  bool read(const json& v, std::vector<MissionData>& out) {
+    out.clear();
     return array(v, [&](const json& e) {
-      if (e.is_null()) {
-        out->emplace_back();
-        return true;
-      }
-      auto s = std::make_shared<SeasonData>();
-      out->push_back(s);
-      return season(e, *s);
+      out.emplace_back();
+      return record(e, out.back());
     });
   }
-
-  bool flags(const json& v, UserData& u, bool scrambled) {
+  bool read(const json& v, std::vector<bool>& out) {
+    out.clear();
+    return array(v, [&](const json& e) {
+      bool b = false;
+      if (!boolean(e, b)) return false;
+      out.push_back(b);
+      return true;
+    });
+  }
+  bool read(const json& v, TqFileVersion& out) {
+    std::string s;
+    if (!text(v, s)) return false;
+    auto parsed = TqFileVersion::Parse(s);
+    if (!parsed) return fail("expected a version such as \"1.2.0\"");
+    out = *parsed;
+    return true;
+  }
+  bool read(const json& v, TqFileBody& out) {
+    if (v.is_null()) {
+      out = std::monostate{};
+      return true;
+    }
+    auto u = std::make_shared<UserData>();
+    out = u;
+    return record(v, *u);
+  }
+  // Flags by plain id, or (`scrambled`) by stored key; null leaves them as
+  // they are.
+  bool flags(const json& v, std::shared_ptr<UserData::FlagDict>& out, bool scrambled) {
     if (v.is_null()) return true;
     if (!v.is_object()) return fail("expected an object of flag ids and values");
-    if (!u.flag) u.flag = std::make_shared<UserData::FlagDict>();
+    if (!out) out = std::make_shared<UserData::FlagDict>();
     for (const auto& [id, value] : v.items()) {
       Scope s(*this, id);
       int32_t n;
       if (!int32(value, n)) return false;
-      (*u.flag)[scrambled ? id : plat::scrambler::apply(id)] = n;
+      (*out)[scrambled ? id : plat::scrambler::apply(id)] = n;
     }
     return true;
   }
 
-  bool user(const json& v, UserData& u) {
-    std::vector<std::pair<std::string_view, std::function<bool(const json&)>>> known = {
-        {"version", [&](const json& x) { return int32(x, u.version); }},
-        {"totalPlayTime", [&](const json& x) { return number(x, u.totalPlayTime); }},
-        {"roomName", [&](const json& x) { return text(x, u.roomName); }},
-        {"equippedItemList", [&](const json& x) { return items(x, u.equippedItemList); }},
-        {"purchasedItemList", [&](const json& x) { return items(x, u.purchasedItemList); }},
-        {"recentGameMode", [&](const json& x) { return gameMode(x, u.recentGameMode); }},
-        {"lastRandomBattleTime", [&](const json& x) { return number(x, u.lastRandomBattleTime); }},
-        {"lastFreeBucksTime", [&](const json& x) { return number(x, u.lastFreeBucksTime); }},
-        {"recentAirgunSeasonNum", [&](const json& x) { return int32(x, u.recentAirgunSeasonNum); }},
-        {"recentShotgungunSeasonNum", [&](const json& x) { return int32(x, u.recentShotgungunSeasonNum); }},
-        {"recentAirpistolSeasonNum", [&](const json& x) { return int32(x, u.recentAirpistolSeasonNum); }},
-        {"recentAirgunStageNum", [&](const json& x) { return int32(x, u.recentAirgunStageNum); }},
-        {"recentShotgunStageNum", [&](const json& x) { return int32(x, u.recentShotgunStageNum); }},
-        {"recentAirpistolStageNum", [&](const json& x) { return int32(x, u.recentAirpistolStageNum); }},
-        {"airgunSeason", [&](const json& x) { return career(x, u.airgunSeason); }},
-        {"shotgunSeason", [&](const json& x) { return career(x, u.shotgunSeason); }},
-        {"airpistolSeason", [&](const json& x) { return career(x, u.airpistolSeason); }},
-        {"firstPlayTime", [&](const json& x) { return number(x, u.firstPlayTime); }},
-        {"lastAttendanceDate", [&](const json& x) { return number(x, u.lastAttendanceDate); }},
-        {"lastAttendanceDatePDT", [&](const json& x) { return number(x, u.lastAttendanceDatePDT); }},
-        {"flag",
-         [&](const json& x) {
-           if (x.is_null() && !u.flag) return true;
-           return flags(x, u, false);
-         }},
-        {"flagScrambled", [&](const json& x) { return flags(x, u, true); }},
-    };
-    for (const auto& entry : obscured(u)) {
-      plat::GuardedInt* field = entry.second;
-      known.emplace_back(entry.first, [this, field](const json& x) { return guarded(x, *field); });
-    }
-    return members(v, known);
+  using Known = std::vector<std::pair<std::string, std::function<bool(const json&)>>>;
+  template <class T>
+  void known(Known& out, std::string_view name, T& field) {
+    out.emplace_back(std::string(name), [this, &field](const json& x) { return read(x, field); });
+  }
+  void known(Known& out, std::string_view name, std::shared_ptr<UserData::FlagDict>& field) {
+    out.emplace_back(std::string(name), [this, &field](const json& x) { return flags(x, field, false); });
+    out.emplace_back(std::string(name) + "Scrambled", [this, &field](const json& x) { return flags(x, field, true); });
   }
 
-  bool file(const json& v, TqFileData& f) {
-    return members(v, {{"version",
-                        [&](const json& x) {
-                          std::string s;
-                          if (!text(x, s)) return false;
-                          auto parsed = TqFileVersion::Parse(s);
-                          if (!parsed) return fail("expected a version such as \"1.2.0\"");
-                          f.version = *parsed;
-                          return true;
-                        }},
-                       {"fileName", [&](const json& x) { return text(x, f.fileName); }},
-                       {"versionControlType", [&](const json& x) { return control(x, f.versionControlType); }},
-                       {"readTime", [&](const json& x) { return time(x, f.readTime); }},
-                       {"writeTime", [&](const json& x) { return time(x, f.writeTime); }},
-                       {"fileBody", [&](const json& x) {
-                          if (x.is_null()) {
-                            f.fileBody = std::monostate{};
-                            return true;
-                          }
-                          auto u = std::make_shared<UserData>();
-                          f.fileBody = u;
-                          return user(x, *u);
-                        }}});
+  // A record from an object whose members are named by its table.
+  template <class R>
+  bool record(const json& v, R& r) {
+    Known names;
+    ProfileMembers::ForEach<R>([&](const auto& m) { known(names, m.name, r.*m.field); });
+    return members(v, names);
   }
 
  private:
@@ -466,78 +468,24 @@ class JsonReader {
 namespace ProfileJson {
 
 json FromUserData(const UserData& u) {
-  json out;
-  out["version"] = u.version;
-  out["totalPlayTime"] = u.totalPlayTime;
-  out["roomName"] = u.roomName;
-  for (auto [name, field] : obscured(u)) out[std::string(name)] = field->value();
-  out["equippedItemList"] = itemsJson(u.equippedItemList);
-  out["purchasedItemList"] = itemsJson(u.purchasedItemList);
-  out["recentGameMode"] = gameModeJson(u.recentGameMode);
-  out["lastRandomBattleTime"] = u.lastRandomBattleTime;
-  out["lastFreeBucksTime"] = u.lastFreeBucksTime;
-  out["recentAirgunSeasonNum"] = u.recentAirgunSeasonNum;
-  out["recentShotgungunSeasonNum"] = u.recentShotgungunSeasonNum;
-  out["recentAirpistolSeasonNum"] = u.recentAirpistolSeasonNum;
-  out["recentAirgunStageNum"] = u.recentAirgunStageNum;
-  out["recentShotgunStageNum"] = u.recentShotgunStageNum;
-  out["recentAirpistolStageNum"] = u.recentAirpistolStageNum;
-  out["airgunSeason"] = careerJson(u.airgunSeason);
-  out["shotgunSeason"] = careerJson(u.shotgunSeason);
-  out["airpistolSeason"] = careerJson(u.airpistolSeason);
-  out["firstPlayTime"] = u.firstPlayTime;
-  out["lastAttendanceDate"] = u.lastAttendanceDate;
-  out["lastAttendanceDatePDT"] = u.lastAttendanceDatePDT;
-  if (!u.flag) {
-    out["flag"] = nullptr;
-  } else {
-    json plain = json::object();
-    json scrambled = json::object();
-    for (const auto& [key, value] : *u.flag) {
-      // An id is shown plain only when it unscrambles to text.
-      auto id = plat::scrambler::tryRevert(key);
-      if (id && plat::crypto::isValidUtf8(plat::crypto::asBytes(*id))) {
-        plain[*id] = value.value();
-      } else {
-        scrambled[key] = value.value();
-      }
-    }
-    out["flag"] = std::move(plain);
-    if (!scrambled.empty()) out["flagScrambled"] = std::move(scrambled);
-  }
-  return out;
+  return recordJson(u);
 }
 
 json FromTqFileData(const TqFileData& f) {
-  json out;
-  out["version"] = f.version.ToString();
-  out["fileName"] = f.fileName;
-  out["versionControlType"] = controlJson(f.versionControlType);
-  out["readTime"] = timeText(f.readTime);
-  out["writeTime"] = timeText(f.writeTime);
-  if (auto user = f.FileBodyAs<UserData>()) {
-    out["fileBody"] = FromUserData(*user);
-  } else if (!HasBody(f.fileBody)) {
-    out["fileBody"] = nullptr;
-  } else {
-    const plat::nrbf::Node graph = TqFileBinding::BodyGraph(f.fileBody);
-    const auto* o = graph.asObject();
-    out["fileBody"] = {{"$class", o ? o->className() : std::string("(not a class object)")}};
-  }
-  return out;
+  return recordJson(f);
 }
 
 SaveFileResult<std::shared_ptr<UserData>> ToUserData(const json& v) {
   JsonReader r;
   auto u = std::make_shared<UserData>();
-  if (!r.user(v, *u)) return r.error();
+  if (!r.record(v, *u)) return r.error();
   return u;
 }
 
 SaveFileResult<std::shared_ptr<TqFileData>> ToTqFileData(const json& v) {
   JsonReader r;
   auto f = std::make_shared<TqFileData>();
-  if (!r.file(v, *f)) return r.error();
+  if (!r.record(v, *f)) return r.error();
   return f;
 }
 

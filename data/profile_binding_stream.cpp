@@ -1,6 +1,7 @@
 #include "data/profile_binding_stream.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "data/profile_binding.hpp"
 #include "data/profile_binding_detail.hpp"
+#include "data/profile_binding_members.hpp"
 #include "data/save_file_format.hpp"
 #include "data/tq_file_binding.hpp"
 #include "platform/crypto/utf8.hpp"
@@ -22,7 +24,7 @@ using plat::nrbf::Node;
 using plat::nrbf::PrimitiveType;
 using plat::nrbf::RecordType;
 using plat::nrbf::TypeInfo;
-using LayoutPtr = std::shared_ptr<const ClassLayout>;
+using ProfileBindingDetail::LayoutPtr;
 
 namespace {
 
@@ -53,71 +55,14 @@ enum class K : uint8_t {
   PairArray,
   Pair,
 };
+constexpr std::size_t kKinds = static_cast<std::size_t>(K::Pair) + 1;
 
-// The layouts the bindings write, taken from graphs they make, so that the
-// two paths cannot disagree about a member name or type.
-struct Layouts {
-  LayoutPtr file, version, control, user, guarded, gameMode, missionType, stringList, seasonList, season, stageList,
-      stage, missionList, mission, boolList, flagsFull, flagsEmpty, comparer, pair;
-  TypeInfo seasonElement, stageElement, missionElement, pairElement;
-
-  Layouts() {
-    auto u = std::make_shared<UserData>();
-    u->equippedItemList = std::make_shared<UserData::ItemIdList>(1, "a");
-    auto stage = std::make_shared<StageData>();
-    stage->missionList = {MissionData{}};
-    stage->missionClearFlag = {false};
-    auto season = std::make_shared<SeasonData>();
-    season->stageList = {stage};
-    u->airgunSeason = std::make_shared<SeasonList>(1, season);
-    u->flag = std::make_shared<UserData::FlagDict>();
-    u->flag->emplace("k", 0);
-    const Node root = TqFileBinding::TqFileDataGraph(TqFileData("s", TqFileBody(u)));
-
-    const auto of = [](const Node& n) { return n.asObject()->sharedLayout(); };
-    const auto at = [](const Node& n, std::string_view name) -> const Node& { return *plat::nrbf::member(n, name); };
-    const auto firstItem = [&](const Node& list) -> const Node& { return at(list, "_items").asArray()->elements[0]; };
-    const auto elementType = [&](const Node& list) { return at(list, "_items").asArray()->elementType; };
-
-    file = of(root);
-    version = of(at(root, "version"));
-    control = of(at(root, "versionControlType"));
-    const Node& user = at(root, "fileBody");
-    this->user = of(user);
-    guarded = of(at(user, "bucks"));
-    gameMode = of(at(user, "recentGameMode"));
-    stringList = of(at(user, "equippedItemList"));
-    const Node& seasons = at(user, "airgunSeason");
-    seasonList = of(seasons);
-    seasonElement = elementType(seasons);
-    const Node& s = firstItem(seasons);
-    this->season = of(s);
-    const Node& stages = at(s, "stageList");
-    stageList = of(stages);
-    stageElement = elementType(stages);
-    const Node& t = firstItem(stages);
-    this->stage = of(t);
-    const Node& missions = at(t, "missionList");
-    missionList = of(missions);
-    missionElement = elementType(missions);
-    const Node& m = firstItem(missions);
-    mission = of(m);
-    missionType = of(at(m, "missionType"));
-    boolList = of(at(t, "missionClearFlag"));
-    const Node& flags = at(user, "flag");
-    flagsFull = of(flags);
-    comparer = of(at(flags, "Comparer"));
-    const Node& pairs = at(flags, "KeyValuePairs");
-    pairElement = pairs.asArray()->elementType;
-    pair = of(pairs.asArray()->elements[0]);
-    u->flag->clear();
-    flagsEmpty = of(at(ProfileBinding::UserDataGraph(*u), "flag"));
-  }
-};
+// The layouts the bindings write, so that the two paths cannot disagree
+// about a member name or type.
+using Layouts = ProfileBindingDetail::StreamLayouts;
 
 const Layouts& layouts() {
-  static const Layouts l;
-  return l;
+  return ProfileBindingDetail::Layouts();
 }
 
 // An output buffer that grows by doubling and is written through a cursor;
@@ -185,26 +130,27 @@ std::size_t stagesOf(const UserData& u) {
   return n;
 }
 
-// Writes the records of one object the way plat::nrbf::write does: the root
-// first, then each object in the order it was first referred to (breadth
-// first), strings in place, ids in write order shared with the libraries.
+// Writes the records of one object the way plat::nrbf::write does for its
+// graph, which is the way .NET writes it: the root first with id 1, then each
+// object in the order it was first referred to (breadth first), strings and
+// values (enumerations, obscured values, flag pairs) in place, one count of
+// ids for objects, strings, libraries and values, libraries before the first
+// record that needs them. Every object is referred to once, except the one
+// empty array that all empty lists of an element type share (.NET's own).
 class Emitter {
  public:
   // `stages`: how many stage records the object holds, to size buffers.
   explicit Emitter(std::size_t stages) : out_(4096 + stages * kBytesPerStage) { queue_.reserve(64 + stages * 12); }
 
   plat::Bytes run(K rootKind, const void* root) {
+    const int32_t rootId = newId();
     out_.record(RecordType::SerializedStreamHeader);
-    const std::size_t rootAt = out_.size();
-    out_.i32(0);
+    out_.i32(rootId);
     out_.i32(-1);
     out_.i32(1);
     out_.i32(0);
-    queue_.push_back({rootKind, root, 0, rootAt});
-    for (std::size_t next = 0; next < queue_.size(); ++next) {
-      const Pending p = queue_[next];
-      out_.patch32(p.patchAt, write(p));
-    }
+    queue_.push_back({rootKind, root, rootId});
+    for (std::size_t next = 0; next < queue_.size(); ++next) write(queue_[next]);
     out_.record(RecordType::MessageEnd);
     return out_.take();
   }
@@ -213,11 +159,16 @@ class Emitter {
   struct Pending {
     K kind;
     const void* object;
-    int32_t value;  // enumerations: their value
-    std::size_t patchAt;
+    int32_t id;
   };
 
-  int32_t newId() { return nextId_++; }
+  // An id for a record met for the first time.
+  int32_t newId() {
+    lastEmpty_ = K::File;
+    return nextId_++;
+  }
+  // The id of a value written in place.
+  int32_t inPlaceId() { return -nextId_++; }
 
   int32_t library(const std::string& name) {
     for (const auto& [known, id] : libraries_)
@@ -240,21 +191,20 @@ class Emitter {
     }
   }
 
-  // The class record's header: its metadata the first time, ClassWithId after.
-  int32_t beginClass(const LayoutPtr& layout) {
+  // The class record's header: its metadata the first time, ClassWithId
+  // after. The libraries come first: the record's own, then its members'.
+  void beginClass(const LayoutPtr& layout, int32_t id) {
     for (const auto& [known, meta] : metadata_) {
       if (known == layout.get()) {
-        const int32_t id = newId();
         out_.record(RecordType::ClassWithId);
         out_.i32(id);
         out_.i32(meta);
-        return id;
+        return;
       }
     }
+    const int32_t lib = layout->isSystem() ? 0 : library(layout->library);
     for (const auto& m : layout->members)
       if (m.type.binaryType == BinaryType::Class) library(m.type.library);
-    const int32_t lib = layout->isSystem() ? 0 : library(layout->library);
-    const int32_t id = newId();
     out_.record(layout->isSystem() ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
     out_.i32(id);
     out_.text(layout->name);
@@ -264,13 +214,30 @@ class Emitter {
     for (const auto& m : layout->members) typeExtra(m.type);
     if (!layout->isSystem()) out_.i32(lib);
     metadata_.emplace_back(layout.get(), id);
-    return id;
   }
 
-  void ref(K kind, const void* object, int32_t value = 0) {
+  void ref(K kind, const void* object) {
+    const int32_t id = newId();
     out_.record(RecordType::MemberReference);
-    queue_.push_back({kind, object, value, out_.size()});
-    out_.i32(0);
+    out_.i32(id);
+    queue_.push_back({kind, object, id});
+  }
+  // The _items of an empty list: the array every empty list of its element
+  // type shares. Asked for again right after itself it takes no new id;
+  // otherwise each request uses one up, as .NET counts.
+  void emptyItems(K kind, const void* object) {
+    auto& known = emptyIds_[static_cast<std::size_t>(kind)];
+    int32_t id = lastEmpty_ == kind ? known : nextId_++;
+    if (lastEmpty_ != kind) {
+      if (known == 0) {
+        known = id;
+        queue_.push_back({kind, object, id});
+      }
+      id = known;
+    }
+    lastEmpty_ = kind;
+    out_.record(RecordType::MemberReference);
+    out_.i32(id);
   }
   void null() { out_.record(RecordType::ObjectNull); }
   void nulls(std::size_t run) {
@@ -306,18 +273,30 @@ class Emitter {
     const auto ticks = static_cast<uint64_t>(std::clamp<int64_t>(t.ticks, 0, plat::nrbf::DateTime::kMaxTicks));
     out_.le64(ticks | (static_cast<uint64_t>(t.kind) & 3u) << 62);
   }
-  void guarded(const plat::GuardedInt& g) { ref(K::Guarded, &g); }
-  void gameMode(TqGameMode m) { ref(K::GameMode, nullptr, static_cast<int32_t>(m)); }
+  // Values in place.
+  void guarded(const plat::GuardedInt& g) {
+    beginClass(layouts().guarded, inPlaceId());
+    i32(g.cryptoKey());
+    i32(g.hiddenValue());
+  }
+  void enumeration(const LayoutPtr& layout, int32_t value) {
+    beginClass(layout, inPlaceId());
+    i32(value);
+  }
+  void gameMode(TqGameMode m) { enumeration(layouts().gameMode, static_cast<int32_t>(m)); }
 
   // A List`1 of `size` items: its _items array, then _size and _version.
   void list(K items, const void* object, std::size_t size) {
-    ref(items, object);
+    if (size == 0) {
+      emptyItems(items, object);
+    } else {
+      ref(items, object);
+    }
     i32(static_cast<int32_t>(size));
     i32(static_cast<int32_t>(size));
   }
-  int32_t binaryArray(const TypeInfo& element, std::size_t length) {
+  void binaryArray(const TypeInfo& element, std::size_t length, int32_t id) {
     if (element.binaryType == BinaryType::Class) library(element.library);
-    const int32_t id = newId();
     out_.record(RecordType::BinaryArray);
     out_.i32(id);
     out_.u8(static_cast<uint8_t>(plat::nrbf::BinaryArrayType::Single));
@@ -325,92 +304,58 @@ class Emitter {
     out_.i32(static_cast<int32_t>(length));
     out_.u8(static_cast<uint8_t>(element.binaryType));
     typeExtra(element);
-    return id;
   }
   // Elements that are references or nulls, padded with nulls to the
   // capacity; runs of nulls folded as the general writer folds them.
   template <class Items, class Each>
-  int32_t objectArray(const TypeInfo& element, const Items& items, Each each) {
+  void objectArray(const TypeInfo& element, const Items& items, int32_t id, Each each) {
     const std::size_t capacity = static_cast<std::size_t>(plat::nrbf::listCapacity(items.size()));
-    const int32_t id = binaryArray(element, capacity);
+    binaryArray(element, capacity, id);
     std::size_t run = 0;
     for (const auto& item : items) {
       if (!each(item, run)) ++run;
     }
     nulls(run + capacity - items.size());
-    return id;
   }
 
-  int32_t write(const Pending& p) {
+  void write(const Pending& p) {
     const Layouts& l = layouts();
     switch (p.kind) {
-      case K::File: {
-        const auto& f = *static_cast<const TqFileData*>(p.object);
-        const int32_t id = beginClass(l.file);
-        ref(K::Version, &f.version);
-        text(f.fileName);
-        ref(K::Control, nullptr, static_cast<int32_t>(f.versionControlType));
-        dateTime(f.readTime);
-        dateTime(f.writeTime);
-        auto user = f.FileBodyAs<UserData>();
-        if (user) {
-          ref(K::User, user.get());
-        } else {
-          null();
-        }
-        return id;
-      }
+      case K::File: return writeRecord(l.file, *static_cast<const TqFileData*>(p.object), p.id);
       case K::Version: {
         const auto& v = *static_cast<const TqFileVersion*>(p.object);
-        const int32_t id = beginClass(l.version);
+        beginClass(l.version, p.id);
         i32(v.Major);
         i32(v.Minor);
         i32(v.Build);
         i32(v.Revision);
-        return id;
+        return;
       }
-      case K::Control:
-      case K::GameMode:
-      case K::MissionType: {
-        const int32_t id = beginClass(p.kind == K::Control    ? l.control
-                                      : p.kind == K::GameMode ? l.gameMode
-                                                              : l.missionType);
-        i32(p.value);
-        return id;
-      }
-      case K::User: return writeUser(*static_cast<const UserData*>(p.object));
-      case K::Guarded: {
-        const auto& g = *static_cast<const plat::GuardedInt*>(p.object);
-        const int32_t id = beginClass(l.guarded);
-        i32(g.cryptoKey());
-        i32(g.hiddenValue());
-        return id;
-      }
+      case K::User: return writeRecord(l.user, *static_cast<const UserData*>(p.object), p.id);
       case K::StringList: {
         const auto& items = *static_cast<const UserData::ItemIdList*>(p.object);
-        const int32_t id = beginClass(l.stringList);
+        beginClass(l.stringList, p.id);
         list(K::StringArray, &items, items.size());
-        return id;
+        return;
       }
       case K::StringArray: {
         const auto& items = *static_cast<const UserData::ItemIdList*>(p.object);
         const std::size_t capacity = static_cast<std::size_t>(plat::nrbf::listCapacity(items.size()));
-        const int32_t id = newId();
         out_.record(RecordType::ArraySingleString);
-        out_.i32(id);
+        out_.i32(p.id);
         out_.i32(static_cast<int32_t>(capacity));
         for (const std::string& s : items) text(s);
         nulls(capacity - items.size());
-        return id;
+        return;
       }
       case K::SeasonList: {
         const auto& items = *static_cast<const SeasonList*>(p.object);
-        const int32_t id = beginClass(l.seasonList);
+        beginClass(l.seasonList, p.id);
         list(K::SeasonArray, &items, items.size());
-        return id;
+        return;
       }
       case K::SeasonArray:
-        return objectArray(l.seasonElement, *static_cast<const SeasonList*>(p.object),
+        return objectArray(l.seasonElement, *static_cast<const SeasonList*>(p.object), p.id,
                            [&](const std::shared_ptr<SeasonData>& s, std::size_t& run) {
                              if (!s) return false;
                              nulls(run);
@@ -418,23 +363,15 @@ class Emitter {
                              ref(K::Season, s.get());
                              return true;
                            });
-      case K::Season: {
-        const auto& s = *static_cast<const SeasonData*>(p.object);
-        const int32_t id = beginClass(l.season);
-        gameMode(s.gameMode);
-        i32(s.seasonNum);
-        ref(K::StageList, &s.stageList);
-        boolean(s.isPlayable);
-        return id;
-      }
+      case K::Season: return writeRecord(l.season, *static_cast<const SeasonData*>(p.object), p.id);
       case K::StageList: {
         const auto& items = *static_cast<const StageList*>(p.object);
-        const int32_t id = beginClass(l.stageList);
+        beginClass(l.stageList, p.id);
         list(K::StageArray, &items, items.size());
-        return id;
+        return;
       }
       case K::StageArray:
-        return objectArray(l.stageElement, *static_cast<const StageList*>(p.object),
+        return objectArray(l.stageElement, *static_cast<const StageList*>(p.object), p.id,
                            [&](const std::shared_ptr<StageData>& s, std::size_t& run) {
                              if (!s) return false;
                              nulls(run);
@@ -442,127 +379,96 @@ class Emitter {
                              ref(K::Stage, s.get());
                              return true;
                            });
-      case K::Stage: {
-        const auto& s = *static_cast<const StageData*>(p.object);
-        const int32_t id = beginClass(l.stage);
-        gameMode(s.gameMode);
-        i32(s.stageNum);
-        f32(s.maxScore);
-        ref(K::MissionList, &s.missionList);
-        ref(K::BoolList, &s.missionClearFlag);
-        i32(s.tryNum);
-        i32(s.finalRank);
-        boolean(s.isPlayable);
-        return id;
-      }
+      case K::Stage: return writeRecord(l.stage, *static_cast<const StageData*>(p.object), p.id);
       case K::MissionList: {
         const auto& items = *static_cast<const std::vector<MissionData>*>(p.object);
-        const int32_t id = beginClass(l.missionList);
+        beginClass(l.missionList, p.id);
         list(K::MissionArray, &items, items.size());
-        return id;
+        return;
       }
       case K::MissionArray:
-        return objectArray(l.missionElement, *static_cast<const std::vector<MissionData>*>(p.object),
+        return objectArray(l.missionElement, *static_cast<const std::vector<MissionData>*>(p.object), p.id,
                            [&](const MissionData& m, std::size_t&) {
                              ref(K::Mission, &m);
                              return true;
                            });
-      case K::Mission: {
-        const auto& m = *static_cast<const MissionData*>(p.object);
-        const int32_t id = beginClass(l.mission);
-        ref(K::MissionType, nullptr, static_cast<int32_t>(m.missionType));
-        i32(m.missionValue);
-        i32(m.missionValue2);
-        return id;
-      }
+      case K::Mission: return writeRecord(l.mission, *static_cast<const MissionData*>(p.object), p.id);
       case K::BoolList: {
         const auto& items = *static_cast<const std::vector<bool>*>(p.object);
-        const int32_t id = beginClass(l.boolList);
+        beginClass(l.boolList, p.id);
         list(K::BoolArray, &items, items.size());
-        return id;
+        return;
       }
       case K::BoolArray: {
         const auto& items = *static_cast<const std::vector<bool>*>(p.object);
         const std::size_t capacity = static_cast<std::size_t>(plat::nrbf::listCapacity(items.size()));
-        const int32_t id = newId();
         out_.record(RecordType::ArraySinglePrimitive);
-        out_.i32(id);
+        out_.i32(p.id);
         out_.i32(static_cast<int32_t>(capacity));
         out_.u8(static_cast<uint8_t>(PrimitiveType::Boolean));
         for (bool b : items) boolean(b);
         out_.zeros(capacity - items.size());
-        return id;
+        return;
       }
       case K::Flags: {
         const auto& flags = *static_cast<const UserData::FlagDict*>(p.object);
-        const int32_t id = beginClass(flags.empty() ? l.flagsEmpty : l.flagsFull);
+        beginClass(flags.empty() ? l.flagsEmpty : l.flagsFull, p.id);
         i32(static_cast<int32_t>(flags.size()));
         ref(K::Comparer, nullptr);
         i32(plat::nrbf::dictionaryHashSize(flags.size()));
         if (!flags.empty()) ref(K::PairArray, &flags);
-        return id;
+        return;
       }
-      case K::Comparer: return beginClass(l.comparer);
+      case K::Comparer: return beginClass(l.comparer, p.id);
       case K::PairArray: {
         const auto& flags = *static_cast<const UserData::FlagDict*>(p.object);
-        const int32_t id = binaryArray(l.pairElement, flags.size());
-        for (const auto& entry : flags) ref(K::Pair, &entry);
-        return id;
+        binaryArray(l.pairElement, flags.size(), p.id);
+        for (const auto& [key, value] : flags) {
+          beginClass(l.pair, inPlaceId());
+          text(key);
+          guarded(value);
+        }
+        return;
       }
-      case K::Pair: {
-        const auto& entry = *static_cast<const UserData::FlagDict::value_type*>(p.object);
-        const int32_t id = beginClass(l.pair);
-        text(entry.first);
-        // A value type inside a value type goes in place, as .NET writes it:
-        // its own reader loses such a value when it is referred to.
-        beginClass(l.guarded);
-        i32(entry.second.cryptoKey());
-        i32(entry.second.hiddenValue());
-        return id;
-      }
+      default: return;  // values are written in place
     }
-    return 0;
   }
 
-  int32_t writeUser(const UserData& u) {
-    const int32_t id = beginClass(layouts().user);
-    i32(u.version);
-    f64(u.totalPlayTime);
-    text(u.roomName);
-    for (const plat::GuardedInt* g : {&u.randomBattle, &u.adCount, &u.bucks, &u.coin, &u.license, &u.maxVsReward,
-                                      &u.medalScoreAirGun, &u.medalScoreShotgun, &u.medalScoreAirPistol})
-      guarded(*g);
-    for (const auto* list : {&u.equippedItemList, &u.purchasedItemList}) {
-      if (*list) {
-        ref(K::StringList, list->get());
-      } else {
-        null();
-      }
-    }
-    gameMode(u.recentGameMode);
-    f64(u.lastRandomBattleTime);
-    f64(u.lastFreeBucksTime);
-    for (int32_t v : {u.recentAirgunSeasonNum, u.recentShotgungunSeasonNum, u.recentAirpistolSeasonNum,
-                      u.recentAirgunStageNum, u.recentShotgunStageNum, u.recentAirpistolStageNum})
-      i32(v);
-    for (const auto* career : {&u.airgunSeason, &u.shotgunSeason, &u.airpistolSeason}) {
-      if (*career) {
-        ref(K::SeasonList, career->get());
-      } else {
-        null();
-      }
-    }
-    for (const plat::GuardedInt* g : {&u.airgunVSTotalReward, &u.shotgunVSTotalReward, &u.airpistolVSTotalReward})
-      guarded(*g);
-    f64(u.firstPlayTime);
-    f64(u.lastAttendanceDate);
-    f64(u.lastAttendanceDatePDT);
-    if (u.flag) {
-      ref(K::Flags, u.flag.get());
+  // A record: its class record, then each member of its table.
+  template <class R>
+  void writeRecord(const LayoutPtr& layout, const R& record, int32_t id) {
+    beginClass(layout, id);
+    ProfileMembers::ForEach<R>([&](const auto& m) { put(record.*m.field); });
+  }
+
+  // One member value, by its type.
+  void put(int32_t v) { i32(v); }
+  void put(double v) { f64(v); }
+  void put(float v) { f32(v); }
+  void put(bool v) { boolean(v); }
+  void put(const std::string& v) { text(v); }
+  void put(const plat::GuardedInt& v) { guarded(v); }
+  void put(TqGameMode v) { gameMode(v); }
+  void put(MissionData::MissionType v) { enumeration(layouts().missionType, static_cast<int32_t>(v)); }
+  void put(TqFileVersionControlType v) { enumeration(layouts().control, static_cast<int32_t>(v)); }
+  void put(const plat::DateTime& v) { dateTime(v); }
+  void put(const TqFileVersion& v) { ref(K::Version, &v); }
+  void put(const std::shared_ptr<UserData::ItemIdList>& v) { refOrNull(K::StringList, v.get()); }
+  void put(const std::shared_ptr<SeasonList>& v) { refOrNull(K::SeasonList, v.get()); }
+  void put(const StageList& v) { ref(K::StageList, &v); }
+  void put(const std::vector<MissionData>& v) { ref(K::MissionList, &v); }
+  void put(const std::vector<bool>& v) { ref(K::BoolList, &v); }
+  void put(const std::shared_ptr<UserData::FlagDict>& v) { refOrNull(K::Flags, v.get()); }
+  void put(const TqFileBody& body) {
+    const auto* user = std::get_if<std::shared_ptr<UserData>>(&body);
+    refOrNull(K::User, user ? user->get() : nullptr);
+  }
+  void refOrNull(K kind, const void* object) {
+    if (object) {
+      ref(kind, object);
     } else {
       null();
     }
-    return id;
   }
 
   Output out_;
@@ -570,15 +476,20 @@ class Emitter {
   std::vector<Pending> queue_;
   std::vector<std::pair<const std::string*, int32_t>> libraries_;
   std::vector<std::pair<const ClassLayout*, int32_t>> metadata_;
+  // The shared empty arrays by kind, and the kind of the last one asked for
+  // when nothing was numbered since (K::File for none).
+  std::array<int32_t, kKinds> emptyIds_{};
+  K lastEmpty_ = K::File;
   std::string scratch_;
 };
 
-// Reads a stream in the canonical form that Emitter writes, straight into the
-// game's objects. Every reference must be met before the record it names,
-// every record must have been named by exactly one reference (or stand in
-// place, for the values of the flag pairs), and each must have the layout of
-// what was named. Any other stream makes it stop and say
-// so (ok() false); the caller then reads the stream the general way.
+// Reads a stream in the canonical form that Emitter writes (or the first
+// writer's), straight into the game's objects. Every reference must be met
+// before the record it names, every record must have been named by exactly
+// one reference or stand in place (strings, values), and each must have the
+// layout of what was named; only the empty array of empty lists may be named
+// again, by empty lists of the same element type. Any other stream makes it
+// stop and say so; the caller then reads the stream the general way.
 class FastReader {
  public:
   explicit FastReader(plat::ByteView in) : in_(in), limits_(SaveFileFormat::Limits()) {}
@@ -606,6 +517,7 @@ class FastReader {
   enum class State : uint8_t { Free, Expected, Defined };
   struct Slot {
     State state = State::Free;
+    bool emptyList = false;  // the _items of an empty list, which later empty lists may share
     uint32_t expected = 0;
   };
 
@@ -700,12 +612,23 @@ class FastReader {
     return true;
   }
   bool countObject() { return ++objects_ <= limits_.maxObjects; }
-  // A freshly numbered record that nothing refers to: a string in place.
+  // A freshly numbered record that nothing refers to: a string or a value in
+  // place. A value's id is below zero; ids above and below share one count,
+  // so no number may come twice.
   bool defineInPlace(int32_t id) {
     Slot* s;
-    if (!slot(id, s) || s->state != State::Free || !countObject()) return false;
+    if (id == std::numeric_limits<int32_t>::min() || !slot(id < 0 ? -id : id, s) || s->state != State::Free ||
+        !countObject())
+      return false;
     s->state = State::Defined;
     return true;
+  }
+  // The id of the reference that comes next, without reading it; 0 when none.
+  int32_t peekReference() const {
+    if (!peek(RecordType::MemberReference) || !has(5)) return 0;
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(in_[pos_ + 1 + static_cast<std::size_t>(i)]) << (8 * i);
+    return static_cast<int32_t>(v);
   }
   bool expect(int32_t id, K kind, void* dest) {
     Slot* s;
@@ -950,21 +873,17 @@ class FastReader {
     const bool flagsEmpty = e.kind == K::Flags && layout == layouts().flagsEmpty.get();
     if (layout != layoutOf(e.kind, flagsEmpty)) return false;
     switch (e.kind) {
-      case K::File: return file(*static_cast<TqFileData*>(e.dest));
+      case K::File: return readMembers(*static_cast<TqFileData*>(e.dest));
       case K::Version: {
         auto& v = *static_cast<TqFileVersion*>(e.dest);
         return i32(v.Major) && i32(v.Minor) && i32(v.Build) && i32(v.Revision);
       }
-      case K::Control: return enumeration(*static_cast<TqFileVersionControlType*>(e.dest));
-      case K::GameMode: return enumeration(*static_cast<TqGameMode*>(e.dest));
-      case K::MissionType: return enumeration(*static_cast<MissionData::MissionType*>(e.dest));
-      case K::User: return user();
-      case K::Guarded: {
-        int32_t key, hidden;
-        if (!i32(key) || !i32(hidden)) return false;
-        *static_cast<plat::GuardedInt*>(e.dest) = plat::GuardedInt::fromParts(key, hidden);
-        return true;
-      }
+      case K::Control:
+      case K::GameMode:
+      case K::MissionType:
+      case K::Guarded:
+      case K::Pair: return valueMembers(e.kind, e.dest);
+      case K::User: return readMembers(*(user_ = std::make_shared<UserData>()));
       case K::StringList: {
         auto& out = *static_cast<std::shared_ptr<UserData::ItemIdList>*>(e.dest);
         out = std::make_shared<UserData::ItemIdList>();
@@ -975,43 +894,53 @@ class FastReader {
         out = std::make_shared<SeasonList>();
         return list(K::SeasonArray, out.get(), ProfileBinding::kMaxSeasons);
       }
-      case K::Season: return season(*static_cast<std::shared_ptr<SeasonData>*>(e.dest));
+      case K::Season: return readRecord(*static_cast<std::shared_ptr<SeasonData>*>(e.dest));
       case K::StageList: return list(K::StageArray, e.dest, ProfileBinding::kMaxStages);
-      case K::Stage: return stage(*static_cast<std::shared_ptr<StageData>*>(e.dest));
+      case K::Stage: return readRecord(*static_cast<std::shared_ptr<StageData>*>(e.dest));
       case K::MissionList: return list(K::MissionArray, e.dest, ProfileBinding::kMaxMissions);
-      case K::Mission: {
-        auto& m = *static_cast<MissionData*>(e.dest);
-        return ref(K::MissionType, &m.missionType) && i32(m.missionValue) && i32(m.missionValue2);
-      }
+      case K::Mission: return readMembers(*static_cast<MissionData*>(e.dest));
       case K::BoolList: return list(K::BoolArray, e.dest, ProfileBinding::kMaxMissions);
       case K::Flags: return flags(*static_cast<std::shared_ptr<UserData::FlagDict>*>(e.dest), flagsEmpty);
       case K::Comparer: return true;
-      case K::Pair: {
-        auto& dict = *static_cast<UserData::FlagDict*>(e.dest);
-        std::string key;
-        if (!text(key)) return false;
-        auto [it, added] = dict.emplace(std::move(key), plat::GuardedInt());
-        if (!added) return false;
-        if (peek(RecordType::MemberReference)) return ref(K::Guarded, &it->second);
-        return guardedInPlace(it->second);
-      }
       default: return false;
     }
   }
 
-  // An obscured value written in place of a member value.
-  bool guardedInPlace(plat::GuardedInt& out) {
+  // A value (an enumeration, an obscured value, a flag pair): written in
+  // place, or in files of the first writer referred to and written later.
+  bool value(K kind, void* dest) {
+    if (peek(RecordType::MemberReference)) return ref(kind, dest);
     uint8_t t;
-    int32_t id, key, hidden;
+    int32_t id;
     const ClassLayout* layout;
     if (!u8(t) || (t != static_cast<uint8_t>(RecordType::ClassWithId) &&
-                   t != static_cast<uint8_t>(RecordType::ClassWithMembersAndTypes)))
+                   t != static_cast<uint8_t>(RecordType::ClassWithMembersAndTypes) &&
+                   t != static_cast<uint8_t>(RecordType::SystemClassWithMembersAndTypes)))
       return false;
-    if (!classHeader(static_cast<RecordType>(t), id, layout) || layout != layouts().guarded.get() ||
-        !defineInPlace(id) || !i32(key) || !i32(hidden))
-      return false;
-    out = plat::GuardedInt::fromParts(key, hidden);
-    return true;
+    return classHeader(static_cast<RecordType>(t), id, layout) && layout == layoutOf(kind) && defineInPlace(id) &&
+           valueMembers(kind, dest);
+  }
+
+  bool valueMembers(K kind, void* dest) {
+    switch (kind) {
+      case K::Control: return enumeration(*static_cast<TqFileVersionControlType*>(dest));
+      case K::GameMode: return enumeration(*static_cast<TqGameMode*>(dest));
+      case K::MissionType: return enumeration(*static_cast<MissionData::MissionType*>(dest));
+      case K::Guarded: {
+        int32_t key, hidden;
+        if (!i32(key) || !i32(hidden)) return false;
+        *static_cast<plat::GuardedInt*>(dest) = plat::GuardedInt::fromParts(key, hidden);
+        return true;
+      }
+      case K::Pair: {
+        auto& dict = *static_cast<UserData::FlagDict*>(dest);
+        std::string key;
+        if (!text(key)) return false;
+        auto [it, added] = dict.emplace(std::move(key), plat::GuardedInt());
+        return added && value(K::Guarded, &it->second);
+      }
+      default: return false;
+    }
   }
 
   template <class Enum>
@@ -1022,66 +951,67 @@ class FastReader {
     return true;
   }
 
-  bool file(TqFileData& f) {
-    bool isNull;
-    if (!ref(K::Version, &f.version) || !textOrNull(f.fileName) || !ref(K::Control, &f.versionControlType) ||
-        !dateTime(f.readTime) || !dateTime(f.writeTime) || !refOrNull(K::User, nullptr, isNull))
-      return false;
-    f.fileBody = std::monostate{};
-    return true;
+  // The members of a record, as its table names them.
+  template <class R>
+  bool readMembers(R& record) {
+    return ProfileMembers::All<R>([&](const auto& m) { return take(record.*m.field); });
+  }
+  template <class R>
+  bool readRecord(std::shared_ptr<R>& out) {
+    out = std::make_shared<R>();
+    return readMembers(*out);
   }
 
-  bool user() {
-    user_ = std::make_shared<UserData>();
-    UserData& u = *user_;
+  // One member value, by its type.
+  bool take(int32_t& v) { return i32(v); }
+  bool take(double& v) { return f64(v); }
+  bool take(float& v) { return f32(v); }
+  bool take(bool& v) { return boolean(v); }
+  bool take(std::string& v) { return textOrNull(v); }
+  bool take(plat::GuardedInt& v) { return value(K::Guarded, &v); }
+  bool take(TqGameMode& v) { return value(K::GameMode, &v); }
+  bool take(MissionData::MissionType& v) { return value(K::MissionType, &v); }
+  bool take(TqFileVersionControlType& v) { return value(K::Control, &v); }
+  bool take(plat::DateTime& v) { return dateTime(v); }
+  bool take(TqFileVersion& v) { return ref(K::Version, &v); }
+  bool take(std::shared_ptr<UserData::ItemIdList>& v) { return refOrNull(K::StringList, &v); }
+  bool take(std::shared_ptr<SeasonList>& v) { return refOrNull(K::SeasonList, &v); }
+  bool take(StageList& v) { return refOrNull(K::StageList, &v); }
+  bool take(std::vector<MissionData>& v) { return refOrNull(K::MissionList, &v); }
+  bool take(std::vector<bool>& v) { return refOrNull(K::BoolList, &v); }
+  bool take(std::shared_ptr<UserData::FlagDict>& v) { return refOrNull(K::Flags, &v); }
+  // The profile is read into user_ when its record comes.
+  bool take(TqFileBody& body) {
+    body = std::monostate{};
+    return refOrNull(K::User, nullptr);
+  }
+  bool refOrNull(K kind, void* dest) {
     bool isNull;
-    if (!i32(u.version) || !f64(u.totalPlayTime) || !textOrNull(u.roomName)) return false;
-    for (plat::GuardedInt* g : {&u.randomBattle, &u.adCount, &u.bucks, &u.coin, &u.license, &u.maxVsReward,
-                                &u.medalScoreAirGun, &u.medalScoreShotgun, &u.medalScoreAirPistol})
-      if (!ref(K::Guarded, g)) return false;
-    for (auto* list : {&u.equippedItemList, &u.purchasedItemList})
-      if (!refOrNull(K::StringList, list, isNull)) return false;
-    if (!ref(K::GameMode, &u.recentGameMode) || !f64(u.lastRandomBattleTime) || !f64(u.lastFreeBucksTime)) return false;
-    for (int32_t* v : {&u.recentAirgunSeasonNum, &u.recentShotgungunSeasonNum, &u.recentAirpistolSeasonNum,
-                       &u.recentAirgunStageNum, &u.recentShotgunStageNum, &u.recentAirpistolStageNum})
-      if (!i32(*v)) return false;
-    for (auto* career : {&u.airgunSeason, &u.shotgunSeason, &u.airpistolSeason})
-      if (!refOrNull(K::SeasonList, career, isNull)) return false;
-    for (plat::GuardedInt* g : {&u.airgunVSTotalReward, &u.shotgunVSTotalReward, &u.airpistolVSTotalReward})
-      if (!ref(K::Guarded, g)) return false;
-    return f64(u.firstPlayTime) && f64(u.lastAttendanceDate) && f64(u.lastAttendanceDatePDT) &&
-           refOrNull(K::Flags, &u.flag, isNull);
+    return refOrNull(kind, dest, isNull);
   }
 
   // The members of a List`1: _items (an array record still to come, or
-  // null), _size, _version.
+  // null, or the array an earlier empty list of the same element type
+  // holds), _size, _version.
   bool list(K items, void* dest, std::size_t maxCount) {
-    bool isNull;
+    const int32_t itemsId = peekReference();
+    Slot* known = nullptr;
+    const bool shared = itemsId > 0 && static_cast<std::size_t>(itemsId) < slots_.size() &&
+                        (known = &slots_[static_cast<std::size_t>(itemsId)])->emptyList &&
+                        expected_[known->expected].kind == items;
+    bool isNull = false;
     uint32_t at = 0;
-    int32_t size, version;
-    if (!refOrNull(items, dest, isNull, &at) || !i32(size) || !i32(version) || size < 0 ||
-        static_cast<std::size_t>(size) > maxCount)
+    if (shared) {
+      pos_ += 5;
+    } else if (!refOrNull(items, dest, isNull, &at)) {
       return false;
-    if (isNull) return size == 0;
+    }
+    int32_t size, version;
+    if (!i32(size) || !i32(version) || size < 0 || static_cast<std::size_t>(size) > maxCount) return false;
+    if (shared || isNull) return size == 0;
     expected_[at].count = size;
+    if (size == 0) slots_[static_cast<std::size_t>(itemsId)].emptyList = true;
     return true;
-  }
-
-  bool season(std::shared_ptr<SeasonData>& out) {
-    out = std::make_shared<SeasonData>();
-    SeasonData& s = *out;
-    bool isNull;
-    return ref(K::GameMode, &s.gameMode) && i32(s.seasonNum) && refOrNull(K::StageList, &s.stageList, isNull) &&
-           boolean(s.isPlayable);
-  }
-
-  bool stage(std::shared_ptr<StageData>& out) {
-    out = std::make_shared<StageData>();
-    StageData& s = *out;
-    bool isNull;
-    return ref(K::GameMode, &s.gameMode) && i32(s.stageNum) && f32(s.maxScore) &&
-           refOrNull(K::MissionList, &s.missionList, isNull) && refOrNull(K::BoolList, &s.missionClearFlag, isNull) &&
-           i32(s.tryNum) && i32(s.finalRank) && boolean(s.isPlayable);
   }
 
   bool flags(std::shared_ptr<UserData::FlagDict>& out, bool empty) {
@@ -1200,12 +1130,8 @@ class FastReader {
 
   bool pairs(UserData::FlagDict& out, std::size_t n) {
     if (n > ProfileBinding::kMaxFlags) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-      bool isRef;
-      int32_t id;
-      std::size_t run = 0;
-      if (!element(isRef, id, run) || !isRef || !expect(id, K::Pair, &out)) return false;
-    }
+    for (std::size_t i = 0; i < n; ++i)
+      if (!value(K::Pair, &out)) return false;
     return true;
   }
 

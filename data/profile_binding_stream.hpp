@@ -5,16 +5,18 @@
 // A save or a load then costs little beside the cipher.
 //
 // Write lays the records out as plat::nrbf::write does for the graph of the
-// same object (breadth first, ids in write order, metadata once per class),
-// with one difference .NET needs: the obscured value of a flag pair, a value
-// type inside a value type, is written in place rather than referred to, as
-// .NET's own writer does (its reader loses such a value when it is referred
-// to). Read through the general reader, the stream gives the same graph as
-// the bindings make; tests hold the two paths to that.
+// same object, which is how .NET's BinaryFormatter writes it: the root with
+// id 1, then breadth first, ids in the order of first use, values
+// (enumerations, obscured values, flag pairs) in place with ids below zero,
+// metadata once per class, one empty array shared by the empty lists of an
+// element type. Read through the general reader, the stream gives the same
+// graph as the bindings make; tests hold the two paths to that.
 //
-// Read accepts only streams in that canonical form: the records in the order
-// and with the layouts Write produces, each object referred to once, before
-// it is defined (the flag values in place or referred to). For any other stream (written by another program, damaged,
+// Read accepts only streams in that canonical form, or in the form the first
+// writer gave them (values referred to and written as records of their own,
+// ids in write order): the records in that order and with those layouts,
+// each object referred to once before it is defined, but for the shared
+// empty arrays. For any other stream (written by another program, damaged,
 // hostile) it returns nullopt and the caller reads with the general reader
 // and the bindings, which give the error. It never accepts a stream that
 // the general path would refuse, and it gives the same objects (the fuzz

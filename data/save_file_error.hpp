@@ -2,11 +2,11 @@
 // What went wrong when a save file, a shipped default or a cloud-form profile
 // could not be read or written, and a small result type carrying either the
 // value or that error. Messages name the file and the fault, never a key.
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <variant>
+
+#include "platform/core/log.hpp"
 
 enum class SaveFileFault {
   Missing,     // no such file or resource
@@ -58,10 +58,8 @@ class [[nodiscard]] SaveFileResult {
   }
   void check(bool wantValue) const {
     if (ok() != wantValue) {
-      std::fputs(
-          wantValue ? "SaveFileResult: value() called on an error\n" : "SaveFileResult: error() called on a value\n",
-          stderr);
-      std::abort();
+      plat::logFatal(wantValue ? "SaveFileResult: value() called on an error"
+                               : "SaveFileResult: error() called on a value");
     }
   }
 

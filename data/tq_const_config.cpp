@@ -1,12 +1,11 @@
 #include "data/tq_const_config.hpp"
 
-#include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "data/tq_const.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/json_file.hpp"
+#include "platform/core/log.hpp"
 
 namespace {
 
@@ -70,13 +69,16 @@ plat::Result<TqGameConfig> read(const std::string& file) {
   return c;
 }
 
+std::string path() {
+  return (plat::Engine::current().options().assetDir / "config" / "game.json").string();
+}
+
 const plat::Result<TqGameConfig>& current() {
   Loaded& l = plat::Engine::current().local<Loaded>();
   if (!l.done) {
     l.done = true;
-    const auto file = plat::Engine::current().options().assetDir / "config" / "game.json";
-    l.config = read(file.string());
-    if (!l.config) std::fprintf(stderr, "tenring: %s\n", l.config.error().message().c_str());
+    l.config = read(path());
+    if (!l.config) plat::logError(l.config.error().message());
   }
   return l.config;
 }

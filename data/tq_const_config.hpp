@@ -14,7 +14,7 @@
 // name the file and the key that is wrong, never a value.
 #include <string>
 
-#include "platform/core/result.hpp"
+#include "platform/core/result/result.hpp"
 
 struct TqGameConfig {
   std::string encryptKey1;
@@ -29,11 +29,13 @@ struct TqGameConfig {
 namespace TqGameConfigFile {
 
 // The configuration of the current engine, read from its asset folder the
-// first time it is asked for. An error is printed once to stderr; the game
+// first time it is asked for. An error is written once to the log; the game
 // then writes no protected entry and cannot open save files rather than
 // using a key of its own.
 const plat::Result<TqGameConfig>& current();
-// Reads a configuration file; never prints.
+// The current engine's configuration file, <assets>/config/game.json.
+std::string path();
+// Reads a configuration file; never logs.
 plat::Result<TqGameConfig> read(const std::string& file);
 // The seed built from a first letter (0 = "a") and a stride.
 std::string seedFromStride(int firstLetter, int stride);

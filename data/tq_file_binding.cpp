@@ -7,6 +7,7 @@
 
 #include "core/utility.hpp"
 #include "data/profile_binding_detail.hpp"
+#include "data/profile_binding_members.hpp"
 #include "platform/nrbf/dotnet.hpp"
 
 using plat::nrbf::ArrayObject;
@@ -18,8 +19,12 @@ using plat::nrbf::TypeInfo;
 using ProfileBindingDetail::GraphReader;
 using ProfileBindingDetail::MemberSpec;
 using ProfileBindingDetail::Slot;
+using ProfileMembers::Table;
 
 namespace {
+
+template <class T>
+struct Tag {};
 
 constexpr std::string_view kHashtableClass = "System.Collections.Hashtable";
 constexpr std::string_view kVersionControlClass = "TqFileVersionControlType";
@@ -42,15 +47,23 @@ struct Layouts {
       "TqFileBodyHashtable", std::string(ProfileBinding::kGameLibrary), {{"fileBody", hashtable}});
   std::shared_ptr<const ClassLayout> controlLayout =
       plat::nrbf::enumLayout(std::string(kVersionControlClass), std::string(ProfileBinding::kGameLibrary));
-  std::shared_ptr<const ClassLayout> fileLayout = plat::nrbf::makeLayout(
-      "TqFileData", std::string(ProfileBinding::kGameLibrary),
-      {{"version", TypeInfo::systemClass("System.Version")},
-       {"fileName", TypeInfo::stringType()},
-       {"versionControlType",
-        TypeInfo::userClass(std::string(kVersionControlClass), std::string(ProfileBinding::kGameLibrary))},
-       {"readTime", TypeInfo::primitiveType(PrimitiveType::DateTime)},
-       {"writeTime", TypeInfo::primitiveType(PrimitiveType::DateTime)},
-       {"fileBody", TypeInfo::objectType()}});
+  std::shared_ptr<const ClassLayout> fileLayout = [] {
+    std::vector<plat::nrbf::MemberInfo> members;
+    ProfileMembers::ForEach<TqFileData>([&](const auto& m) {
+      members.push_back({std::string(m.name), typeOf(Tag<typename std::decay_t<decltype(m)>::Type>{})});
+    });
+    return plat::nrbf::makeLayout(std::string(Table<TqFileData>::kClass), std::string(ProfileBinding::kGameLibrary),
+                                  std::move(members));
+  }();
+
+  // How a member of each type of the file's record is declared.
+  static TypeInfo typeOf(Tag<TqFileVersion>) { return TypeInfo::systemClass("System.Version"); }
+  static TypeInfo typeOf(Tag<std::string>) { return TypeInfo::stringType(); }
+  static TypeInfo typeOf(Tag<TqFileVersionControlType>) {
+    return TypeInfo::userClass(std::string(kVersionControlClass), std::string(ProfileBinding::kGameLibrary));
+  }
+  static TypeInfo typeOf(Tag<plat::DateTime>) { return TypeInfo::primitiveType(PrimitiveType::DateTime); }
+  static TypeInfo typeOf(Tag<TqFileBody>) { return TypeInfo::objectType(); }
 };
 
 const Layouts& layouts() {
@@ -183,35 +196,60 @@ bool readBody(GraphReader& r, const Node& node, TqFileBody& out) {
   return true;
 }
 
+// The members of the file's record, by their type.
+bool readValue(GraphReader& r, const Node& v, TqFileVersion& out) {
+  const auto parts = plat::nrbf::versionParts(v);
+  if (!parts) return r.fail(SaveFileFault::Invalid, "expected a System.Version, found " + GraphReader::describe(v));
+  out = {(*parts)[0], (*parts)[1], (*parts)[2], (*parts)[3]};
+  return true;
+}
+bool readValue(GraphReader&, const Node& v, std::string& out) {
+  out = v.asString() ? *v.asString() : std::string();
+  return true;
+}
+bool readValue(GraphReader& r, const Node& v, TqFileVersionControlType& out) {
+  int32_t type = 0;
+  if (!r.enumeration(v, kVersionControlClass, type)) return false;
+  out = static_cast<TqFileVersionControlType>(type);
+  return true;
+}
+bool readValue(GraphReader&, const Node& v, plat::DateTime& out) {
+  out = fromGraphTime(*v.get<plat::nrbf::DateTime>());
+  return true;
+}
+bool readValue(GraphReader& r, const Node& v, TqFileBody& out) {
+  return readBody(r, v, out);
+}
+
+Slot slotOf(Tag<std::string>) {
+  return Slot::String;
+}
+Slot slotOf(Tag<plat::DateTime>) {
+  return Slot::DateTime;
+}
+template <class T>
+Slot slotOf(Tag<T>) {
+  return Slot::Record;
+}
+
 bool readFile(GraphReader& r, const Node& node, TqFileData& out) {
-  const ClassObject* o = r.object(node, "TqFileData", SaveFileFault::Foreign);
+  const ClassObject* o = r.object(node, Table<TqFileData>::kClass, SaveFileFault::Foreign);
   if (!o) return false;
-  GraphReader::Scope root(r, "TqFileData");
-  static constexpr MemberSpec kSpecs[] = {
-      {"version", Slot::Record},    {"fileName", Slot::String},    {"versionControlType", Slot::Record},
-      {"readTime", Slot::DateTime}, {"writeTime", Slot::DateTime}, {"fileBody", Slot::Record}};
+  GraphReader::Scope root(r, Table<TqFileData>::kClass);
+  static const std::vector<MemberSpec> kSpecs = [] {
+    std::vector<MemberSpec> specs;
+    ProfileMembers::ForEach<TqFileData>([&](const auto& m) {
+      specs.push_back({m.name, slotOf(Tag<typename std::decay_t<decltype(m)>::Type>{})});
+    });
+    return specs;
+  }();
   const std::size_t* at = r.members(*o, kSpecs);
   if (!at) return false;
-  {
-    GraphReader::Scope s(r, "version");
-    const auto parts = plat::nrbf::versionParts(o->value(at[0]));
-    if (!parts)
-      return r.fail(SaveFileFault::Invalid,
-                    "expected a System.Version, found " + GraphReader::describe(o->value(at[0])));
-    out.version = {(*parts)[0], (*parts)[1], (*parts)[2], (*parts)[3]};
-  }
-  const std::string* name = o->value(at[1]).asString();
-  out.fileName = name ? *name : std::string();
-  {
-    GraphReader::Scope s(r, "versionControlType");
-    int32_t type = 0;
-    if (!r.enumeration(o->value(at[2]), kVersionControlClass, type)) return false;
-    out.versionControlType = static_cast<TqFileVersionControlType>(type);
-  }
-  out.readTime = fromGraphTime(*o->value(at[3]).get<plat::nrbf::DateTime>());
-  out.writeTime = fromGraphTime(*o->value(at[4]).get<plat::nrbf::DateTime>());
-  GraphReader::Scope s(r, "fileBody");
-  return readBody(r, o->value(at[5]), out.fileBody);
+  std::size_t i = 0;
+  return ProfileMembers::All<TqFileData>([&](const auto& m) {
+    GraphReader::Scope s(r, m.name);
+    return readValue(r, o->value(at[i++]), out.*m.field);
+  });
 }
 
 template <class T, class Read>
@@ -226,6 +264,42 @@ SaveFileResult<std::shared_ptr<T>> readRoot(const Node& node, Read read) {
 }
 
 }  // namespace
+
+namespace TqFileBinding {
+Node BodyGraph(const TqFileBody& body);
+}
+
+namespace {
+
+// The members of the file's record as graphs, by their type.
+Node graphOf(const TqFileVersion& v) {
+  return plat::nrbf::makeVersion(v.Major, v.Minor, v.Build, v.Revision);
+}
+Node graphOf(const std::string& text) {
+  std::string scratch;
+  return Node(ProfileBindingDetail::SafeText(text, scratch));
+}
+Node graphOf(TqFileVersionControlType type) {
+  return plat::nrbf::makeEnum(layouts().controlLayout, static_cast<int32_t>(type));
+}
+Node graphOf(const plat::DateTime& t) {
+  return Node(toGraphTime(t));
+}
+Node graphOf(const TqFileBody& body) {
+  return TqFileBinding::BodyGraph(body);
+}
+
+}  // namespace
+
+namespace ProfileBindingDetail {
+
+void AddFileLayouts(StreamLayouts& out) {
+  out.file = layouts().fileLayout;
+  out.version = graphOf(TqFileVersion{}).asObject()->sharedLayout();
+  out.control = layouts().controlLayout;
+}
+
+}  // namespace ProfileBindingDetail
 
 namespace TqFileBinding {
 
@@ -287,14 +361,9 @@ Node BodyGraph(const TqFileBody& body) {
 }
 
 Node TqFileDataGraph(const TqFileData& file) {
-  const auto& v = file.version;
-  std::string scratch;
-  return plat::nrbf::makeObject(
-      layouts().fileLayout,
-      {plat::nrbf::makeVersion(v.Major, v.Minor, v.Build, v.Revision),
-       Node(ProfileBindingDetail::SafeText(file.fileName, scratch)),
-       plat::nrbf::makeEnum(layouts().controlLayout, static_cast<int32_t>(file.versionControlType)),
-       Node(toGraphTime(file.readTime)), Node(toGraphTime(file.writeTime)), BodyGraph(file.fileBody)});
+  std::vector<Node> values;
+  ProfileMembers::ForEach<TqFileData>([&](const auto& m) { values.push_back(graphOf(file.*m.field)); });
+  return plat::nrbf::makeObject(layouts().fileLayout, std::move(values));
 }
 
 SaveFileResult<std::shared_ptr<TqFileData>> TqFileDataFromGraph(const Node& root) {

@@ -341,7 +341,7 @@ bool DataClass::WinLoseCondition() {
 
 int32_t DataClass::FinalRankCondition() {
   std::vector<ScoreboardData>& boards = gameData.scoreboardList;
-  if (boards.empty()) return 2;
+  if (boards.empty()) return finalOverWithoutMedal;
   const int32_t n = static_cast<int32_t>(
       std::count_if(boards.begin(), boards.end(), [](const ScoreboardData& b) { return b.shotCount >= 0; }));
 
@@ -359,8 +359,10 @@ int32_t DataClass::FinalRankCondition() {
   }
   boards[candidate].shotCount = -1;
 
-  if (candidate != 0) return n == 2 ? 1 : 0;
-  return n <= 3 ? 1 : 2;
+  // A rival out of the last two leaves the player alone with gold; the
+  // player out among the last three finishes in a medal place.
+  if (candidate != 0) return n == 2 ? finalOverWithMedal : finalGoOn;
+  return n <= medalPlaces ? finalOverWithMedal : finalOverWithoutMedal;
 }
 
 int32_t DataClass::VSRankCondition() {
@@ -462,6 +464,11 @@ void DataClass::GameBonusEnd() {
   SaveUserData();
 }
 
+int32_t DataClass::MedalOfPlace(int32_t place) {
+  if (place >= 1 && place <= medalPlaces) return medalGold + 1 - place;
+  return place == medalPlaces + 1 ? medalNone : medalBelowFourth;
+}
+
 void DataClass::GameFinalEnd() {
   isGameEnd = true;
   gameData.gameState = GameData::GameState::Result;
@@ -477,21 +484,12 @@ void DataClass::GameFinalEnd() {
     ReportLeaderboardScore();
   }
 
-  const int32_t rank = gameData.GetPlayerFinalRank();
-  int32_t medal = -1;
-  if (rank == 1)
-    medal = 3;
-  else if (rank == 2)
-    medal = 2;
-  else if (rank == 3)
-    medal = 1;
-  else if (rank == 4)
-    medal = 0;
+  const int32_t medal = MedalOfPlace(gameData.GetPlayerFinalRank());
   if (medal > stage->finalRank) {
     stage->finalRank = medal;
-    if (rank == 1) gameData.newGoldAcquire = true;
+    if (medal == medalGold) gameData.newGoldAcquire = true;
   }
-  if (!gameData.newGoldAcquire && medal < 1) {
+  if (!gameData.newGoldAcquire && medal < medalBronze) {
     gameData.ResetBoostLevel();
     SaveUserData();
     return;
@@ -505,30 +503,33 @@ void DataClass::GameFinalEnd() {
     if (seasonNum < static_cast<int32_t>(SeasonStatic::list().size()) - 1) UnlockSeason(seasonNum + 1);
   }
 
+  const size_t medalRow = static_cast<size_t>(medal - medalBronze);
   if (const SeasonStatic* season = gameData.currentSeasonStatic.get()) {
     if (gameData.newGoldAcquire) {
       userData->AddCost(season->firstGoldReward);
-    } else if (static_cast<size_t>(medal - 1) < season->finalRankReward.size()) {
-      userData->AddCost(season->finalRankReward[medal - 1]);
+    } else if (medalRow < season->finalRankReward.size()) {
+      userData->AddCost(season->finalRankReward[medalRow]);
     }
   }
 
   const DisciplineIds* ids = IdsOf(userData->recentGameMode);
-  if (const AppData* app = AppData::Instance(); app && static_cast<size_t>(medal - 1) < app->medalScore.size()) {
+  if (const AppData* app = AppData::Instance(); app && medalRow < app->medalScore.size()) {
     const TqGameMode mode = userData->recentGameMode;
-    userData->SetMedalScore(mode, userData->GetMedalScore(mode) + app->medalScore[medal - 1]);
+    userData->SetMedalScore(mode, userData->GetMedalScore(mode) + app->medalScore[medalRow]);
   }
   if (ids) ReportScore(userData->GetMedalScore(userData->recentGameMode), ids->medalScore);
 
   if (ids) {
     if (gameData.newGoldAcquire) UnlockAchievement(ids->rookie);
     const SeasonData* current = gameData.currentSeasonData.get();
-    if (current && current->seasonNum == 0 && current->GetMedalCount(3) > 9) UnlockAchievement(ids->goldMedal);
-    if (const SeasonList* seasons = userData->GetSeasonData(); seasons && seasons->size() > 9) {
+    const bool firstSeason = current && current->seasonNum == 0;
+    if (firstSeason && current->GetMedalCount(medalGold) > firstSeasonGoldsAbove) UnlockAchievement(ids->goldMedal);
+    const SeasonList* seasons = userData->GetSeasonData();
+    if (seasons && static_cast<int32_t>(seasons->size()) > hundredGoldsSeasonsAbove) {
       int32_t golds = 0;
       for (const auto& s : *seasons)
-        if (s) golds += s->GetMedalCount(3);
-      if (golds >= 100) UnlockAchievement(ids->allGoldMedal);
+        if (s) golds += s->GetMedalCount(medalGold);
+      if (golds >= hundredGolds) UnlockAchievement(ids->allGoldMedal);
     }
   }
   gameData.ResetBoostLevel();

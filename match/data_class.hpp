@@ -53,6 +53,28 @@ class DataClass : public plat::Behaviour {
   static constexpr int32_t finalShotgunRoundShots = 4;
   static constexpr int32_t vsRoundShots = 6;
   static constexpr int32_t vsShootOffShots = 2;
+  // What FinalRankCondition tells the flow.
+  static constexpr int32_t finalGoOn = 0;
+  static constexpr int32_t finalOverWithMedal = 1;
+  static constexpr int32_t finalOverWithoutMedal = 2;
+  // Places 1 to 3 win a medal; place 4 wins none and 5 and 6 rank below it.
+  static constexpr int32_t medalPlaces = 3;
+  // Final medals as StageData::finalRank holds them. The medal tables
+  // (finalRankReward, medalScore) have one row per medal from bronze up.
+  static constexpr int32_t medalGold = 3;
+  static constexpr int32_t medalSilver = 2;
+  static constexpr int32_t medalBronze = 1;
+  static constexpr int32_t medalNone = 0;
+  static constexpr int32_t medalBelowFourth = -1;
+  // The gold achievements: more golds than this in the first season; golds
+  // adding up to hundredGolds over more seasons than this.
+  static constexpr int32_t firstSeasonGoldsAbove = 9;
+  static constexpr int32_t hundredGoldsSeasonsAbove = 9;
+  static constexpr int32_t hundredGolds = 100;
+  // The medal of a final place: gold for 1st to bronze for 3rd, none for
+  // 4th, medalBelowFourth for 5th and 6th.
+  static int32_t MedalOfPlace(int32_t place);
+
   // The Pacific clock is UTC minus this, all year round.
   static constexpr double pacificHoursBehindUtc = 7;
   // Longest wait (frame time) for the network time before the day check.
@@ -125,7 +147,8 @@ class DataClass : public plat::Behaviour {
   bool VSShotCondition();
   bool IsAllPlayerShotEnd();
   bool WinLoseCondition();
-  // Eliminates one shooter: 0 go on, 1 over with a medal, 2 over without.
+  // Eliminates one shooter: finalGoOn, finalOverWithMedal or
+  // finalOverWithoutMedal.
   int32_t FinalRankCondition();
   // 1 the player won, 2 lost, 0 level (a shoot-off round follows).
   int32_t VSRankCondition();

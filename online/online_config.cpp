@@ -1,12 +1,11 @@
 #include "online/online_config.hpp"
 
-#include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "match/match_services.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/json_file.hpp"
+#include "platform/core/log.hpp"
 
 namespace {
 
@@ -96,7 +95,7 @@ const plat::Result<OnlineConfig>& current() {
     l.done = true;
     const auto file = plat::Engine::current().options().assetDir / "config" / "online.json";
     l.config = read(file.string());
-    if (!l.config) std::fprintf(stderr, "tenring: %s\n", l.config.error().message().c_str());
+    if (!l.config) plat::logError(l.config.error().message());
   }
   return l.config;
 }

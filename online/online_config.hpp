@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/result.hpp"
+#include "platform/core/result/result.hpp"
 
 struct OnlineConfig {
   // The folder address the time page "actualtime.cgi" is fetched from,
@@ -32,10 +32,10 @@ namespace OnlineConfigFile {
 
 // The configuration of the current engine, read from its asset folder the
 // first time it is asked for. An error (naming the file and the key) is
-// printed once to stderr; the time service then always fails and no
+// written once to the log; the time service then always fails and no
 // achievement or score is reported.
 const plat::Result<OnlineConfig>& current();
-// Reads a configuration file; never prints.
+// Reads a configuration file; never logs.
 plat::Result<OnlineConfig> read(const std::string& file);
 
 // The role names the file must map, in MatchServiceIds order.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/audio/audio_source.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/time.hpp"
 #include "platform/i18n/localization.hpp"
@@ -65,10 +66,11 @@ void SparkFountain::onEnable() {
 }
 
 plat::Routine SparkFountain::run() {
+  if (!spark.valid()) {
+    plat::logWarning("the spark fountain '" + name() + "' has no template and spawns nothing");
+    co_return;
+  }
   plat::SpawnPool& pool = plat::Pools::create(poolName);
-  plat::Result<plat::Template> loaded = plat::loadTemplateFile(templateName);
-  if (!loaded) co_return;
-  const plat::Template spark = std::move(loaded).value();
   for (;;) {
     plat::Vec3 at{plat::rnd::range(-area.x, area.x), plat::rnd::range(-area.y, area.y), 0.f};
     if (plat::Transform* copy = pool.spawn(spark, at, plat::math::identity())) {
@@ -101,7 +103,7 @@ void registerTypes() {
       .method("OnLocalize", &LocalizedLabel::OnLocalize);
   reg.component<SparkFountain>("SparkFountain")
       .field("poolName", &SparkFountain::poolName)
-      .field("templateName", &SparkFountain::templateName)
+      .field("spark", &SparkFountain::spark)
       .field("interval", &SparkFountain::interval)
       .field("life", &SparkFountain::life)
       .field("area", &SparkFountain::area);

@@ -3,6 +3,7 @@
 // the frame loop, routines and time can be seen working.
 #include "platform/core/engine.hpp"
 #include "platform/core/routine.hpp"
+#include "platform/core/template.hpp"
 
 #include <string>
 
@@ -51,12 +52,14 @@ class LocalizedLabel : public plat::Behaviour {
   void OnLocalize();
 };
 
-// Spawns a pooled spark template at a random place every `interval` seconds
-// and gives each one back to the pool after `life` seconds.
+// Spawns a pooled copy of its spark template at a random place every
+// `interval` seconds and gives each one back to the pool after `life`
+// seconds. The scene names the template ("spark"); without one the fountain
+// logs a warning and spawns nothing.
 class SparkFountain : public plat::Behaviour {
  public:
   std::string poolName = "demoSparks";
-  std::string templateName = "demo_spark";
+  plat::Template spark;
   float interval = 0.4f;
   float life = 1.2f;
   plat::Vec2 area{8.f, 4.f};

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/signal.hpp"
+#include "platform/core/signal.hpp"
 
 namespace plat::ads {
 

@@ -43,7 +43,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/result.hpp"
+#include "platform/core/result/result.hpp"
 
 namespace plat {
 

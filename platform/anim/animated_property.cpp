@@ -1,11 +1,11 @@
 #include "platform/anim/animated_property.hpp"
 
 #include <cassert>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <utility>
 
+#include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 
 namespace plat {
@@ -37,7 +37,7 @@ void registerAnimatedProperty(std::string componentType, std::string property, A
   auto& m = setters();
   Key key(std::move(componentType), std::move(property));
   if (m.count(key)) {
-    std::fprintf(stderr, "animated property '%s.%s' is registered twice\n", key.first.c_str(), key.second.c_str());
+    logError("animated property '" + key.first + "." + key.second + "' is registered twice");
     assert(false && "animated property registered twice");
     return;
   }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/result.hpp"
+#include "platform/core/result/result.hpp"
 
 namespace plat {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
-#include <cstdio>
 
+#include "platform/core/log.hpp"
 #include "platform/core/resources.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/math/random.hpp"
@@ -21,7 +21,8 @@ constexpr uint8_t kListHook[3] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate
 constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)), previous_(gCurrent) {
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)), log_(std::make_unique<Log>(options_.logSink)), previous_(gCurrent) {
   gCurrent = this;
   fixedDeltaTime_ = options_.fixedDeltaTime;
   uint64_t seed = options_.seed;
@@ -32,7 +33,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), previous_(
   for (const auto& d : options_.generatedAssetDirs) extra.push_back(d / "resources");
   resources_ = std::make_unique<Resources>(options_.assetDir / "resources", std::move(extra));
   prefs_ = std::make_unique<storage::PreferenceStore>(options_.configDir / "prefs.json");
-  if (auto warning = prefs_->load()) std::fprintf(stderr, "tenring: %s\n", warning->c_str());
+  if (auto warning = prefs_->load()) log_->warning(*warning);
 }
 
 Engine::~Engine() {
@@ -432,7 +433,7 @@ void Engine::quit() {
     quitSent_ = true;
     forEachActiveBehaviour(*this, [](Behaviour& b) { b.onApplicationQuit(); });
     std::string error;
-    if (!prefs_->save(&error) && !error.empty()) std::fprintf(stderr, "tenring: %s\n", error.c_str());
+    if (!prefs_->save(&error) && !error.empty()) log_->error(error);
   }
   quitRequested_ = true;
 }

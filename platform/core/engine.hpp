@@ -14,6 +14,7 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/input.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/routine.hpp"
 
 namespace plat {
@@ -39,6 +40,8 @@ struct EngineOptions {
   float dpi = 160;
   float fixedDeltaTime = 0.02f;
   float maximumDeltaTime = 1.f / 3.f;
+  // Where the engine's log goes; null writes to standard error.
+  std::shared_ptr<LogSink> logSink;
 };
 
 // A facility that takes part in the frame (physics, tweens, animators...).
@@ -129,6 +132,7 @@ class Engine {
   Resources& resources() { return *resources_; }
   Input& input() { return input_; }
   storage::PreferenceStore& prefs() { return *prefs_; }
+  Log& log() { return *log_; }
   const EngineOptions& options() const { return options_; }
   void addSystem(EngineSystem* system);
   void removeSystem(EngineSystem* system);
@@ -178,6 +182,9 @@ class Engine {
   void freeObject(GameObject& object);
 
   EngineOptions options_;
+  // First, so that everything made after it may log while it is made and
+  // while it is destroyed.
+  std::unique_ptr<Log> log_;
   double time_ = 0, realTime_ = 0, fixedTime_ = 0;
   float deltaTime_ = 0, unscaledDeltaTime_ = 0, smoothDeltaTime_ = 0;
   float timeScale_ = 1, fixedDeltaTime_ = 0.02f;

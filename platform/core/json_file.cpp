@@ -2,25 +2,39 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <string_view>
 
 namespace plat {
 
 Result<nlohmann::json> readJsonFile(const std::filesystem::path& file) {
-  const auto unreadable = [&] { return Error::at(file.string(), "cannot be read", JsonFileFault::Unreadable); };
   std::ifstream in(file, std::ios::binary);
-  if (!in) return unreadable();
+  if (!in) {
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) || ec)
+      return Error::at(file.string(), "cannot be read", JsonFileFault::Unreadable);
+    return Error::at(file.string(), "no such file", JsonFileFault::Missing);
+  }
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return unreadable();
-  auto doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return Error::at(file.string(), "not valid JSON", JsonFileFault::Malformed);
-  return doc;
+  if (in.bad()) return Error::at(file.string(), "cannot be read", JsonFileFault::Unreadable);
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    // "[json.exception.parse_error.101] parse error at line 1, column 9: ..."
+    std::string what = e.what();
+    const std::string_view marker = "parse error at ";
+    const size_t at = what.find(marker);
+    std::string detail = at == std::string::npos ? what : what.substr(at + marker.size());
+    // The parser quotes the text it stopped in, which may be part of a
+    // secret (a key in the configuration): keep only where and what.
+    if (size_t quoted = detail.find("; last read:"); quoted != std::string::npos) detail.erase(quoted);
+    return Error::at(file.string(), "not valid JSON (" + detail + ")", JsonFileFault::Malformed);
+  }
 }
 
 Result<nlohmann::json> readJsonObjectFile(const std::filesystem::path& file) {
   Result<nlohmann::json> doc = readJsonFile(file);
   if (doc && !doc->is_object()) return Error::at(file.string(), "expected a JSON object", JsonFileFault::Malformed);
-  if (!doc && doc.error().is(JsonFileFault::Malformed))
-    return Error::at(file.string(), "expected a JSON object", JsonFileFault::Malformed);
   return doc;
 }
 

@@ -1,9 +1,9 @@
 #include "platform/core/messages.hpp"
 
 #include <cassert>
-#include <cstdio>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 
 namespace plat {
 
@@ -26,8 +26,7 @@ int sendMessage(GameObject& object, std::string_view method, const Value& arg, R
     ++called;
   }
   if (called == 0 && receiver == Receiver::Required) {
-    std::fprintf(stderr, "message '%.*s' has no receiver on '%s'\n", static_cast<int>(method.size()), method.data(),
-                 object.name().c_str());
+    logError("message '" + std::string(method) + "' has no receiver on '" + object.name() + "'");
     assert(false && "message has no receiver");
   }
   return called;

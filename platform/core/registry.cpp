@@ -1,10 +1,10 @@
 #include "platform/core/registry.hpp"
 
 #include <cassert>
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
 
 namespace plat {
 
@@ -32,9 +32,7 @@ ComponentType& TypeRegistry::add(std::string name, std::type_index type,
                                  std::function<std::unique_ptr<Component>()> make, uint8_t hooks,
                                  const ComponentType* base) {
   if (byName_.count(name) || byType_.count(type)) {
-    std::fprintf(stderr, "component type '%s' is registered twice\n", name.c_str());
-    assert(false && "component type registered twice");
-    std::abort();
+    logFatal("component type '" + name + "' is registered twice");
   }
   auto t = std::make_unique<ComponentType>();
   auto info = std::make_unique<TypeInfo>();

@@ -16,7 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/component.hpp"
-#include "platform/core/result.hpp"
+#include "platform/core/result/result.hpp"
 #include "platform/core/value.hpp"
 
 namespace plat {
@@ -48,6 +48,9 @@ class LoadSession {
  public:
   std::vector<PendingRef> refs;
   std::optional<Error> error;  // the first error; loading stops there
+  // Set while a template is checked on its own: references that reach
+  // outside the file ("/Root/Child") are left for the copies to resolve.
+  bool localReferencesOnly = false;
   bool failed() const { return error.has_value(); }
   // Keeps the first error; always false, for `return s.fail(...)`.
   bool fail(const LoadContext& where, std::string_view why) { return fail(where.error(std::string(why))); }

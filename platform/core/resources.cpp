@@ -5,6 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/json_file.hpp"
+#include "platform/core/log.hpp"
+
 namespace plat {
 
 namespace {
@@ -84,22 +87,22 @@ Resources::Resources(std::filesystem::path dir, std::vector<std::filesystem::pat
     return std::shared_ptr<Asset>(std::move(a));
   });
   registerKind<JsonAsset>(".json", [](const std::filesystem::path& f) -> Result<std::shared_ptr<Asset>> {
-    auto bytes = readFile(f);
-    auto doc = bytes ? nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false) : nlohmann::json();
-    if (!bytes || doc.is_discarded()) return Error::at(f.string(), "not valid JSON");
+    auto doc = readJsonFile(f);
+    if (!doc) return std::move(doc).error();
     auto a = std::make_shared<JsonAsset>();
-    a->json = std::move(doc);
+    a->json = std::move(doc).value();
     return std::shared_ptr<Asset>(std::move(a));
   });
   registerKind<TemplateAsset>(".prefab.json", [](const std::filesystem::path& f) -> Result<std::shared_ptr<Asset>> {
-    auto bytes = readFile(f);
-    auto doc = bytes ? nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false) : nlohmann::json();
-    if (!bytes || doc.is_discarded() || !doc.is_object() || !doc.contains("object") || !doc["object"].is_object())
-      return Error::at(f.string(), "expected {\"object\": {...}}");
-    auto shared = std::make_shared<const nlohmann::json>(std::move(doc));
+    Result<Template> t = readTemplate(f, f.stem().stem().string());
+    if (!t) {
+      // Templates are loaded where they are used, often with no one to
+      // tell: the fault goes to the log once.
+      currentLog().writeOnce(LogLevel::Error, t.error().message());
+      return std::move(t).error();
+    }
     auto a = std::make_shared<TemplateAsset>();
-    a->templ = Template{f.stem().stem().string(), f.string(),
-                        std::shared_ptr<const nlohmann::json>(shared, &(*shared)["object"])};
+    a->templ = std::move(t).value();
     return std::shared_ptr<Asset>(std::move(a));
   });
   registerKind<Texture>(".png", loadPng);

@@ -10,7 +10,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/core/result.hpp"
+#include "platform/core/result/result.hpp"
 #include "platform/core/template.hpp"
 
 namespace plat {

@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/json_file.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/template.hpp"
 
@@ -27,7 +28,26 @@ struct AsyncLoad::Build {
   size_t total = 0;  // root descriptions
   bool started = false;
   bool resolved = false;
+  bool immediate = false;  // loadImmediately returns the error instead of logging it
 };
+
+namespace {
+
+Result<void> readBuildListFile(const std::filesystem::path& file, std::vector<std::string>& names) {
+  auto doc = readJsonFile(file);
+  if (!doc) return std::move(doc).error();
+  if (!doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array())
+    return Error::at(file.string(), "expected {\"scenes\": [\"boot\", ...]}");
+  const auto& list = (*doc)["scenes"];
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!list[i].is_string() || list[i].get_ref<const std::string&>().empty())
+      return Error::at(file.string() + ": scenes[" + std::to_string(i) + "]", "expected a scene name");
+    names.push_back(list[i].get<std::string>());
+  }
+  return {};
+}
+
+}  // namespace
 
 SceneManager::SceneManager(Engine& engine, std::filesystem::path sceneDir)
     : engine_(engine), sceneDir_(std::move(sceneDir)) {
@@ -44,16 +64,14 @@ SceneManager::~SceneManager() = default;
 
 Result<void> SceneManager::readBuildList() {
   buildList_.clear();
-  auto file = sceneDir_ / "scenes.json";
-  auto doc = readJsonFile(file);
-  if (!doc && doc.error().is(JsonFileFault::Unreadable)) return doc.error();
-  if (!doc || !doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array())
-    return Error::at(file.string(), "expected {\"scenes\": [\"boot\", ...]}");
-  for (auto& n : (*doc)["scenes"]) {
-    if (!n.is_string()) return Error::at(file.string(), "scene names must be texts");
-    buildList_.push_back(n.get<std::string>());
+  Result<void> read = readBuildListFile(sceneDir_ / "scenes.json", buildList_);
+  if (read) {
+    buildListError_.reset();
+  } else {
+    buildList_.clear();
+    buildListError_ = read.error();
   }
-  return {};
+  return read;
 }
 
 int SceneManager::indexOf(std::string_view name) const {
@@ -107,6 +125,7 @@ Result<void> SceneManager::loadImmediately(std::string_view name, LoadMode mode)
     return *lastError_;
   }
   std::erase(loads_, l);
+  l->build_->immediate = true;
   while (!l->done_) stepLoad(*l, 1 << 30);
   if (l->error_) return *l->error_;
   return {};
@@ -141,6 +160,8 @@ bool SceneManager::stepLoad(AsyncLoad& l, int budget) {
     }
     l.error_ = std::move(error);
     lastError_ = l.error_;
+    // A queued load has no caller waiting for its error text.
+    if (!b.immediate) engine_.log().error("scene '" + l.name_ + "' not loaded: " + l.error_->message());
     l.done_ = true;
     l.progress_ = 1;
     return true;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/object.hpp"
-#include "platform/core/result.hpp"
+#include "platform/core/result/result.hpp"
 
 namespace plat {
 
@@ -48,7 +48,8 @@ class AsyncLoad {
   bool isDone() const { return done_; }
   bool allowActivation() const { return allowActivation_; }
   void setAllowActivation(bool allow) { allowActivation_ = allow; }
-  // Set when the scene could not be built; the load is then done.
+  // Set when the scene could not be built; the load is then done, and the
+  // error is in the engine's log.
   const std::optional<Error>& error() const { return error_; }
   const std::string& sceneName() const { return name_; }
 
@@ -73,10 +74,15 @@ class SceneManager {
   SceneManager(Engine& engine, std::filesystem::path sceneDir);
   ~SceneManager();
 
-  // The build list, read from scenes.json in the scene folder: index 0 is the boot scene.
+  // The build list, read from scenes.json in the scene folder when the
+  // manager is made: index 0 is the boot scene.
   const std::vector<std::string>& buildList() const { return buildList_; }
-  // Reads the build list again; on an error the list is empty.
+  // Reads the build list again; the error names the file and the fault. A
+  // refused list is empty.
   Result<void> readBuildList();
+  // Why the last read of the build list failed; none when it was read. Not
+  // logged: the runner reports it when it needs the list.
+  const std::optional<Error>& buildListError() const { return buildListError_; }
   bool hasScene(std::string_view name) const;
 
   // Loads at the start of the next frame, as the engine's scene loads do.
@@ -86,7 +92,8 @@ class SceneManager {
   // Builds over several frames; returns nullptr for an unknown scene.
   std::shared_ptr<AsyncLoad> loadAsync(std::string_view name, LoadMode mode = LoadMode::Single,
                                        bool allowActivation = true);
-  // Loads and activates right now (used at start-up and by tests).
+  // Loads and activates right now (used at start-up and by tests). The
+  // caller reports an error (it is not logged).
   Result<void> loadImmediately(std::string_view name, LoadMode mode = LoadMode::Single);
 
   Scene& activeScene() { return *active_; }
@@ -117,6 +124,7 @@ class SceneManager {
   Engine& engine_;
   std::filesystem::path sceneDir_;
   std::vector<std::string> buildList_;
+  std::optional<Error> buildListError_;
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded ones and the persistent one
   Scene* active_ = nullptr;
   Scene* persistent_ = nullptr;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/core/object.hpp"
-#include "platform/core/result.hpp"
+#include "platform/core/result/result.hpp"
 #include "platform/math/math.hpp"
 
 namespace plat {

@@ -1,8 +1,6 @@
 #include "platform/fsm/action_registry.hpp"
 
-#include <cstdio>
-#include <cstdlib>
-
+#include "platform/core/log.hpp"
 #include "platform/fsm/state_machine.hpp"
 
 namespace plat::fsm {
@@ -20,9 +18,7 @@ ActionRegistry& ActionRegistry::instance() {
 
 ActionType& ActionRegistry::addType(std::string name, std::function<std::unique_ptr<Action>()> make) {
   if (types_.count(name)) {
-    std::fprintf(stderr, "action type '%s' is registered twice\n", name.c_str());
-    assert(false && "action type registered twice");
-    std::abort();
+    logFatal("action type '" + name + "' is registered twice");
   }
   auto t = std::make_unique<ActionType>();
   t->name = name;

@@ -11,6 +11,7 @@ namespace plat::fsm {
 
 namespace {
 
+// The first fault the steps met.
 struct GraphError {
   std::optional<Error> error;
   bool fail(const std::string& where, std::string_view why) {
@@ -67,6 +68,107 @@ bool checkValue(VarType type, const nlohmann::json& v, const std::string& where,
   return true;
 }
 
+// The steps of parseGraph, in the order it takes them. Each reports the
+// first fault through `err` and returns false.
+
+bool readGraphName(const nlohmann::json& doc, Graph& g, GraphError& err) {
+  if (!doc.contains("name")) return true;
+  if (!doc["name"].is_string()) return err.fail(g.describe() + ", key 'name'", "expected a text");
+  g.name = doc["name"].get<std::string>();
+  return true;
+}
+
+// Names first, so that transitions may point forward.
+bool readStateNames(const nlohmann::json& states, Graph& g, const std::string& where, GraphError& err) {
+  for (size_t i = 0; i < states.size(); ++i) {
+    const auto& s = states[i];
+    if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty())
+      return err.fail(where + ", state " + std::to_string(i), "a state needs a \"name\"");
+    std::string n = s["name"].get<std::string>();
+    if (g.stateIndex(n) >= 0) return err.fail(where + ", state '" + n + "'", "a second state of that name");
+    g.states.push_back(StateDef{n, {}, {}});
+  }
+  return true;
+}
+
+// An action entry: a registered type and only the fields that type has.
+bool readAction(const nlohmann::json& ad, StateDef& def, const std::string& at, GraphError& err) {
+  if (!ad.is_object() || !ad.contains("type") || !ad["type"].is_string())
+    return err.fail(at, "an action needs a \"type\"");
+  const std::string typeName = ad["type"].get<std::string>();
+  const std::string where = at + " '" + typeName + "'";
+  const ActionType* type = ActionRegistry::instance().find(typeName);
+  if (!type) return err.fail(where, "unknown action type");
+  for (auto& [k, v] : ad.items()) {
+    if (k != "type" && !type->findField(k)) return err.fail(where + ", field '" + k + "'", "unknown field");
+  }
+  def.actions.push_back(ActionDef{type, ad});
+  return true;
+}
+
+bool readStateBody(const nlohmann::json& s, const Graph& g, StateDef& def, const std::string& where, GraphError& err) {
+  const std::string at = where + ", state '" + def.name + "'";
+  if (!checkKeys(s, {"name", "actions", "transitions"}, at, err)) return false;
+  if (s.contains("transitions") && !readTransitions(s["transitions"], g, def.transitions, at, err)) return false;
+  if (!s.contains("actions")) return true;
+  const auto& actions = s["actions"];
+  if (!actions.is_array()) return err.fail(at + ", key 'actions'", "expected a list");
+  for (size_t a = 0; a < actions.size(); ++a)
+    if (!readAction(actions[a], def, at + ", action " + std::to_string(a), err)) return false;
+  return true;
+}
+
+bool readStates(const nlohmann::json& doc, Graph& g, const std::string& where, GraphError& err) {
+  if (!doc.contains("states") || !doc["states"].is_array() || doc["states"].empty())
+    return err.fail(where, "expected \"states\": a list of at least one state");
+  const auto& states = doc["states"];
+  if (!readStateNames(states, g, where, err)) return false;
+  for (size_t i = 0; i < states.size(); ++i)
+    if (!readStateBody(states[i], g, g.states[i], where, err)) return false;
+  return true;
+}
+
+bool readStart(const nlohmann::json& doc, Graph& g, const std::string& where, GraphError& err) {
+  if (!doc.contains("start")) return true;
+  if (!doc["start"].is_string()) return err.fail(where + ", key 'start'", "expected a state name");
+  g.start = g.stateIndex(doc["start"].get<std::string>());
+  if (g.start < 0) return err.fail(where + ", key 'start'", "no state named '" + doc["start"].get<std::string>() + "'");
+  return true;
+}
+
+bool readGlobalTransitions(const nlohmann::json& doc, Graph& g, const std::string& where, GraphError& err) {
+  if (!doc.contains("globalTransitions")) return true;
+  return readTransitions(doc["globalTransitions"], g, g.globalTransitions, where + ", globalTransitions", err);
+}
+
+bool readVariable(const std::string& n, const nlohmann::json& vd, Graph& g, const std::string& where, GraphError& err) {
+  const std::string at = where + ", variable '" + n + "'";
+  if (!vd.is_object() || !vd.contains("type") || !vd["type"].is_string())
+    return err.fail(at, "expected {\"type\": \"bool|int|float|string|object|record\", \"value\": ...}");
+  if (!checkKeys(vd, {"type", "value", "recordType"}, at, err)) return false;
+  auto type = varTypeFromName(vd["type"].get<std::string>());
+  if (!type) return err.fail(at, "unknown variable type '" + vd["type"].get<std::string>() + "'");
+  VariableDef def{n, *type, {}, vd.contains("value") ? vd["value"] : nlohmann::json()};
+  if (vd.contains("recordType")) {
+    if (*type != VarType::Record || !vd["recordType"].is_string())
+      return err.fail(at + ", key 'recordType'", "a record variable's type name, as a text");
+    def.recordType = vd["recordType"].get<std::string>();
+  }
+  if (!checkValue(*type, def.value, at + ", key 'value'", err)) return false;
+  g.variables.push_back(std::move(def));
+  return true;
+}
+
+bool readVariables(const nlohmann::json& doc, Graph& g, const std::string& where, GraphError& err) {
+  if (!doc.contains("variables")) return true;
+  const auto& vars = doc["variables"];
+  if (!vars.is_object())
+    return err.fail(where + ", key 'variables'", "expected {\"name\": {\"type\": ..., \"value\": ...}, ...}");
+  for (auto& [n, vd] : vars.items())
+    if (!readVariable(n, vd, g, where, err)) return false;
+  return true;
+}
+
 }  // namespace
 
 int Graph::stateIndex(std::string_view n) const {
@@ -85,110 +187,14 @@ Result<std::shared_ptr<const Graph>> parseGraph(const nlohmann::json& doc, std::
   g->file = std::move(file);
   g->name = std::move(name);
   GraphError err;
-  if (!doc.is_object()) {
-    return Error::at(g->describe(), "a graph must be a JSON object");
-  }
-  if (doc.contains("name")) {
-    if (!doc["name"].is_string()) {
-      return Error::at(g->describe() + ", key 'name'", "expected a text");
-    }
-    g->name = doc["name"].get<std::string>();
-  }
+  if (!doc.is_object()) return Error::at(g->describe(), "a graph must be a JSON object");
+  if (!readGraphName(doc, *g, err)) return std::move(*err.error);
   const std::string where = g->describe();
-  if (!checkKeys(doc, {"name", "start", "variables", "globalTransitions", "states"}, where, err))
+  if (!checkKeys(doc, {"name", "start", "variables", "globalTransitions", "states"}, where, err) ||
+      !readStates(doc, *g, where, err) || !readStart(doc, *g, where, err) ||
+      !readGlobalTransitions(doc, *g, where, err) || !readVariables(doc, *g, where, err))
     return std::move(*err.error);
-
-  if (!doc.contains("states") || !doc["states"].is_array() || doc["states"].empty()) {
-    return Error::at(where, "expected \"states\": a list of at least one state");
-  }
-  // Names first, so that transitions may point forward.
-  const auto& states = doc["states"];
-  for (size_t i = 0; i < states.size(); ++i) {
-    const auto& s = states[i];
-    std::string at = where + ", state " + std::to_string(i);
-    if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty()) {
-      return Error::at(at, "a state needs a \"name\"");
-    }
-    std::string n = s["name"].get<std::string>();
-    if (g->stateIndex(n) >= 0) {
-      return Error::at(where + ", state '" + n + "'", "a second state of that name");
-    }
-    g->states.push_back(StateDef{n, {}, {}});
-  }
-
-  for (size_t i = 0; i < states.size(); ++i) {
-    const auto& s = states[i];
-    StateDef& def = g->states[i];
-    std::string at = where + ", state '" + def.name + "'";
-    if (!checkKeys(s, {"name", "actions", "transitions"}, at, err)) return std::move(*err.error);
-    if (s.contains("transitions") && !readTransitions(s["transitions"], *g, def.transitions, at, err))
-      return std::move(*err.error);
-    if (!s.contains("actions")) continue;
-    if (!s["actions"].is_array()) {
-      return Error::at(at + ", key 'actions'", "expected a list");
-    }
-    const auto& actions = s["actions"];
-    for (size_t a = 0; a < actions.size(); ++a) {
-      const auto& ad = actions[a];
-      std::string aat = at + ", action " + std::to_string(a);
-      if (!ad.is_object() || !ad.contains("type") || !ad["type"].is_string()) {
-        return Error::at(aat, "an action needs a \"type\"");
-      }
-      std::string typeName = ad["type"].get<std::string>();
-      aat += " '" + typeName + "'";
-      const ActionType* type = ActionRegistry::instance().find(typeName);
-      if (!type) {
-        return Error::at(aat, "unknown action type");
-      }
-      for (auto& [k, v] : ad.items()) {
-        if (k != "type" && !type->findField(k)) {
-          return Error::at(aat + ", field '" + k + "'", "unknown field");
-        }
-      }
-      def.actions.push_back(ActionDef{type, ad});
-    }
-  }
-
-  if (doc.contains("start")) {
-    if (!doc["start"].is_string()) {
-      return Error::at(where + ", key 'start'", "expected a state name");
-    }
-    g->start = g->stateIndex(doc["start"].get<std::string>());
-    if (g->start < 0) {
-      return Error::at(where + ", key 'start'", "no state named '" + doc["start"].get<std::string>() + "'");
-    }
-  }
-  if (doc.contains("globalTransitions") &&
-      !readTransitions(doc["globalTransitions"], *g, g->globalTransitions, where + ", globalTransitions", err))
-    return std::move(*err.error);
-
-  if (doc.contains("variables")) {
-    const auto& vars = doc["variables"];
-    if (!vars.is_object()) {
-      return Error::at(where + ", key 'variables'", "expected {\"name\": {\"type\": ..., \"value\": ...}, ...}");
-    }
-    for (auto& [n, vd] : vars.items()) {
-      std::string at = where + ", variable '" + n + "'";
-      if (!vd.is_object() || !vd.contains("type") || !vd["type"].is_string()) {
-        return Error::at(at, "expected {\"type\": \"bool|int|float|string|object|record\", \"value\": ...}");
-      }
-      if (!checkKeys(vd, {"type", "value", "recordType"}, at, err)) return std::move(*err.error);
-      auto type = varTypeFromName(vd["type"].get<std::string>());
-      if (!type) {
-        return Error::at(at, "unknown variable type '" + vd["type"].get<std::string>() + "'");
-      }
-      VariableDef def{n, *type, {}, vd.contains("value") ? vd["value"] : nlohmann::json()};
-      if (vd.contains("recordType")) {
-        if (*type != VarType::Record || !vd["recordType"].is_string()) {
-          return Error::at(at + ", key 'recordType'", "a record variable's type name, as a text");
-        }
-        def.recordType = vd["recordType"].get<std::string>();
-      }
-      if (!checkValue(*type, def.value, at + ", key 'value'", err)) return std::move(*err.error);
-      g->variables.push_back(std::move(def));
-    }
-  }
-  return g;
+  return std::shared_ptr<const Graph>(std::move(g));
 }
 
 namespace {

@@ -29,7 +29,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/result.hpp"
+#include "platform/core/result/result.hpp"
 #include "platform/fsm/variables.hpp"
 
 namespace plat::fsm {

@@ -1,10 +1,10 @@
 #include "platform/fsm/state_machine.hpp"
 
 #include <cassert>
-#include <cstdio>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/field_codecs.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/template.hpp"
 #include "platform/fsm/action_registry.hpp"
 
@@ -328,7 +328,7 @@ void StateMachine::reportLoop(const Request& r) {
                std::to_string(kMaxTransitionsPerRun) + " transitions in one run, stopped in state '" +
                activeStateName() + "' before " + on + "; " + std::to_string(queue_.size()) +
                " queued request(s) dropped";
-  std::fprintf(stderr, "tenring: %s\n", lastError_.c_str());
+  logError(lastError_);
 }
 
 StateMachine* findMachine(std::string_view objectName) {

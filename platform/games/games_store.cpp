@@ -3,9 +3,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <ctime>
 #include <set>
+
+#include "platform/core/log.hpp"
 
 namespace plat::games {
 
@@ -73,7 +74,7 @@ SavedGameMeta metaFrom(sql::Statement& s) {
 GamesStore::GamesStore(std::filesystem::path file) : file_(std::move(file)) {}
 
 void GamesStore::message(std::string text) {
-  std::fprintf(stderr, "tenring: games store: %s\n", text.c_str());
+  logWarning("games store: " + text);
   messages_.push_back(std::move(text));
 }
 

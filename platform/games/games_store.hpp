@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/result.hpp"
+#include "platform/core/result/result.hpp"
 #include "platform/crypto/bytes.hpp"
 #include "platform/games/games_types.hpp"
 #include "platform/games/sqlite.hpp"

@@ -1,24 +1,28 @@
 #include "platform/i18n/localization.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/json_file.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/messages.hpp"
 
 namespace plat::Localization {
 
 namespace {
 
+// Which tables are left unreported as load errors: a language without one.
+enum class TableFault { Missing, Broken };
+
 struct Table {
-  bool usable = false;
   std::map<std::string, std::string, std::less<>> texts;
+  std::optional<Error> error;  // why it is not usable: the file and the fault
+  bool usable() const { return !error; }
+  bool missing() const { return error && error->is(TableFault::Missing); }
 };
 
 struct State {
@@ -40,48 +44,57 @@ bool plausibleCode(std::string_view code) {
          code.find("..") == std::string_view::npos;
 }
 
-void reportError(State& s, std::string error) {
-  std::fprintf(stderr, "tenring: %s\n", error.c_str());
-  s.errors.push_back(std::move(error));
-}
-
-Table readTable(State& s, std::string_view code) {
+Table readTable(std::string_view code) {
   Table t;
-  if (!plausibleCode(code)) return t;
+  if (!plausibleCode(code)) {
+    t.error = Error::at("'" + std::string(code) + "'", "no language code", TableFault::Missing);
+    return t;
+  }
   auto file = folder() / (std::string(code) + ".json");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return t;  // no table: the language falls back to English
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (doc.is_discarded()) {
-    reportError(s, file.string() + ": not valid JSON");
+  auto doc = readJsonFile(file);
+  if (!doc) {
+    const bool missing = doc.error().is(JsonFileFault::Missing);
+    t.error = doc.error();
+    t.error->kind = missing ? TableFault::Missing : TableFault::Broken;
     return t;
   }
-  if (!doc.is_object()) {
-    reportError(s, file.string() + ": expected {\"key\": \"text\", ...}");
+  if (!doc->is_object()) {
+    t.error = Error::at(file.string(), "expected {\"key\": \"text\", ...}", TableFault::Broken);
     return t;
   }
-  for (auto& [key, value] : doc.items()) {
+  for (auto& [key, value] : doc->items()) {
     if (!value.is_string()) {
-      reportError(s, file.string() + ": key '" + key + "': expected a text");
+      t.error = Error::at(file.string() + ": key '" + key + "'", "expected a text", TableFault::Broken);
       t.texts.clear();
       return t;
     }
     t.texts.emplace(key, value.get<std::string>());
   }
-  t.usable = true;
   return t;
 }
 
-const Table& table(State& s, std::string_view code) {
+// Reads a table on first use. A table that cannot be used is reported once,
+// here, unless the caller reports it (the start-up check of the English one).
+const Table& table(State& s, std::string_view code, bool report = true) {
   auto it = s.tables.find(code);
-  if (it == s.tables.end()) it = s.tables.emplace(std::string(code), readTable(s, code)).first;
-  return it->second;
+  if (it != s.tables.end()) return it->second;
+  it = s.tables.emplace(std::string(code), readTable(code)).first;
+  const Table& t = it->second;
+  if (t.usable()) return t;
+  const std::string message = t.error->message();
+  if (!t.missing()) s.errors.push_back(message);
+  if (!report) return t;
+  if (code == kEnglish)
+    logError(message + "; texts in English are missing");
+  else if (t.missing())
+    logInfo(message + "; the English texts are used");
+  else
+    logWarning(message + "; the English texts are used");
+  return t;
 }
 
 const std::string* lookup(const Table& t, std::string_view key) {
-  if (!t.usable) return nullptr;
+  if (!t.usable()) return nullptr;
   auto it = t.texts.find(key);
   return it == t.texts.end() || it->second.empty() ? nullptr : &it->second;
 }
@@ -139,6 +152,12 @@ std::vector<std::string> languages() {
     return ra != rb ? ra < rb : a < b;
   });
   return present;
+}
+
+Result<void> checkFallbackTable() {
+  const Table& t = table(state(), kEnglish, false);
+  if (t.error) return *t.error;
+  return {};
 }
 
 std::vector<std::string> loadErrors() {

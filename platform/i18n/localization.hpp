@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/result/result.hpp"
+
 namespace plat::Localization {
 
 inline constexpr std::string_view kEnglish = "english";
@@ -36,9 +38,19 @@ std::vector<std::string> languages();
 // The game's language codes, in the order above.
 const std::vector<std::string>& knownLanguages();
 
+// English is the fallback language: the game needs its table. Reads it (once
+// per engine, as the lookups do); an error says why it cannot be used,
+// naming the file and the fault ("<file>: no such file", "<file>: not valid
+// JSON (...)"). The start-up runs this and stops on an error, so the error
+// is left to the caller to report and is not logged.
+Result<void> checkFallbackTable();
+
 // The load errors met so far by this engine, each naming the file (and the
-// key, when a value is not a text); each was printed once when met. A table
-// with an error is not used: its language falls back to English.
+// key, when a value is not a text). A table with an error is not used: its
+// language falls back to English. Each table that cannot be used is logged
+// once, when first needed: a broken one as a warning, a language without a
+// table as information (both with the fallback to English), an English table
+// that cannot be used as an error. A missing table is no load error.
 std::vector<std::string> loadErrors();
 // Forgets the tables read so far; the next lookups read the files again.
 void reload();

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/core/result.hpp"
+#include "platform/core/result/result.hpp"
 
 namespace plat {
 

@@ -54,9 +54,20 @@ class ClassObject {
   const Node* member(std::string_view name) const;
   Node* member(std::string_view name);
 
+  // Whether the object is an instance of a value type (a .NET struct or
+  // enumeration). The writer writes such an object in place, with an id
+  // below zero, wherever its slot declares a type, and boxes it (a record of
+  // its own with an id above zero, like any object) in a slot declared
+  // Object, as .NET does. A value is written in full at every place it
+  // appears: it is never shared. The reader marks each object that a stream
+  // wrote in place with an id below zero.
+  bool isValueType() const { return valueType_; }
+  void setValueType(bool valueType) { valueType_ = valueType; }
+
  private:
   std::shared_ptr<const ClassLayout> layout_;
   std::vector<Node> values_;
+  bool valueType_ = false;
 };
 
 }  // namespace plat::nrbf

@@ -186,7 +186,7 @@ Node makeDictionary(const TypeInfo& keyType, const TypeInfo& valueType, std::vec
     auto pairLayout = makeLayout(pairName, {}, {{"key", keyType}, {"value", valueType}});
     std::vector<Node> entries;
     entries.reserve(pairs.size());
-    for (auto& [k, v] : pairs) entries.push_back(makeObject(pairLayout, {std::move(k), std::move(v)}));
+    for (auto& [k, v] : pairs) entries.push_back(makeValue(pairLayout, {std::move(k), std::move(v)}));
     members.push_back({"KeyValuePairs", TypeInfo::systemClass(pairName + "[]")});
     values.push_back(makeArray(TypeInfo::systemClass(pairName), std::move(entries)));
   }
@@ -247,7 +247,7 @@ std::shared_ptr<const ClassLayout> enumLayout(std::string typeName, std::string 
 }
 
 Node makeEnum(const std::shared_ptr<const ClassLayout>& layout, std::int32_t value) {
-  return makeObject(layout, {Node(value)});
+  return makeValue(layout, {Node(value)});
 }
 
 Node makeEnum(std::string typeName, std::string library, std::int32_t value) {

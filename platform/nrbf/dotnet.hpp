@@ -61,7 +61,7 @@ std::int32_t dictionaryHashSize(std::size_t count);
 // number of Adds), Comparer (GenericEqualityComparer`1[[K]], a class without
 // members, for string and primitive keys; ObjectEqualityComparer`1[[K]] for
 // other keys), HashSize (dictionaryHashSize) and KeyValuePairs (an array of
-// KeyValuePair`2[[K],[V]] objects with members key and value). Like .NET, an
+// KeyValuePair`2[[K],[V]] values, with members key and value). Like .NET, an
 // empty dictionary has no KeyValuePairs member at all.
 Node makeDictionary(const TypeInfo& keyType, const TypeInfo& valueType, std::vector<std::pair<Node, Node>> pairs);
 // The key/value pairs in stored order; nullopt when `dictionary` is not a
@@ -74,7 +74,7 @@ std::optional<std::vector<std::pair<Node, Node>>> dictionaryPairs(const Node& di
 Node makeVersion(std::int32_t major, std::int32_t minor, std::int32_t build = -1, std::int32_t revision = -1);
 std::optional<std::array<std::int32_t, 4>> versionParts(const Node& version);
 
-// An enumeration value: an object of the enum type with one Int32 member
+// An enumeration value: a value object of the enum type with one Int32 member
 // value__. A member holding it is declared TypeInfo::userClass(typeName,
 // library) (or systemClass for a system enum, with `library` empty).
 Node makeEnum(std::string typeName, std::string library, std::int32_t value);

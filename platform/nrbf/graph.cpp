@@ -10,6 +10,12 @@ Node makeObject(std::shared_ptr<const ClassLayout> layout, std::vector<Node> val
   return Node(std::make_shared<ClassObject>(std::move(layout), std::move(values)));
 }
 
+Node makeValue(std::shared_ptr<const ClassLayout> layout, std::vector<Node> values) {
+  auto object = std::make_shared<ClassObject>(std::move(layout), std::move(values));
+  object->setValueType(true);
+  return Node(std::move(object));
+}
+
 Node makeArray(TypeInfo elementType, std::vector<Node> elements) {
   auto array = std::make_shared<ArrayObject>();
   switch (elementType.binaryType) {

@@ -16,6 +16,8 @@ namespace plat::nrbf {
 
 // A class object node.
 Node makeObject(std::shared_ptr<const ClassLayout> layout, std::vector<Node> values);
+// A class object node of a value type (see ClassObject::isValueType).
+Node makeValue(std::shared_ptr<const ClassLayout> layout, std::vector<Node> values);
 // A single-dimension array of that element type, written with the compact
 // record when there is one (primitive, string, object elements) and the
 // general record otherwise.
@@ -36,7 +38,9 @@ bool fitsType(const TypeInfo& type, const Node& value);
 // bits), equal strings, class objects of equal layout with equal values,
 // arrays of equal record, shape, element type and elements, and the same
 // pattern of sharing (an object shared in one graph is shared at the same
-// places in the other). Back references count as ordinary edges.
+// places in the other). Back references count as ordinary edges. Whether an
+// object is of a value type is not compared: a value boxed in an Object slot
+// reads back as an ordinary object.
 bool sameGraph(const Node& a, const Node& b);
 
 }  // namespace plat::nrbf

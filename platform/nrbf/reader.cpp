@@ -136,6 +136,14 @@ class ObjectTable {
     return f == sparse_.end() ? nullptr : &f->second;
   }
 
+  // Calls `each` with every defined node.
+  template <class Each>
+  void forEach(Each each) {
+    for (Node& n : dense_)
+      if (!n.isNull()) each(n);
+    for (auto& [id, n] : sparse_) each(n);
+  }
+
  private:
   std::size_t count_ = 0;
   std::vector<Node> dense_;
@@ -234,6 +242,22 @@ class Reader {
     if (!root) fail(1, "root object id " + std::to_string(rootId) + " is not defined");
     resolve(*root);
     return *root;
+  }
+
+  // Drops every edge between the objects the stream defined, after a fault.
+  // Until resolve() has finished, two objects may own each other: a record
+  // written in place inside another can also be the target of a reference
+  // from below it. Clearing every object's values while the table still
+  // owns each object breaks all such cycles, and no object is destroyed
+  // inside another's destructor, however long a chain the stream built.
+  void discard() noexcept {
+    defined_.forEach([](Node& n) {
+      if (ClassObject* o = n.asObject()) {
+        for (std::size_t i = 0; i < o->size(); ++i) o->value(i) = Node();
+      } else if (ArrayObject* a = n.asArray()) {
+        a->elements.clear();
+      }
+    });
   }
 
  private:
@@ -521,6 +545,8 @@ class Reader {
       metadata_.emplace(id, layout);
     }
     auto object = std::make_shared<ClassObject>(layout);
+    // .NET gives a value written in place an id below zero.
+    object->setValueType(id < 0);
     define(id, Node(object), at);
     for (std::size_t i = 0; i < layout->members.size(); ++i) {
       const TypeInfo& t = layout->members[i].type;
@@ -695,15 +721,18 @@ class Reader {
 
 Result<Node> read(ByteView bytes, const ReadLimits& limits) {
   Reader reader(bytes, limits);
+  Error error;
   try {
     return reader.run();
   } catch (const Fault& f) {
-    return Error::at("byte " + std::to_string(f.offset), f.message);
+    error = Error::at("byte " + std::to_string(f.offset), f.message);
   } catch (const std::bad_alloc&) {
-    return Error::at("byte 0", "out of memory");
+    error = Error::at("byte 0", "out of memory");
   } catch (const std::exception& e) {
-    return Error::at("byte 0", std::string("internal error: ") + e.what());
+    error = Error::at("byte 0", std::string("internal error: ") + e.what());
   }
+  reader.discard();
+  return error;
 }
 
 }  // namespace plat::nrbf

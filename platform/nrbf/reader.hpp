@@ -1,6 +1,6 @@
 #pragma once
 // Parses a .NET Remoting Binary Format stream into an object graph.
-#include "platform/core/result.hpp"
+#include "platform/core/result/result.hpp"
 #include "platform/nrbf/graph.hpp"
 #include "platform/nrbf/types.hpp"
 
@@ -33,7 +33,9 @@ struct ReadLimits {
 //
 // References are resolved after the whole stream is read, so they may point
 // forwards. Records not reachable from the root are checked and dropped. An
-// edge that closes a cycle becomes a back reference (see node.hpp).
+// edge that closes a cycle becomes a back reference (see node.hpp). A class
+// record with an id below zero gives an object of a value type
+// (ClassObject::isValueType).
 //
 // A fault is returned as an Error whose place is the byte offset at which it
 // was found ("byte 24") and whose cause says what was wrong; nothing is

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/result.hpp"
+#include "platform/core/result/result.hpp"
 #include "platform/raster/image.hpp"
 
 namespace plat::raster {

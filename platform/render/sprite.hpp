@@ -7,7 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/resources.hpp"
-#include "platform/core/result.hpp"
+#include "platform/core/result/result.hpp"
 #include "platform/math/math.hpp"
 
 namespace plat {

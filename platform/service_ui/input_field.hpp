@@ -13,10 +13,10 @@
 #include <string>
 
 #include "platform/core/object.hpp"
+#include "platform/core/signal.hpp"
 #include "platform/math/math.hpp"
 #include "platform/ui/scene_calls.hpp"
 #include "platform/ui/selectable.hpp"
-#include "platform/ui/signal.hpp"
 
 namespace plat {
 

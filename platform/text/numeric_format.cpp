@@ -229,6 +229,15 @@ std::optional<std::string> standardText(DecimalDigits number, char letter, int m
   }
 }
 
+// Custom formats ("#,##0.00", "0.0%", "+0;-0;'zero'", "0.00E+00"): up to
+// three sections split by ';' (positive, negative, zero), each a picture of
+// digit placeholders ('0' always shows a digit, '#' only a significant one),
+// a point, group commas, scaling ('%', per mille, "0," per thousand),
+// exponents, quoted and escaped literals, and any other text as it stands.
+// A number is shown in three steps: the section is chosen and measured, the
+// digits are rounded to what it shows (a value that rounds to zero moves to
+// the zero section), and the section is walked, writing each part.
+
 // Length of the UTF-8 sequence that starts with `lead`.
 size_t sequenceLength(unsigned char lead) {
   if (lead < 0xC0) return 1;
@@ -241,6 +250,25 @@ bool perMilleAt(std::string_view f, size_t pos) {
   return f.substr(pos, kPerMille.size()) == kPerMille;
 }
 
+bool atEnd(std::string_view f, size_t src) {
+  return src >= f.size() || f[src] == '\0';
+}
+
+bool atSectionEnd(std::string_view f, size_t src) {
+  return atEnd(f, src) || f[src] == ';';
+}
+
+// Past a literal opened by `quote` at src - 1, its closing quote included.
+void skipQuoted(std::string_view f, size_t& src, char quote) {
+  while (!atEnd(f, src) && f[src++] != quote) {
+  }
+}
+
+// Past the character a backslash at src - 1 escapes.
+void skipEscaped(std::string_view f, size_t& src) {
+  if (!atEnd(f, src)) ++src;
+}
+
 // Start of section `section` (0 positive, 1 negative, 2 zero), or 0 when the
 // format has no such section or it is empty.
 size_t findSection(std::string_view f, int section) {
@@ -250,16 +278,11 @@ size_t findSection(std::string_view f, int section) {
     const char ch = f[src++];
     switch (ch) {
       case '\'':
-      case '"':
-        while (src < f.size() && f[src] != '\0' && f[src++] != ch) {
-        }
-        break;
-      case '\\':
-        if (src < f.size() && f[src] != '\0') ++src;
-        break;
+      case '"': skipQuoted(f, src, ch); break;
+      case '\\': skipEscaped(f, src); break;
       case ';':
         if (--section != 0) break;
-        if (src < f.size() && f[src] != '\0' && f[src] != ';') return src;
+        if (!atSectionEnd(f, src)) return src;
         return 0;
       case '\0': return 0;
       default: break;
@@ -268,231 +291,280 @@ size_t findSection(std::string_view f, int section) {
   return 0;
 }
 
-bool atSectionEnd(std::string_view f, size_t src) {
-  return src >= f.size() || f[src] == '\0' || f[src] == ';';
+// What a section asks for, read before anything is written.
+struct SectionLayout {
+  int digitCount = 0;                               // '0' and '#' placeholders
+  int decimalPos = -1;                              // placeholders before the point
+  int firstZero = std::numeric_limits<int>::max();  // placeholders before the first '0'
+  int lastZero = 0;                                 // placeholders up to the last '0'
+  bool scientific = false;                          // an exponent ("E0", "e+00", "E-0")
+  bool groupSeparators = false;                     // a comma between placeholders
+  int scaleAdjust = 0;                              // powers of ten: '%' +2, per mille +3, "0," -3 each
+};
+
+// An 'E' or 'e' just read at src - 1 starts an exponent when digits follow,
+// with a sign or not; src is left past its zeros.
+bool readExponentMark(std::string_view f, size_t& src) {
+  const bool zeroNext = src < f.size() && f[src] == '0';
+  const bool signedZero = src + 1 < f.size() && (f[src] == '+' || f[src] == '-') && f[src + 1] == '0';
+  if (!zeroNext && !signedZero) return false;
+  while (++src < f.size() && f[src] == '0') {
+  }
+  return true;
 }
 
-std::string customText(DecimalDigits number, std::string_view f, const NumberFormat& numbers) {
-  int digitCount = 0;
-  int decimalPos = -1;
-  int firstDigit = std::numeric_limits<int>::max();
-  int lastDigit = 0;
-  bool scientific = false;
-  int thousandPos = -1;
-  int thousandCount = 0;
-  bool thousandSeps = false;
-  size_t section = findSection(f, number.digits.empty() ? 2 : number.negative ? 1 : 0);
-
-  // Measure the section; when rounding turns the value into zero, measure
-  // again in the zero section if the format has one.
-  while (true) {
-    digitCount = 0;
-    decimalPos = -1;
-    firstDigit = std::numeric_limits<int>::max();
-    lastDigit = 0;
-    scientific = false;
-    thousandPos = -1;
-    thousandSeps = false;
-    int scaleAdjust = 0;
-    size_t src = section;
-    while (!atSectionEnd(f, src)) {
-      if (perMilleAt(f, src)) {
-        scaleAdjust += 3;
-        src += kPerMille.size();
-        continue;
-      }
-      const char ch = f[src++];
-      switch (ch) {
-        case '#': ++digitCount; break;
-        case '0':
-          if (firstDigit == std::numeric_limits<int>::max()) firstDigit = digitCount;
-          ++digitCount;
-          lastDigit = digitCount;
-          break;
-        case '.':
-          if (decimalPos < 0) decimalPos = digitCount;
-          break;
-        case ',':
-          if (digitCount > 0 && decimalPos < 0) {
-            if (thousandPos >= 0) {
-              if (thousandPos == digitCount) {
-                ++thousandCount;
-                break;
-              }
-              thousandSeps = true;
-            }
-            thousandPos = digitCount;
-            thousandCount = 1;
-          }
-          break;
-        case '%': scaleAdjust += 2; break;
-        case '\'':
-        case '"':
-          while (src < f.size() && f[src] != '\0' && f[src++] != ch) {
-          }
-          break;
-        case '\\':
-          if (src < f.size() && f[src] != '\0') ++src;
-          break;
-        case 'E':
-        case 'e':
-          if ((src < f.size() && f[src] == '0') ||
-              (src + 1 < f.size() && (f[src] == '+' || f[src] == '-') && f[src + 1] == '0')) {
-            while (++src < f.size() && f[src] == '0') {
-            }
-            scientific = true;
-          }
-          break;
-        default: break;
-      }
-    }
-    if (decimalPos < 0) decimalPos = digitCount;
-    if (thousandPos >= 0) {
-      if (thousandPos == decimalPos) {
-        scaleAdjust -= thousandCount * 3;  // "0," divides by a thousand
-      } else {
-        thousandSeps = true;
-      }
-    }
-    if (!number.digits.empty()) {
-      number.scale += scaleAdjust;
-      const int pos = scientific ? digitCount : number.scale + digitCount - decimalPos;
-      detail::roundDigits(number, pos, true);
-      if (number.digits.empty()) {
-        const size_t zeroSection = findSection(f, 2);
-        if (zeroSection != section) {
-          section = zeroSection;
-          continue;
-        }
-      }
-    } else {
-      if (!number.floating) number.negative = false;
-      number.scale = 0;
-    }
-    break;
-  }
-
-  firstDigit = firstDigit < decimalPos ? decimalPos - firstDigit : 0;
-  lastDigit = lastDigit > decimalPos ? decimalPos - lastDigit : 0;
-  int digPos;
-  int adjust;
-  if (scientific) {
-    digPos = decimalPos;
-    adjust = 0;
-  } else {
-    digPos = std::max(number.scale, decimalPos);
-    adjust = number.scale - decimalPos;
-  }
-
-  // Digit positions (counted from the point leftwards) after which a group
-  // separator goes, largest last.
-  std::vector<int> separatorAfter;
-  if (thousandSeps && !numbers.groupSeparator.empty() && numbers.groupSize > 0) {
-    const int totalDigits = digPos + (adjust < 0 ? adjust : 0);
-    const int numDigits = std::max(firstDigit, totalDigits);
-    for (int total = numbers.groupSize; numDigits > total; total += numbers.groupSize) separatorAfter.push_back(total);
-  }
-  auto separatorCheck = [&](std::string& out) {
-    if (thousandSeps && digPos > 1 && !separatorAfter.empty() && digPos == separatorAfter.back() + 1) {
-      out += numbers.groupSeparator;
-      separatorAfter.pop_back();
-    }
-  };
-
-  std::string out;
-  if (number.negative && section == 0 && number.scale != 0) out += numbers.negativeSign;
-  bool decimalWritten = false;
-  size_t cur = 0;
-  auto nextDigit = [&]() -> char { return cur < number.digits.size() ? number.digits[cur] : '\0'; };
-
+SectionLayout measureSection(std::string_view f, size_t section) {
+  SectionLayout layout;
+  int commaPos = -1;   // placeholders before the last run of commas
+  int commaCount = 0;  // commas in that run
   size_t src = section;
   while (!atSectionEnd(f, src)) {
     if (perMilleAt(f, src)) {
-      out += kPerMille;
+      layout.scaleAdjust += 3;
       src += kPerMille.size();
       continue;
     }
-    char ch = f[src++];
-    if (adjust > 0 && (ch == '#' || ch == '0' || ch == '.')) {
-      // Digits beyond the placeholders all come out before the first one.
-      for (; adjust > 0; --adjust) {
-        const char d = nextDigit();
-        out += d != '\0' ? number.digits[cur++] : '0';
-        separatorCheck(out);
-        --digPos;
-      }
-    }
+    const char ch = f[src++];
     switch (ch) {
-      case '#':
-      case '0': {
-        char c;
-        if (adjust < 0) {
-          ++adjust;
-          c = digPos <= firstDigit ? '0' : '\0';
-        } else if (nextDigit() != '\0') {
-          c = number.digits[cur++];
-        } else {
-          c = digPos > lastDigit ? '0' : '\0';
-        }
-        if (c != '\0') {
-          out += c;
-          separatorCheck(out);
-        }
-        --digPos;
+      case '#': ++layout.digitCount; break;
+      case '0':
+        if (layout.firstZero == std::numeric_limits<int>::max()) layout.firstZero = layout.digitCount;
+        ++layout.digitCount;
+        layout.lastZero = layout.digitCount;
         break;
-      }
       case '.':
-        if (digPos != 0 || decimalWritten) break;  // only the first point counts
-        if (lastDigit < 0 || (decimalPos < digitCount && nextDigit() != '\0')) {
-          out += numbers.decimalSeparator;
-          decimalWritten = true;
-        }
+        if (layout.decimalPos < 0) layout.decimalPos = layout.digitCount;
         break;
-      case '%': out += numbers.percentSymbol; break;
-      case ',': break;
+      case ',':
+        // Only commas after a placeholder and before the point count.
+        if (layout.digitCount == 0 || layout.decimalPos >= 0) break;
+        if (commaPos >= 0) {
+          if (commaPos == layout.digitCount) {
+            ++commaCount;
+            break;
+          }
+          layout.groupSeparators = true;  // commas in two places
+        }
+        commaPos = layout.digitCount;
+        commaCount = 1;
+        break;
+      case '%': layout.scaleAdjust += 2; break;
       case '\'':
-      case '"':
-        while (src < f.size() && f[src] != '\0' && f[src] != ch) out += f[src++];
-        if (src < f.size() && f[src] != '\0') ++src;
-        break;
-      case '\\':
-        if (src < f.size() && f[src] != '\0') {
-          const size_t length = std::min(sequenceLength(static_cast<unsigned char>(f[src])), f.size() - src);
-          out.append(f.substr(src, length));
-          src += length;
-        }
-        break;
+      case '"': skipQuoted(f, src, ch); break;
+      case '\\': skipEscaped(f, src); break;
       case 'E':
-      case 'e': {
-        if (!scientific) {
-          out += ch;
-          if (src < f.size() && (f[src] == '+' || f[src] == '-')) out += f[src++];
-          while (src < f.size() && f[src] == '0') out += f[src++];
-          break;
-        }
-        bool positiveSign = false;
-        int zeros = 0;
-        if (src < f.size() && f[src] == '0') {
-          ++zeros;
-        } else if (src + 1 < f.size() && f[src] == '+' && f[src + 1] == '0') {
-          positiveSign = true;
-        } else if (src + 1 < f.size() && f[src] == '-' && f[src + 1] == '0') {
-        } else {
-          out += ch;
-          break;
-        }
-        while (++src < f.size() && f[src] == '0') ++zeros;
-        zeros = std::min(zeros, 10);
-        const int exponent = number.digits.empty() ? 0 : number.scale - decimalPos;
-        appendExponent(out, numbers, exponent, ch, zeros, positiveSign);
-        scientific = false;
+      case 'e':
+        if (readExponentMark(f, src)) layout.scientific = true;
         break;
-      }
-      default: out += ch; break;
+      default: break;
     }
   }
-  if (number.negative && section == 0 && number.scale == 0 && !out.empty()) out.insert(0, numbers.negativeSign);
-  return out;
+  if (layout.decimalPos < 0) layout.decimalPos = layout.digitCount;
+  // Commas right before the point scale ("0," divides by a thousand);
+  // anywhere else they ask for group separators.
+  if (commaPos >= 0) {
+    if (commaPos == layout.decimalPos)
+      layout.scaleAdjust -= commaCount * 3;
+    else
+      layout.groupSeparators = true;
+  }
+  return layout;
+}
+
+// Scales and rounds the digits to what the section shows. A value that
+// rounds to zero is shown by the zero section when the format has one.
+// Returns the section to write, measured into `layout`.
+size_t fitToSection(DecimalDigits& number, std::string_view f, size_t section, SectionLayout& layout) {
+  while (true) {
+    layout = measureSection(f, section);
+    if (number.digits.empty()) {
+      if (!number.floating) number.negative = false;
+      number.scale = 0;
+      return section;
+    }
+    number.scale += layout.scaleAdjust;
+    const int keep = layout.scientific ? layout.digitCount : number.scale + layout.digitCount - layout.decimalPos;
+    detail::roundDigits(number, keep, true);
+    if (number.digits.empty()) {
+      const size_t zeroSection = findSection(f, 2);
+      if (zeroSection != section) {
+        section = zeroSection;
+        continue;
+      }
+    }
+    return section;
+  }
+}
+
+// Writes a section for rounded digits, placeholder by placeholder.
+class SectionWriter {
+ public:
+  SectionWriter(const DecimalDigits& number, std::string_view f, const SectionLayout& layout,
+                const NumberFormat& numbers)
+      : number_(number), f_(f), layout_(layout), numbers_(numbers), scientific_(layout.scientific) {
+    const int point = layout.decimalPos;
+    alwaysWhole_ = layout.firstZero < point ? point - layout.firstZero : 0;
+    alwaysFraction_ = layout.lastZero > point ? point - layout.lastZero : 0;
+    if (scientific_) {
+      digPos_ = point;
+      adjust_ = 0;
+    } else {
+      digPos_ = std::max(number.scale, point);
+      adjust_ = number.scale - point;
+    }
+    planSeparators();
+  }
+
+  std::string write(size_t section) {
+    const bool signFirst = number_.negative && section == 0;
+    if (signFirst && number_.scale != 0) out_ += numbers_.negativeSign;
+    src_ = section;
+    while (!atSectionEnd(f_, src_)) writeNext();
+    // A value below one learns only now whether anything was written.
+    if (signFirst && number_.scale == 0 && !out_.empty()) out_.insert(0, numbers_.negativeSign);
+    return std::move(out_);
+  }
+
+ private:
+  // Digit positions (counted from the point leftwards) after which a group
+  // separator goes, largest last.
+  void planSeparators() {
+    if (!layout_.groupSeparators || numbers_.groupSeparator.empty() || numbers_.groupSize <= 0) return;
+    const int totalDigits = digPos_ + (adjust_ < 0 ? adjust_ : 0);
+    const int numDigits = std::max(alwaysWhole_, totalDigits);
+    for (int total = numbers_.groupSize; numDigits > total; total += numbers_.groupSize)
+      separatorAfter_.push_back(total);
+  }
+
+  void separatorCheck() {
+    if (layout_.groupSeparators && digPos_ > 1 && !separatorAfter_.empty() && digPos_ == separatorAfter_.back() + 1) {
+      out_ += numbers_.groupSeparator;
+      separatorAfter_.pop_back();
+    }
+  }
+
+  char nextDigit() const { return cur_ < number_.digits.size() ? number_.digits[cur_] : '\0'; }
+
+  void writeNext() {
+    if (perMilleAt(f_, src_)) {
+      out_ += kPerMille;
+      src_ += kPerMille.size();
+      return;
+    }
+    const char ch = f_[src_++];
+    if (adjust_ > 0 && (ch == '#' || ch == '0' || ch == '.')) writeOverflowDigits();
+    switch (ch) {
+      case '#':
+      case '0': writePlaceholder(); break;
+      case '.': writePoint(); break;
+      case '%': out_ += numbers_.percentSymbol; break;
+      case ',': break;
+      case '\'':
+      case '"': writeQuoted(ch); break;
+      case '\\': writeEscaped(); break;
+      case 'E':
+      case 'e': writeExponent(ch); break;
+      default: out_ += ch; break;
+    }
+  }
+
+  // Whole digits beyond the placeholders all come out before the first one.
+  void writeOverflowDigits() {
+    for (; adjust_ > 0; --adjust_) {
+      out_ += nextDigit() != '\0' ? number_.digits[cur_++] : '0';
+      separatorCheck();
+      --digPos_;
+    }
+  }
+
+  void writePlaceholder() {
+    char c;
+    if (adjust_ < 0) {
+      // A whole placeholder left of the digits: '0' when it must show.
+      ++adjust_;
+      c = digPos_ <= alwaysWhole_ ? '0' : '\0';
+    } else if (nextDigit() != '\0') {
+      c = number_.digits[cur_++];
+    } else {
+      // Past the digits: a fraction placeholder up to the last '0' shows 0.
+      c = digPos_ > alwaysFraction_ ? '0' : '\0';
+    }
+    if (c != '\0') {
+      out_ += c;
+      separatorCheck();
+    }
+    --digPos_;
+  }
+
+  // Only the first point counts, and only when a fraction digit follows.
+  void writePoint() {
+    if (digPos_ != 0 || pointWritten_) return;
+    if (alwaysFraction_ < 0 || (layout_.decimalPos < layout_.digitCount && nextDigit() != '\0')) {
+      out_ += numbers_.decimalSeparator;
+      pointWritten_ = true;
+    }
+  }
+
+  void writeQuoted(char quote) {
+    while (!atEnd(f_, src_) && f_[src_] != quote) out_ += f_[src_++];
+    if (!atEnd(f_, src_)) ++src_;
+  }
+
+  void writeEscaped() {
+    if (atEnd(f_, src_)) return;
+    const size_t length = std::min(sequenceLength(static_cast<unsigned char>(f_[src_])), f_.size() - src_);
+    out_.append(f_.substr(src_, length));
+    src_ += length;
+  }
+
+  // The first exponent mark writes the exponent; any later one, or a mark
+  // without digits, is text.
+  void writeExponent(char mark) {
+    if (!scientific_) {
+      out_ += mark;
+      if (src_ < f_.size() && (f_[src_] == '+' || f_[src_] == '-')) out_ += f_[src_++];
+      while (src_ < f_.size() && f_[src_] == '0') out_ += f_[src_++];
+      return;
+    }
+    bool positiveSign = false;
+    int zeros = 0;
+    if (src_ < f_.size() && f_[src_] == '0') {
+      ++zeros;
+    } else if (src_ + 1 < f_.size() && f_[src_] == '+' && f_[src_ + 1] == '0') {
+      positiveSign = true;
+    } else if (src_ + 1 < f_.size() && f_[src_] == '-' && f_[src_ + 1] == '0') {
+    } else {
+      out_ += mark;
+      return;
+    }
+    while (++src_ < f_.size() && f_[src_] == '0') ++zeros;
+    zeros = std::min(zeros, 10);
+    const int exponent = number_.digits.empty() ? 0 : number_.scale - layout_.decimalPos;
+    appendExponent(out_, numbers_, exponent, mark, zeros, positiveSign);
+    scientific_ = false;
+  }
+
+  const DecimalDigits& number_;
+  std::string_view f_;
+  const SectionLayout& layout_;
+  const NumberFormat& numbers_;
+  bool scientific_;
+  int alwaysWhole_ = 0;     // whole placeholders from the first '0' to the point
+  int alwaysFraction_ = 0;  // minus the fraction placeholders up to the last '0'
+  int digPos_ = 0;          // place of the next placeholder, counted from the point leftwards
+  int adjust_ = 0;          // > 0 whole digits beyond the placeholders, < 0 placeholders beyond the digits
+  std::vector<int> separatorAfter_;
+  std::string out_;
+  size_t src_ = 0;
+  size_t cur_ = 0;  // the next digit to write
+  bool pointWritten_ = false;
+};
+
+std::string customText(DecimalDigits number, std::string_view f, const NumberFormat& numbers) {
+  size_t section = findSection(f, number.digits.empty() ? 2 : number.negative ? 1 : 0);
+  SectionLayout layout;
+  section = fitToSection(number, f, section, layout);
+  return SectionWriter(number, f, layout, numbers).write(section);
 }
 
 std::optional<std::string> integerText(uint64_t magnitude, bool negative, uint64_t hexBits, std::string_view fs,

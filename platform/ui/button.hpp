@@ -1,9 +1,9 @@
 #pragma once
 // A button: a press and a release on it (or a call of click()) run its
 // calls bound in scene data, then the listeners of onClick.
+#include "platform/core/signal.hpp"
 #include "platform/ui/scene_calls.hpp"
 #include "platform/ui/selectable.hpp"
-#include "platform/ui/signal.hpp"
 
 namespace plat {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/core/app.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
 #include "platform/render/sorting_layers.hpp"
 #include "platform/space/camera.hpp"
 #include "platform/ui/ui_system.hpp"
@@ -93,7 +93,7 @@ int Canvas::sortingLayerIndex() const {
 
 void Canvas::onEnable() {
   if (!rectTransform()) {
-    std::fprintf(stderr, "tenring: the canvas '%s' has no rect transform and draws nothing\n", name().c_str());
+    logWarning("the canvas '" + name() + "' has no rect transform and draws nothing");
   }
   if (!registered_) {
     registered_ = true;

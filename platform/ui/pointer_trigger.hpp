@@ -5,8 +5,8 @@
 // bound in scene data ("onPointerDown", "onPointerUp") and then its
 // listeners.
 #include "platform/core/component.hpp"
+#include "platform/core/signal.hpp"
 #include "platform/ui/scene_calls.hpp"
-#include "platform/ui/signal.hpp"
 
 namespace plat {
 

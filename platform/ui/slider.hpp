@@ -5,10 +5,10 @@
 // value as a float) and the listeners of onValueChanged. The fill rect's
 // anchors and the handle rect's anchors follow the value.
 #include "platform/core/object.hpp"
+#include "platform/core/signal.hpp"
 #include "platform/math/math.hpp"
 #include "platform/ui/scene_calls.hpp"
 #include "platform/ui/selectable.hpp"
-#include "platform/ui/signal.hpp"
 
 namespace plat {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/result.hpp"
+#include "platform/core/result/result.hpp"
 #include "platform/crypto/bytes.hpp"
 
 namespace plat {

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstdio>
 #include <utility>
+
+#include "platform/core/log.hpp"
 
 namespace plat::web {
 
@@ -13,7 +14,7 @@ namespace {
 
 void initCurlOnce() {
   static const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
-  if (code != CURLE_OK) std::fprintf(stderr, "tenring: web requests unavailable: %s\n", curl_easy_strerror(code));
+  if (code != CURLE_OK) logWarning(std::string("web requests unavailable: ") + curl_easy_strerror(code));
 }
 
 // Only plain web addresses may be fetched, also after a redirect.

@@ -61,7 +61,9 @@ TEST_F(GameConfigTest, ABadFileNamesTheKeyButNeverAValue) {
   const std::string seed = R"("protectedEntries": {"seedFirstLetter": "e", "seedStride": 7})";
   const std::string store = R"("store": {"reviewURL": "https://example.com/store"})";
   const Case cases[] = {
-      {"not json", "expected a JSON object"},
+      {"not json", "not valid JSON (line 1, column 2"},
+      {R"({"saveFile": {"encryptKey1": "K3y-one!)", "not valid JSON (line 1, column 39"},
+      {R"({"saveFile": {"encryptKey1": 12345678x}})", "not valid JSON (line 1, column 38"},
       {"[1, 2]", "expected a JSON object"},
       {"{" + seed + "," + store + "}", "saveFile"},
       {R"({"saveFile": {"encryptKey1": "K3y-one!"},)" + seed + "," + store + "}", "saveFile.encryptKey2"},
@@ -90,7 +92,7 @@ TEST_F(GameConfigTest, ABadFileNamesTheKeyButNeverAValue) {
   }
   const std::string missing =
       tenring::testing::messageOf(TqGameConfigFile::read((rootDir() / "missing.json").string()));
-  EXPECT_NE(missing.find("cannot be read"), std::string::npos) << missing;
+  EXPECT_NE(missing.find("missing.json: no such file"), std::string::npos) << missing;
 }
 
 }  // namespace

@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "data/default_profile.hpp"
 #include "data/profile_binding.hpp"
 #include "data/profile_binding_stream.hpp"
 #include "data/save_file_format.hpp"
+#include "data/tq_const_config.hpp"
 #include "data/tq_file_binding.hpp"
 #include "data/tq_file_manager.hpp"
 #include "platform/nrbf/dotnet.hpp"
@@ -74,11 +78,9 @@ TEST_P(ProfileFormat, DirectPathWritesAndReadsWhatTheGraphPathDoes) {
   auto userGraph = plat::nrbf::read(*ProfileStream::Write(*user));
   ASSERT_TRUE(userGraph) << userGraph.error().message();
   EXPECT_TRUE(plat::nrbf::sameGraph(*userGraph, ProfileBinding::UserDataGraph(*user)));
-  // Without flags (whose values the direct path writes in place) the bytes
-  // are the general writer's, record for record.
-  const auto flags = std::exchange(user->flag, nullptr);
-  EXPECT_EQ(*ProfileStream::Write(*file), plat::nrbf::write(TqFileBinding::TqFileDataGraph(*file)));
-  user->flag = flags;
+  // The bytes are the general writer's, record for record.
+  EXPECT_EQ(direct, plat::nrbf::write(TqFileBinding::TqFileDataGraph(*file)));
+  EXPECT_EQ(*ProfileStream::Write(*user), plat::nrbf::write(ProfileBinding::UserDataGraph(*user)));
 
   auto fast = ProfileStream::ReadTqFileData(direct);
   ASSERT_TRUE(fast) << "the direct reader refused the canonical stream";
@@ -230,6 +232,43 @@ TEST(SaveFileLayout, OtherWritersStreamsReadThroughTheGeneralPath) {
   auto back = SaveFileFormat::Deserialize<UserData>(stream);
   ASSERT_TRUE(back) << back.error().message;
   EXPECT_EQ(Plain(**back), Plain(*user));
+}
+
+// A save file as the first writer made it (root id 2, ids in write order,
+// enumerations and obscured values as records of their own), from
+// fixtures/first_writer_profile.json, encrypted with the game's settings.
+TEST(SaveFileLayout, FilesOfTheFirstWriterStillLoad) {
+  const std::filesystem::path fixtures = TENRING_SAVE_FIXTURES;
+  const plat::Result<TqGameConfig> config =
+      TqGameConfigFile::read(std::string(TENRING_ASSET_DIR) + "/config/game.json");
+  ASSERT_TRUE(config) << config.error().message();
+  const SaveCipher cipher = *SaveCipher::FromText(config->encryptKey1, config->encryptKey2);
+  const plat::Bytes file = SaveFixture::readFile(fixtures / "first_writer_profile.bytes");
+  auto stream = SaveFileFormat::Decrypt(file, cipher);
+  ASSERT_TRUE(stream) << stream.error().message;
+  ASSERT_GT(stream->size(), 5u);
+  ASSERT_EQ((*stream)[1], 2) << "the fixture is not in the first writer's layout";
+
+  std::ifstream in(fixtures / "first_writer_profile.json");
+  const std::string source((std::istreambuf_iterator<char>(in)), {});
+  auto expected = DefaultProfile::FromJson(source);
+  ASSERT_TRUE(expected) << expected.error().message;
+
+  auto loaded = SaveFileFormat::DecryptAndDeserialize<TqFileData>(file, cipher);
+  ASSERT_TRUE(loaded) << loaded.error().message;
+  EXPECT_EQ(Plain(**loaded), Plain(**expected));
+  auto general = SaveFileFormat::DeserializeGeneral<TqFileData>(*stream);
+  ASSERT_TRUE(general) << general.error().message;
+  EXPECT_EQ(Plain(**general), Plain(**expected));
+  // The direct reader still takes the first writer's layout.
+  auto direct = ProfileStream::ReadTqFileData(*stream);
+  ASSERT_TRUE(direct);
+  EXPECT_EQ(Plain(**direct), Plain(**expected));
+
+  // Saved again, it takes the runtime's layout.
+  const plat::Bytes again = SaveFileFormat::Serialize(**loaded);
+  EXPECT_EQ(again[1], 1);
+  EXPECT_EQ(again, plat::nrbf::write(TqFileBinding::TqFileDataGraph(**loaded)));
 }
 
 TEST(SaveFileLayout, TextThatIsNotUtf8IsRepairedRatherThanSavedUnreadable) {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/data/save_test_support.hpp"
-#include "tests/support/save_kill.hpp"
+#include "tests/support/save_kill/save_kill.hpp"
 
 namespace tenring::testing {
 namespace {

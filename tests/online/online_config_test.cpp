@@ -35,7 +35,9 @@ TEST_F(OnlineConfigFileTest, BadFilesNameWhatIsWrongAndGiveNothing) {
   };
   const Case cases[] = {
       {"[1, 2]", "expected a JSON object"},
-      {"{", "expected a JSON object"},
+      {"{",
+       "not valid JSON (line 1, column 2: syntax error while parsing object key - unexpected end of input; "
+       "expected string literal)"},
       {R"({"achievements": {}, "leaderboards": {}})", "missing the section \"networkTime\""},
       {R"({"networkTime": {"serviceURL": 5}})", "networkTime.serviceURL: expected a text"},
       {R"({"networkTime": {"serviceURL": "ftp://time/"}})",
@@ -51,7 +53,7 @@ TEST_F(OnlineConfigFileTest, BadFilesNameWhatIsWrongAndGiveNothing) {
   }
   const std::string missing =
       tenring::testing::messageOf(OnlineConfigFile::read((scratchAssetDir() / "config" / "none.json").string()));
-  EXPECT_NE(missing.find("cannot be read"), std::string::npos) << missing;
+  EXPECT_NE(missing.find("none.json: no such file"), std::string::npos) << missing;
 }
 
 TEST_F(OnlineConfigFileTest, AFolderAddressGetsItsSlashAndThePage) {
@@ -62,9 +64,8 @@ TEST_F(OnlineConfigFileTest, AFolderAddressGetsItsSlashAndThePage) {
 }
 
 TEST_F(OnlineConfigFileTest, WithoutAFileTheTimeRequestFailsAtOnce) {
-  testing::internal::CaptureStderr();
   EXPECT_EQ(NTPTime::RequestURL(), "");
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("online.json"), std::string::npos);
+  EXPECT_EQ(countLogged(plat::LogLevel::Error, "online.json"), 1) << loggedText();
   NTPTime& ntp = make<NTPTime>("ntp");
   int calls = 0;
   bool ok = true;

@@ -4,10 +4,26 @@
 
 #include <cmath>
 #include <fstream>
+#include <iostream>
 
 #include "platform/core/scene.hpp"
 
 namespace tenring::testing {
+
+void LogCapture::write(plat::LogLevel level, std::string_view text) {
+  std::lock_guard lock(mutex_);
+  lines_.push_back({level, std::string(text)});
+}
+
+std::vector<LoggedLine> LogCapture::lines() const {
+  std::lock_guard lock(mutex_);
+  return lines_;
+}
+
+void LogCapture::clear() {
+  std::lock_guard lock(mutex_);
+  lines_.clear();
+}
 
 std::filesystem::path EngineFixture::repositoryAssetDir() {
   return TENRING_ASSET_DIR;
@@ -30,6 +46,8 @@ void EngineFixture::SetUp() {
   options_.dataDir = dataDir();
   options_.configDir = configDir();
   options_.seed = 1;
+  log_->clear();
+  options_.logSink = log_;
   configure(options_);
   makeEngine();
 }
@@ -45,6 +63,7 @@ void EngineFixture::makeEngine() {
 void EngineFixture::TearDown() {
   browser_ = nullptr;
   engine_.reset();
+  if (HasFailure() && !log_->lines().empty()) std::cerr << "what the engine logged:\n" << loggedText();
   if (!root_.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
@@ -63,6 +82,19 @@ plat::Engine& EngineFixture::restartEngine() {
 plat::Engine& EngineFixture::useScratchAssets() {
   options_.assetDir = scratchAssetDir();
   return restartEngine();
+}
+
+int EngineFixture::countLogged(plat::LogLevel level, std::string_view fragment) const {
+  int n = 0;
+  for (const LoggedLine& l : log_->lines())
+    if (l.level == level && l.text.find(fragment) != std::string::npos) ++n;
+  return n;
+}
+
+std::string EngineFixture::loggedText() const {
+  std::string text;
+  for (const LoggedLine& l : log_->lines()) text += plat::formatLogLine(l.level, l.text) + "\n";
+  return text;
 }
 
 void EngineFixture::step(int frames, float dt) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,14 +15,37 @@
 
 namespace tenring::testing {
 
+// One line an engine wrote to its log.
+struct LoggedLine {
+  plat::LogLevel level;
+  std::string text;
+};
+
+// A log sink that keeps what it is given.
+class LogCapture : public plat::LogSink {
+ public:
+  void write(plat::LogLevel level, std::string_view text) override;
+  std::vector<LoggedLine> lines() const;
+  void clear();
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<LoggedLine> lines_;
+};
+
 // Each test gets a temporary folder (removed in TearDown) holding:
 //   data/    the engine's data directory
 //   config/  its configuration directory (prefs.json)
 //   assets/  a scratch asset folder with scenes/ and templates/, for tests
 //            that write their own data files
 // The engine reads the repository's assets/ unless the test chooses another
-// folder, in configure() or with useScratchAssets(). Web addresses are
-// opened with a recording browser (openedUrls), so no test starts a program.
+// folder, in configure() or with useScratchAssets().
+//
+// Every engine the fixture builds logs into one capture instead of standard
+// error, from its construction on and across restarts, so a test can check
+// what was reported (and how often). A failed test prints the captured lines.
+// Web addresses are opened with a recording browser (openedUrls), so no test
+// starts a program.
 class EngineFixture : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -62,6 +86,15 @@ class EngineFixture : public ::testing::Test {
   // scratch assets, makes it read the list again.
   void writeSceneList(const std::vector<std::string>& names);
 
+  // What the engines of this test logged, in order.
+  std::vector<LoggedLine> logged() const { return log_->lines(); }
+  // How many logged lines of `level` contain `fragment`.
+  int countLogged(plat::LogLevel level, std::string_view fragment) const;
+  // Every logged line, one per line, formatted as standard error shows them
+  // (for failure messages).
+  std::string loggedText() const;
+  void clearLog() { log_->clear(); }
+
   const std::filesystem::path& rootDir() const { return root_; }
   std::filesystem::path dataDir() const { return root_ / "data"; }
   std::filesystem::path configDir() const { return root_ / "config"; }
@@ -71,6 +104,7 @@ class EngineFixture : public ::testing::Test {
  private:
   std::filesystem::path root_;
   plat::EngineOptions options_;
+  std::shared_ptr<LogCapture> log_ = std::make_shared<LogCapture>();
   std::unique_ptr<plat::Engine> engine_;
   plat::RecordingBrowser* browser_ = nullptr;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/engine.hpp"
-#include "platform/core/result.hpp"
+#include "platform/core/result/result.hpp"
 #include "platform/raster/image.hpp"
 
 namespace plat::headless {

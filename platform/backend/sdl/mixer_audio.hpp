@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/audio/audio_backend.hpp"
-#include "platform/core/result.hpp"
+#include "platform/core/result/result.hpp"
 
 namespace plat::sdl {
 

@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -13,6 +12,7 @@
 #include "platform/backend/sdl/mixer_audio.hpp"
 #include "platform/backend/sdl/sdl_painter.hpp"
 #include "platform/core/app.hpp"
+#include "platform/core/log.hpp"
 #include "platform/raster/frame_drawer.hpp"
 #include "platform/render/render_system.hpp"
 
@@ -78,7 +78,7 @@ bool Window::open() {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-    std::fprintf(stderr, "tenring: cannot start SDL: %s\n", SDL_GetError());
+    logError(std::string("cannot start SDL: ") + SDL_GetError());
     return false;
   }
   sdlStarted_ = true;
@@ -87,7 +87,7 @@ bool Window::open() {
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
-    std::fprintf(stderr, "tenring: cannot open a window: %s\n", SDL_GetError());
+    logError(std::string("cannot open a window: ") + SDL_GetError());
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 180);
@@ -95,17 +95,17 @@ bool Window::open() {
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) {
-    std::fprintf(stderr, "tenring: cannot draw in the window: %s\n", SDL_GetError());
+    logError(std::string("cannot draw in the window: ") + SDL_GetError());
     return false;
   }
   imageStarted_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-  if (!imageStarted_) std::fprintf(stderr, "tenring: pictures are not shown: %s\n", IMG_GetError());
+  if (!imageStarted_) logWarning(std::string("pictures are not shown: ") + IMG_GetError());
 
   Result<std::unique_ptr<FontSet>> fonts = FontSet::open();
   if (fonts)
     fonts_ = std::move(fonts).value();
   else
-    std::fprintf(stderr, "tenring: texts are not shown: %s\n", fonts.error().message().c_str());
+    logWarning("texts are not shown: " + fonts.error().message());
   painter_ = std::make_unique<SdlPainter>(renderer_, fonts_.get());
 
   audio_ = dynamic_cast<MixerAudioBackend*>(&audioBackend());
@@ -113,7 +113,7 @@ bool Window::open() {
     if (Result<void> installed = installMixerAudio())
       audio_ = dynamic_cast<MixerAudioBackend*>(&audioBackend());
     else
-      std::fprintf(stderr, "tenring: sound is off: %s\n", installed.error().message().c_str());
+      logWarning("sound is off: " + installed.error().message());
   }
   engine_.input().setTouchSupported(SDL_GetNumTouchDevices() > 0);
   updateScreen();

@@ -23,7 +23,7 @@
 #include <string>
 
 #include "platform/core/engine.hpp"
-#include "platform/core/result.hpp"
+#include "platform/core/result/result.hpp"
 
 namespace plat::sdl {
 
@@ -45,8 +45,8 @@ struct WindowOptions {
 Result<void> installMixerAudio();
 
 // Runs until the window is closed, the game quits or the frame limit.
-// Returns 0, or 1 when the window could not be made (with a message on
-// stderr). Missing fonts or sound are reported on stderr and the game runs
+// Returns 0, or 1 when the window could not be made (with an error in the
+// engine's log). Missing fonts or sound are logged as warnings and the game runs
 // on without text or sound. The engine's audio backend is set back to the
 // null one before returning.
 int runWindow(Engine& engine, const WindowOptions& options);

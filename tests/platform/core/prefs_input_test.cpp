@@ -51,11 +51,11 @@ TEST_F(PrefsTest, ADamagedFileIsMovedAsideAndDefaultsUsed) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << "{\"version\": 1, \"entries\": ";
   }
-  ::testing::internal::CaptureStderr();
+  clearLog();
   restartEngine();
-  std::string warning = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(warning.find("prefs.json"), std::string::npos) << warning;
-  EXPECT_NE(warning.find("discarded"), std::string::npos) << warning;
+  EXPECT_EQ(countLogged(plat::LogLevel::Warning, "prefs.json"), 1) << loggedText();
+  EXPECT_EQ(countLogged(plat::LogLevel::Warning, "discarded"), 1) << loggedText();
+  EXPECT_EQ(logged().size(), 1u) << loggedText();
   EXPECT_EQ(Prefs::getInt("shots", 7), 7);
   EXPECT_FALSE(Prefs::hasKey("shots"));
 

@@ -1,4 +1,4 @@
-#include "platform/core/result.hpp"
+#include "platform/core/result/result.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/resources.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/template.hpp"
 #include "tests/platform/core/test_components.hpp"
@@ -193,6 +194,26 @@ TEST_F(SceneTest, AFailedAsynchronousLoadEndsWithItsError) {
   EXPECT_EQ(scenes().lastError()->message(), load->error()->message());
   EXPECT_FALSE(scenes().isLoading());
   EXPECT_TRUE(loaded_.empty());
+  EXPECT_EQ(countLogged(plat::LogLevel::Error, "scene 'broken' not loaded: " + load->error()->message()), 1)
+      << "no one waits for a queued load's error text\n"
+      << loggedText();
+  ASSERT_FALSE(scenes().loadImmediately("broken"));
+  EXPECT_EQ(logged().size(), 1u) << "an immediate load leaves the report to its caller\n" << loggedText();
+}
+
+TEST_F(SceneTest, ABrokenBuildListIsRefusedWithItsFault) {
+  const std::string file = (scratchAssetDir() / "scenes" / "scenes.json").string();
+  writeAsset("scenes/scenes.json", R"({"scenes": ["alpha", 3]})");
+  EXPECT_EQ(tenring::testing::messageOf(scenes().readBuildList()), file + ": scenes[1]: expected a scene name");
+  EXPECT_TRUE(scenes().buildList().empty()) << "no part of a refused list is kept";
+  std::filesystem::remove(file);
+  restartEngine();
+  ASSERT_TRUE(engine().scenes().buildListError());
+  EXPECT_EQ(engine().scenes().buildListError()->message(), file + ": no such file");
+  writeSceneList({"beta"});
+  EXPECT_FALSE(engine().scenes().buildListError());
+  EXPECT_EQ(engine().scenes().buildList(), (std::vector<std::string>{"beta"}));
+  EXPECT_TRUE(logged().empty()) << "the runner reports it when it needs the list\n" << loggedText();
 }
 
 struct ErrorCase {
@@ -362,22 +383,124 @@ TEST_F(TemplateTest, ACopyIsAwakeBeforeInstantiateReturns) {
   EXPECT_EQ(events(), (std::vector<std::string>{"Waker(clone):awake", "Waker(clone):onEnable"}));
 }
 
-TEST_F(TemplateTest, ABrokenTemplateIsRefusedWithItsPlace) {
-  writeAsset("templates/broken.json", R"({"object": {"name": "Broken", "components": [{"type": "Recorder"}],
-    "children": [{"name": "Part", "components": [{"type": "Holder", "count": true}]}]}})");
-  plat::Result<GameObject*> g = plat::instantiate(load("broken"));
-  EXPECT_FALSE(g);
-  std::string error = tenring::testing::messageOf(g);
-  for (const char* m : {"broken.json", "object 'Broken/Part'", "component 'Holder'", "field 'count'"})
-    EXPECT_NE(error.find(m), std::string::npos) << m << " in: " << error;
-  EXPECT_EQ(objectCount(engine()), 0);
-  EXPECT_TRUE(events().empty());
+// The faults a template file can have, each met through every way a
+// template is loaded: the file read on its own, a copy made from it, a scene
+// entry that builds it, a field that names it and a resource of its kind.
+TEST_F(TemplateTest, ABrokenTemplateIsReportedWhereverItIsLoaded) {
+  struct Fault {
+    const char* name;
+    const char* text;                // nullptr: no file
+    std::vector<const char*> names;  // what the error must name
+  };
+  const std::string spark = R"({"object": {"name": "Spark", "components": [{"type": "Recorder"}],
+    "children": [{"name": "Glow", "components": [%s]}]}})";
+  auto withComponent = [&](const char* c) {
+    std::string t = spark;
+    return t.replace(t.find("%s"), 2, c);
+  };
+  const std::string wrongType = withComponent(R"({"type": "Holder", "count": "many"})");
+  const std::string unknownComponent = withComponent(R"({"type": "Sparkle"})");
+  const Fault faults[] = {
+      {"syntax error", R"({"object": {"name": "Spark", )", {"spark.json", "not valid JSON", "line 1, column 30"}},
+      {"wrong field type",
+       wrongType.c_str(),
+       {"spark.json", "object 'Spark/Glow'", "component 'Holder'", "field 'count'", "expected a whole number"}},
+      {"unknown component",
+       unknownComponent.c_str(),
+       {"spark.json", "object 'Spark/Glow'", "component 'Sparkle'", "unknown component type"}},
+      {"missing file", nullptr, {"spark.json", "no such file"}},
+  };
+  auto expectNames = [](const std::string& error, const std::vector<const char*>& names) {
+    for (const char* n : names) EXPECT_NE(error.find(n), std::string::npos) << n << " in: " << error;
+  };
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.name);
+    std::filesystem::remove(scratchAssetDir() / "templates" / "spark.json");
+    std::filesystem::remove(scratchAssetDir() / "resources" / "spark.prefab.json");
+    if (f.text) {
+      writeAsset("templates/spark.json", f.text);
+      writeAsset("resources/spark.prefab.json", f.text);
+    }
+    clearLog();
 
-  error = tenring::testing::messageOf(plat::loadTemplateFile("absent"));
-  EXPECT_NE(error.find("absent.json"), std::string::npos) << error;
-  writeAsset("templates/garbled.json", "{\"object\": ");
-  error = tenring::testing::messageOf(plat::loadTemplateFile("garbled"));
-  EXPECT_NE(error.find("garbled.json"), std::string::npos) << error;
+    std::string error;
+    for (int i = 0; i < 3; ++i) error = tenring::testing::messageOf(plat::loadTemplateFile("spark"));
+    expectNames(error, f.names);
+    EXPECT_EQ(countLogged(plat::LogLevel::Error, error), 1) << "once, however often it is loaded\n" << loggedText();
+
+    writeAsset("scenes/entry.json", R"({"objects": [{"name": "Shop", "children": [{"template": "spark"}]}]})");
+    std::string sceneError = tenring::testing::messageOf(engine().scenes().loadImmediately("entry"));
+    expectNames(sceneError, f.names);
+    EXPECT_NE(sceneError.find("object 'Shop', field 'template'"), std::string::npos) << sceneError;
+
+    writeAsset("scenes/field.json", R"({"objects": [{"name": "Maker", "components":
+      [{"type": "Holder", "prototype": "spark"}]}]})");
+    sceneError = tenring::testing::messageOf(engine().scenes().loadImmediately("field"));
+    expectNames(sceneError, f.names);
+    EXPECT_NE(sceneError.find("field.json: object 'Maker', component 'Holder', field 'prototype': "), std::string::npos)
+        << "the place that names the template comes first: " << sceneError;
+
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(engine().resources().load<plat::TemplateAsset>("spark"), nullptr);
+    if (f.text) {
+      const std::string prefabError = tenring::testing::messageOf(
+          plat::readTemplate(scratchAssetDir() / "resources" / "spark.prefab.json", "spark"));
+      expectNames(prefabError, {"spark.prefab.json"});
+      EXPECT_EQ(countLogged(plat::LogLevel::Error, prefabError), 1) << loggedText();
+    }
+
+    EXPECT_EQ(objectCount(engine()), 0) << "nothing of a refused template is left";
+    EXPECT_TRUE(events().empty()) << "no hook of a refused template ran";
+    EXPECT_EQ(logged().size(), f.text ? 2u : 1u) << loggedText();
+  }
+}
+
+TEST_F(TemplateTest, ACopyThatCannotBeMadeIsReportedOnce) {
+  // A reference out of the file is checked only when a copy is made.
+  writeAsset("templates/pointer.json", R"({"object": {"name": "Pointer",
+    "components": [{"type": "Holder", "target": "/Board/Pin"}]}})");
+  plat::Template t = load("pointer");
+  std::string error;
+  for (int i = 0; i < 3; ++i) error = tenring::testing::messageOf(plat::instantiate(t));
+  for (const char* n : {"pointer.json", "object 'Pointer'", "component 'Holder'", "field 'target'", "/Board/Pin"})
+    EXPECT_NE(error.find(n), std::string::npos) << n << " in: " << error;
+  EXPECT_EQ(countLogged(plat::LogLevel::Error, error), 1) << loggedText();
+  EXPECT_EQ(objectCount(engine()), 0);
+
+  GameObject& board = engine().createObject("Board");
+  GameObject& pin = engine().createObject("Pin");
+  pin.transform().setParent(&board.transform(), false);
+  plat::Result<GameObject*> made = plat::instantiate(t);
+  ASSERT_OK(made);
+  GameObject* copy = *made;
+  EXPECT_EQ(copy->getComponent<Holder>()->target.get(), &pin);
+}
+
+TEST_F(TemplateTest, AFieldNamesATemplateThatIsCheckedWithTheScene) {
+  writeAsset("templates/maker.json", R"({"object": {"name": "Maker",
+    "components": [{"type": "Holder", "prototype": "maker", "count": 4}]}})");
+  writeAsset("scenes/works.json", R"({"objects": [{"name": "Shop", "components":
+    [{"type": "Holder", "prototype": "maker"}, {"type": "Holder", "prototype": null}]}]})");
+  ASSERT_OK(engine().scenes().loadImmediately("works")) << "a template may name itself";
+  auto holders = engine().find("Shop")->getComponents<Holder>();
+  ASSERT_EQ(holders.size(), 2u);
+  ASSERT_TRUE(holders[0]->prototype.valid());
+  plat::Result<GameObject*> made = plat::instantiate(holders[0]->prototype);
+  ASSERT_OK(made);
+  EXPECT_EQ((*made)->getComponent<Holder>()->count, 4);
+  EXPECT_FALSE(holders[1]->prototype.valid());
+  EXPECT_TRUE(logged().empty()) << loggedText();
+}
+
+TEST_F(TemplateTest, ATemplateThatIncludesItselfIsRefused) {
+  writeAsset("templates/egg.json", R"({"object": {"name": "Egg", "children": [{"template": "hen"}]}})");
+  writeAsset("templates/hen.json", R"({"object": {"name": "Hen", "children": [{"template": "egg"}]}})");
+  writeAsset("templates/ouroboros.json", R"({"object": {"template": "ouroboros"}})");
+  for (const char* name : {"egg", "ouroboros"}) {
+    const std::string error = tenring::testing::messageOf(plat::loadTemplateFile(name));
+    EXPECT_FALSE(error.empty()) << name;
+    EXPECT_NE(error.find("includes itself"), std::string::npos) << error;
+  }
+  EXPECT_EQ(objectCount(engine()), 0);
 }
 
 TEST_F(TemplateTest, ASceneEntryMayBuildATemplate) {

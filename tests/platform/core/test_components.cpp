@@ -58,7 +58,8 @@ void registerTestTypes() {
       .field("offset", &Holder::offset)
       .field("target", &Holder::target)
       .field("peer", &Holder::peer)
-      .field("targets", &Holder::targets);
+      .field("targets", &Holder::targets)
+      .field("prototype", &Holder::prototype);
   // The record first: operations returning it look its type up when bound.
   reg.record<Price>("Price", "Test.Price");
   reg.component<Calculator>("Calculator")

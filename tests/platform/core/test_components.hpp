@@ -8,6 +8,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/routine.hpp"
+#include "platform/core/template.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace coretest {
@@ -74,6 +75,7 @@ class Holder : public plat::Component {
   plat::Ref<plat::GameObject> target;
   plat::Ref<Holder> peer;
   std::vector<plat::Ref<plat::GameObject>> targets;
+  plat::Template prototype;
 };
 
 struct Price {

@@ -60,8 +60,7 @@ TEST_F(FsmTest, BadGraphsAreLoadErrorsNamingGraphStateActionAndField) {
   }
   plat::GameObject& g = engine().createObject("NoFile");
   std::string missing = tenring::testing::messageOf(g.addComponent<StateMachine>()->setGraph("never-written"));
-  EXPECT_NE(missing.find("never-written.fsm.json: graph 'never-written': cannot be read"), std::string::npos)
-      << missing;
+  EXPECT_NE(missing.find("never-written.fsm.json: graph 'never-written': no such file"), std::string::npos) << missing;
 }
 
 TEST_F(FsmTest, AMachineWithABadGraphHasNoGraphAndIgnoresEvents) {
@@ -122,7 +121,7 @@ TEST_F(FsmTest, SceneLoadErrorsNameTheSceneObjectAndTheGraphPath) {
        {"object 'Holder', component 'StateMachine', field 'graph'",
         "graph 'inline' (inline), state 's', action 0 'Wait', "
         "field 'seconds': expected a number"}},
-      {R"({"type": "StateMachine", "graph": "absent"})", {"field 'graph'", "absent.fsm.json", "cannot be read"}},
+      {R"({"type": "StateMachine", "graph": "absent"})", {"field 'graph'", "absent.fsm.json", "no such file"}},
       {R"({"type": "StateMachine", "graph": 3})", {"field 'graph': expected a graph name or an inline graph"}},
       {R"({"type": "StateMachine", "graph": {"states": [{"name": "s", "actions": [
           {"type": "ActivateObject", "object": {"ref": "Holder/Nothing"}}]}]}})",

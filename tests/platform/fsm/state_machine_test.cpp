@@ -178,13 +178,14 @@ TEST_F(FsmTest, LoopGuardStopsARunAfterAHundredTransitionsAndDropsTheQueue) {
        "transitions": {"PING": "a"}}]})json");
   // b sends two PINGs for the one that brought it there, so PINGs pile up
   // in the queue: anything left of it would keep the loop going later.
-  testing::internal::CaptureStderr();
+  clearLog();
   m.sendEvent("PING");
-  std::string printed = testing::internal::GetCapturedStderr();
   EXPECT_EQ(countLog("enter:a") + countLog("enter:b"), StateMachine::kMaxTransitionsPerRun);
   EXPECT_NE(m.lastError().find("more than 100 transitions"), std::string::npos) << m.lastError();
   EXPECT_NE(m.lastError().find("'Loop'"), std::string::npos);
-  EXPECT_EQ(printed, "tenring: " + m.lastError() + "\n");
+  ASSERT_EQ(logged().size(), 1u) << loggedText();
+  EXPECT_EQ(logged()[0].level, plat::LogLevel::Error);
+  EXPECT_EQ(logged()[0].text, m.lastError());
 
   // Nothing of the dropped queue is left to run: STOP lands in idle and stays.
   probeLog().clear();
@@ -208,9 +209,7 @@ TEST_F(FsmTest, LoopGuardAllowsExactlyTheLimit) {
     }
     json += "]}";
     StateMachine& m = machine("Chain" + std::to_string(length), "chain" + std::to_string(length), json);
-    testing::internal::CaptureStderr();
     m.sendEvent("NEXT");
-    testing::internal::GetCapturedStderr();
     const bool withinLimit = length <= StateMachine::kMaxTransitionsPerRun;
     EXPECT_EQ(m.activeStateName(), "s" + std::to_string(withinLimit ? length : StateMachine::kMaxTransitionsPerRun));
     EXPECT_EQ(m.lastError().empty(), withinLimit);

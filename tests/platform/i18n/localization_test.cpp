@@ -11,6 +11,7 @@
 #include "platform/core/registry.hpp"
 #include "platform/i18n/localization.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
@@ -105,33 +106,79 @@ TEST_F(LocalizationTest, ALanguageChangeTellsEveryActiveObjectOnce) {
   EXPECT_EQ(unseen->calls, 0);
 }
 
-TEST_F(LocalizationTest, AMalformedTableIsReportedOnceAndFallsBackToEnglish) {
+TEST_F(LocalizationTest, AnotherLanguagesBadTableIsLoggedOnceAndFallsBackToEnglish) {
   struct Case {
     const char* language;
-    const char* text;
-    const char* error;  // part of the reported error after the file name
+    const char* text;   // nullptr: no table
+    const char* error;  // the start of the error after the file name
+    plat::LogLevel level;
   };
   const Case cases[] = {
-      {"french", R"({"title": "Titre", )", ": not valid JSON"},
-      {"german", R"({"title": "Titel", "count": 3})", ": key 'count': expected a text"},
-      {"spanish", R"(["title", "Título"])", ": expected {\"key\": \"text\", ...}"},
+      {"french", R"({"title": "Titre", )", ": not valid JSON (line 1, column 20", plat::LogLevel::Warning},
+      {"german", R"({"title": "Titel", "count": 3})", ": key 'count': expected a text", plat::LogLevel::Warning},
+      {"spanish", R"(["title", "Título"])", ": expected {\"key\": \"text\", ...}", plat::LogLevel::Warning},
+      {"russian", nullptr, ": no such file", plat::LogLevel::Info},
   };
+  size_t broken = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
     std::string file = std::string("localization/") + c.language + ".json";
-    writeAsset(file, c.text);
+    if (c.text) writeAsset(file, c.text);
     L::setLanguage(c.language);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(L::get("title"), "Title");
-    EXPECT_EQ(L::get("start"), "Start");
-    std::string printed = testing::internal::GetCapturedStderr();
+    clearLog();
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(L::get("title"), "Title");
+      EXPECT_EQ(L::get("start"), "Start");
+    }
 
     std::string expected = (scratchAssetDir() / file).string() + c.error;
-    ASSERT_FALSE(L::loadErrors().empty());
-    EXPECT_EQ(L::loadErrors().back(), expected);
-    EXPECT_EQ(printed, "tenring: " + expected + "\n");
+    auto lines = logged();
+    ASSERT_EQ(lines.size(), 1u) << "one line, however often it is used\n" << loggedText();
+    EXPECT_EQ(lines[0].level, c.level);
+    EXPECT_EQ(lines[0].text.rfind(expected, 0), 0u) << lines[0].text;
+    EXPECT_NE(lines[0].text.find("the English texts are used"), std::string::npos) << lines[0].text;
+    if (c.text) {
+      ++broken;
+      ASSERT_FALSE(L::loadErrors().empty());
+      EXPECT_EQ(L::loadErrors().back().rfind(expected, 0), 0u) << L::loadErrors().back();
+    }
   }
-  EXPECT_EQ(L::loadErrors().size(), std::size(cases));
+  EXPECT_EQ(L::loadErrors().size(), broken) << "a language without a table is no load error";
+}
+
+TEST_F(LocalizationTest, TheStartUpCheckNamesWhatIsWrongWithTheEnglishTable) {
+  EXPECT_OK(L::checkFallbackTable());
+  struct Case {
+    const char* text;  // nullptr: no table
+    const char* error;
+  };
+  const Case cases[] = {
+      {nullptr, ": no such file"},
+      {R"({"title": )", ": not valid JSON (line 1, column 11"},
+      {R"({"title": ["Title"]})", ": key 'title': expected a text"},
+  };
+  const std::string file = (scratchAssetDir() / "localization" / "english.json").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    std::filesystem::remove(file);
+    if (c.text) writeAsset("localization/english.json", c.text);
+    restartEngine();
+    clearLog();
+    const std::string error = tenring::testing::messageOf(L::checkFallbackTable());
+    EXPECT_EQ(error.rfind(file + c.error, 0), 0u) << error;
+    EXPECT_EQ(L::get("title"), "");
+    EXPECT_TRUE(logged().empty()) << "the start-up reports it\n" << loggedText();
+
+    // Without the check, the first lookup logs it.
+    restartEngine();
+    clearLog();
+    EXPECT_EQ(L::get("title"), "");
+    EXPECT_EQ(L::get("start"), "");
+    auto lines = logged();
+    ASSERT_EQ(lines.size(), 1u) << loggedText();
+    EXPECT_EQ(lines[0].level, plat::LogLevel::Error);
+    EXPECT_EQ(lines[0].text.rfind(file + c.error, 0), 0u) << lines[0].text;
+  }
 }
 
 TEST(LocalizationAssets, RepositoryTablesAreWellFormed) {

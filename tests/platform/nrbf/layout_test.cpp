@@ -29,15 +29,15 @@ TEST(NrbfLayout, ClassWithIntAndStringMember) {
   const Node root = makeObject(makeLayout("Sample", "Lib", {{"count", int32Type()}, {"name", TypeInfo::stringType()}}),
                                {Node(7), Node("ab")});
   const plat::Bytes expected = {
-      0x00, 0x02, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF,                        // header: root id 2, header id -1
+      0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF,                        // header: root id 1, header id -1
       0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,                              // major 1, minor 0
-      0x0C, 0x01, 0x00, 0x00, 0x00, 0x03, 'L',  'i',  'b',                         // BinaryLibrary id 1 "Lib"
-      0x05, 0x02, 0x00, 0x00, 0x00,                                                // ClassWithMembersAndTypes id 2
+      0x0C, 0x02, 0x00, 0x00, 0x00, 0x03, 'L',  'i',  'b',                         // BinaryLibrary id 2 "Lib"
+      0x05, 0x01, 0x00, 0x00, 0x00,                                                // ClassWithMembersAndTypes id 1
       0x06, 'S',  'a',  'm',  'p',  'l',  'e',                                     // class name
       0x02, 0x00, 0x00, 0x00,                                                      // member count
       0x05, 'c',  'o',  'u',  'n',  't',  0x04, 'n',  'a',  'm', 'e', 0x00, 0x01,  // Primitive, String
       0x08,                                                                        // Int32
-      0x01, 0x00, 0x00, 0x00,                                                      // library id 1
+      0x02, 0x00, 0x00, 0x00,                                                      // library id 2
       0x07, 0x00, 0x00, 0x00,                                                      // count = 7
       0x06, 0x03, 0x00, 0x00, 0x00, 0x02, 'a',  'b',                               // BinaryObjectString id 3 "ab"
       0x0B,                                                                        // MessageEnd
@@ -52,16 +52,16 @@ TEST(NrbfLayout, SecondObjectOfAClassReusesMetadataThroughClassWithId) {
   const Node root = makeObject(makeLayout("Holder", "Lib", {{"a", pointType}, {"b", pointType}}),
                                {makeObject(point, {Node(10)}), makeObject(point, {Node(20)})});
   const plat::Bytes expected = {
-      0x00, 0x02, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-      0x00, 0x0C, 0x01, 0x00, 0x00, 0x00, 0x03, 'L',  'i',  'b',  0x05, 0x02, 0x00, 0x00, 0x00, 0x06,
-      'H',  'o',  'l',  'd',  'e',  'r',                                                   // Holder, id 2
+      0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+      0x00, 0x0C, 0x02, 0x00, 0x00, 0x00, 0x03, 'L',  'i',  'b',  0x05, 0x01, 0x00, 0x00, 0x00, 0x06,
+      'H',  'o',  'l',  'd',  'e',  'r',                                                   // Holder, id 1
       0x02, 0x00, 0x00, 0x00, 0x01, 'a',  0x01, 'b',  0x04, 0x04,                          // Class, Class
-      0x05, 'P',  'o',  'i',  'n',  't',  0x01, 0x00, 0x00, 0x00,                          // ClassTypeInfo Point, lib 1
-      0x05, 'P',  'o',  'i',  'n',  't',  0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,  // Holder's library
+      0x05, 'P',  'o',  'i',  'n',  't',  0x02, 0x00, 0x00, 0x00,                          // ClassTypeInfo Point, lib 2
+      0x05, 'P',  'o',  'i',  'n',  't',  0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,  // Holder's library
       0x09, 0x03, 0x00, 0x00, 0x00,                                                        // a: MemberReference 3
       0x09, 0x04, 0x00, 0x00, 0x00,                                                        // b: MemberReference 4
       0x05, 0x03, 0x00, 0x00, 0x00, 0x05, 'P',  'o',  'i',  'n',  't',                     // first Point, id 3
-      0x01, 0x00, 0x00, 0x00, 0x01, 'x',  0x00, 0x08, 0x01, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00,  // x = 10
+      0x01, 0x00, 0x00, 0x00, 0x01, 'x',  0x00, 0x08, 0x02, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00,  // x = 10
       0x01, 0x04, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00,  // ClassWithId 4, metadata 3
       0x14, 0x00, 0x00, 0x00,                                // x = 20
       0x0B,
@@ -176,10 +176,10 @@ TEST(NrbfLayout, ListOfClassObjectsUsesTheGeneralArrayRecord) {
   const Node list = makeList(point, {makeObject(makeLayout("Point", "Lib", {{"x", int32Type()}}), {Node(5)})});
   const std::string name = "System.Collections.Generic.List`1[[Point, Lib]]";
   const plat::Bytes expected = StreamBuilder()
-                                   .header(2)
-                                   .library(1, "Lib")  // needed by the member type Point[]
+                                   .header(1)
+                                   .library(2, "Lib")  // needed by the member type Point[]
                                    .record(Rt::SystemClassWithMembersAndTypes)
-                                   .i32(2)
+                                   .i32(1)
                                    .str(name)
                                    .i32(3)
                                    .str("_items")
@@ -187,7 +187,7 @@ TEST(NrbfLayout, ListOfClassObjectsUsesTheGeneralArrayRecord) {
                                    .str("_version")
                                    .bytes({4, 0, 0})
                                    .str("Point[]")
-                                   .i32(1)
+                                   .i32(2)
                                    .bytes({8, 8})
                                    .record(Rt::MemberReference)
                                    .i32(3)
@@ -200,7 +200,7 @@ TEST(NrbfLayout, ListOfClassObjectsUsesTheGeneralArrayRecord) {
                                    .i32(4)  // Single, rank 1
                                    .u8(4)
                                    .str("Point")
-                                   .i32(1)  // Class Point, lib 1
+                                   .i32(2)  // Class Point, lib 2
                                    .record(Rt::MemberReference)
                                    .i32(4)
                                    .record(Rt::ObjectNullMultiple256)
@@ -212,7 +212,7 @@ TEST(NrbfLayout, ListOfClassObjectsUsesTheGeneralArrayRecord) {
                                    .str("x")
                                    .u8(0)
                                    .u8(8)
-                                   .i32(1)
+                                   .i32(2)
                                    .i32(5)
                                    .end()
                                    .get();
@@ -229,29 +229,29 @@ TEST(NrbfLayout, SharedObjectIsWrittenOnceAndACycleRefersBack) {
   root->value(1) = Node(child);
   child->value(0) = Node::backReference(root);
   const plat::Bytes expected = StreamBuilder()
-                                   .header(2)
-                                   .library(1, "L")
+                                   .header(1)
+                                   .library(2, "L")
                                    .record(Rt::ClassWithMembersAndTypes)
-                                   .i32(2)
+                                   .i32(1)
                                    .str("Link")
                                    .i32(2)
                                    .str("next")
                                    .str("other")
                                    .bytes({4, 4})
                                    .str("Link")
-                                   .i32(1)
+                                   .i32(2)
                                    .str("Link")
-                                   .i32(1)
-                                   .i32(1)
-                                   .record(Rt::MemberReference)
-                                   .i32(3)
-                                   .record(Rt::MemberReference)
-                                   .i32(3)
-                                   .record(Rt::ClassWithId)
-                                   .i32(3)
+                                   .i32(2)
                                    .i32(2)
                                    .record(Rt::MemberReference)
-                                   .i32(2)  // back to the root
+                                   .i32(3)
+                                   .record(Rt::MemberReference)
+                                   .i32(3)  // asked for twice in a row: the same id, no number used
+                                   .record(Rt::ClassWithId)
+                                   .i32(3)
+                                   .i32(1)
+                                   .record(Rt::MemberReference)
+                                   .i32(1)  // back to the root, which uses up id 4
                                    .record(Rt::ObjectNull)
                                    .end()
                                    .get();
@@ -269,6 +269,84 @@ TEST(NrbfLayout, SharedObjectIsWrittenOnceAndACycleRefersBack) {
     alive = back.shareObject();
   }
   EXPECT_TRUE(alive.expired()) << "the cycle read from the stream must not keep itself alive";
+}
+
+// Values of value types go in place with ids below zero, except in a slot
+// declared Object, where they are boxed; an object asked for again out of
+// turn uses up an id; a jagged array has one ObjectNull per null.
+TEST(NrbfLayout, ValuesGoInPlaceAndIdsFollowTheRuntimesCount) {
+  const auto sLayout = makeLayout("S", "L", {{"a", int32Type()}});
+  const auto hLayout = makeLayout("H", "L",
+                                  {{"s", TypeInfo::userClass("S", "L")},
+                                   {"b", TypeInfo::objectType()},
+                                   {"again", TypeInfo::userClass("H", "L")},
+                                   {"j", TypeInfo::systemClass("System.String[][]")}});
+  auto root = std::make_shared<ClassObject>(hLayout);
+  root->value(0) = makeValue(sLayout, {Node(4)});
+  root->value(1) = makeValue(sLayout, {Node(1)});
+  root->value(2) = Node::backReference(root);
+  root->value(3) = makeBinaryArray(BinaryArrayType::Jagged, TypeInfo::stringArray(),
+                                   {Node(), Node(), makeArray(TypeInfo::stringType(), {Node("a")})});
+  const plat::Bytes expected = StreamBuilder()
+                                   .header(1)
+                                   .library(2, "L")
+                                   .record(Rt::ClassWithMembersAndTypes)
+                                   .i32(1)
+                                   .str("H")
+                                   .i32(4)
+                                   .str("s")
+                                   .str("b")
+                                   .str("again")
+                                   .str("j")
+                                   .bytes({4, 2, 4, 3})
+                                   .str("S")
+                                   .i32(2)
+                                   .str("H")
+                                   .i32(2)
+                                   .str("System.String[][]")
+                                   .i32(2)
+                                   .record(Rt::ClassWithMembersAndTypes)  // s in place
+                                   .i32(-3)
+                                   .str("S")
+                                   .i32(1)
+                                   .str("a")
+                                   .bytes({0, 8})
+                                   .i32(2)
+                                   .i32(4)
+                                   .record(Rt::MemberReference)  // b boxed
+                                   .i32(4)
+                                   .record(Rt::MemberReference)  // the root again: id 5 is used up
+                                   .i32(1)
+                                   .record(Rt::MemberReference)
+                                   .i32(6)
+                                   .record(Rt::ClassWithId)  // b, with the metadata of the value in place
+                                   .i32(4)
+                                   .i32(-3)
+                                   .i32(1)
+                                   .record(Rt::BinaryArray)
+                                   .i32(6)
+                                   .u8(1)  // Jagged
+                                   .i32(1)
+                                   .i32(3)
+                                   .u8(6)  // of String[]
+                                   .record(Rt::ObjectNull)
+                                   .record(Rt::ObjectNull)
+                                   .record(Rt::MemberReference)
+                                   .i32(7)
+                                   .record(Rt::ArraySingleString)
+                                   .i32(7)
+                                   .i32(1)
+                                   .record(Rt::BinaryObjectString)
+                                   .i32(8)
+                                   .str("a")
+                                   .end()
+                                   .get();
+  EXPECT_EQ(write(Node(root)), expected);
+  const Node back = readOk(expected);
+  EXPECT_TRUE(sameGraph(back, Node(root)));
+  EXPECT_TRUE(member(back, "s")->asObject()->isValueType());
+  EXPECT_FALSE(member(back, "b")->asObject()->isValueType()) << "a boxed value reads as an object";
+  EXPECT_EQ(write(back), expected);
 }
 
 TEST(NrbfLayout, EqualStringsAreSharedOnlyWhenAsked) {

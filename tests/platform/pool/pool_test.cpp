@@ -220,6 +220,20 @@ TEST_F(PoolTest, SpawnByTemplateName) {
   EXPECT_EQ(pool.spawnedCount(), 2);
 }
 
+TEST_F(PoolTest, ABrokenTemplateSpawnedByNameIsReportedOnce) {
+  writeAsset("templates/dud.json", R"({"object": {"name": "dud", "components": [{"type": "PoolProbe", "x": 1}]}})");
+  SpawnPool& pool = Pools::create("effects");
+  for (int frame = 0; frame < 30; ++frame) {
+    EXPECT_EQ(pool.spawn("dud"), nullptr);
+    step();
+  }
+  for (const char* n : {"dud.json", "object 'dud'", "component 'PoolProbe'", "field 'x'", "unknown field"})
+    EXPECT_NE(pool.lastError().find(n), std::string::npos) << n << " in: " << pool.lastError();
+  EXPECT_EQ(countLogged(plat::LogLevel::Error, "dud.json: object 'dud', component 'PoolProbe', field 'x'"), 1)
+      << loggedText();
+  EXPECT_EQ(logged().size(), 1u) << loggedText();
+}
+
 TEST_F(PoolTest, ObjectsThatAreNotSpawnedCopiesAreLeftAlone) {
   SpawnPool& mine = Pools::create("mine");
   SpawnPool& other = Pools::create("other");

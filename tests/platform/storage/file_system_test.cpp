@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/storage/faulty_file_system.hpp"
-#include "temp_dir.hpp"
+#include "tests/platform/storage/temp_dir.hpp"
 
 namespace plat::storage {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/crypto/crypto.hpp"
 #include "platform/crypto/utf8.hpp"
 #include "platform/storage/faulty_file_system.hpp"
-#include "temp_dir.hpp"
+#include "tests/platform/storage/temp_dir.hpp"
 
 namespace plat::storage {
 namespace {

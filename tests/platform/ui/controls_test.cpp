@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/scene.hpp"
+#include "platform/core/signal.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/pointer_trigger.hpp"
-#include "platform/ui/signal.hpp"
 #include "platform/ui/slider.hpp"
 #include "tests/platform/ui/ui_counter.hpp"
 #include "tests/platform/ui/ui_fixture.hpp"

@@ -12,7 +12,7 @@
 #include "data/user_data.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/storage/folder_lock.hpp"
-#include "tests/support/save_kill.hpp"
+#include "tests/support/save_kill/save_kill.hpp"
 
 namespace {
 

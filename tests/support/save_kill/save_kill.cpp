@@ -1,4 +1,4 @@
-#include "tests/support/save_kill.hpp"
+#include "tests/support/save_kill/save_kill.hpp"
 
 #include <fcntl.h>
 #include <poll.h>

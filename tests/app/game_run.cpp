@@ -1,0 +1,85 @@
+#include "tests/app/game_run.hpp"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace apptest {
+
+namespace {
+
+std::string slurp(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+GameFolder::GameFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tenring-run-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+  root_ = pattern;
+  std::filesystem::copy(TENRING_ASSET_DIR, assets(), std::filesystem::copy_options::recursive);
+  std::filesystem::create_directories(root_ / "data");
+}
+
+GameFolder::~GameFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(root_, ec);
+}
+
+void GameFolder::write(const std::string& relativePath, const std::string& text) const {
+  std::ofstream(assets() / relativePath, std::ios::binary | std::ios::trunc) << text;
+}
+
+void GameFolder::remove(const std::string& relativePath) const {
+  std::filesystem::remove(assets() / relativePath);
+}
+
+GameRun GameFolder::run(int frames, const std::vector<std::string>& args) const {
+  const std::string outFile = (root_ / "out.txt").string(), errFile = (root_ / "err.txt").string();
+  std::vector<std::string> argv = {TENRING_EXECUTABLE,     "--headless", "--frames",
+                                   std::to_string(frames), "--data-dir", (root_ / "data").string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> cargv;
+  for (std::string& a : argv) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+
+  // The child gets this process's environment with the asset folder set.
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string_view(*e).rfind("TENRING_ASSETS=", 0) != 0) env.emplace_back(*e);
+  env.push_back("TENRING_ASSETS=" + assets().string());
+  std::vector<char*> cenv;
+  for (std::string& e : env) cenv.push_back(e.data());
+  cenv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  GameRun r;
+  int rc = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    r.err = "cannot start " + argv[0];
+    return r;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.out = slurp(outFile);
+  r.err = slurp(errFile);
+  return r;
+}
+
+}  // namespace apptest

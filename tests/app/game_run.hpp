@@ -1,0 +1,38 @@
+#pragma once
+// Runs the game's executable on an asset folder of the test's own (a copy of
+// the repository's assets/ that the test may break) and keeps what it said.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace apptest {
+
+struct GameRun {
+  int exitCode = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+class GameFolder {
+ public:
+  // A temporary folder with a copy of the repository's assets and an empty
+  // data folder; removed again by the destructor.
+  GameFolder();
+  ~GameFolder();
+  GameFolder(const GameFolder&) = delete;
+  GameFolder& operator=(const GameFolder&) = delete;
+
+  std::filesystem::path assets() const { return root_ / "assets"; }
+  // Writes `text` to assets/<relativePath>.
+  void write(const std::string& relativePath, const std::string& text) const;
+  void remove(const std::string& relativePath) const;
+
+  // Runs the executable headless for `frames` frames on this folder's assets
+  // and data, with `args` after the usual ones.
+  GameRun run(int frames, const std::vector<std::string>& args = {}) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace apptest

@@ -1,0 +1,10 @@
+#pragma once
+#include "platform/ui/button.hpp"
+
+namespace tenring {
+
+struct TqObject {
+  plat::Button button;
+};
+
+}  // namespace tenring

@@ -1,0 +1,2 @@
+#pragma once
+// A header in a folder that holds no target's sources.

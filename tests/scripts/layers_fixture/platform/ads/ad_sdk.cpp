@@ -1,0 +1,11 @@
+#include "platform/ads/ad_sdk.hpp"
+
+#include "platform/core/engine.hpp"
+
+namespace plat {
+
+int adFrames() {
+  return engineFrames();
+}
+
+}  // namespace plat

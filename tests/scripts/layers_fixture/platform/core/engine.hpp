@@ -1,0 +1,7 @@
+#pragma once
+
+namespace plat {
+
+int engineFrames();
+
+}  // namespace plat

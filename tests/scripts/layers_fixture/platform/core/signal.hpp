@@ -1,0 +1,10 @@
+#pragma once
+
+namespace plat {
+
+template <class... Args>
+struct Signal {
+  void emit(Args...) const {}
+};
+
+}  // namespace plat

@@ -1,0 +1,10 @@
+#pragma once
+#include "platform/core/signal.hpp"
+
+namespace plat {
+
+struct Button {
+  Signal<> onClick;
+};
+
+}  // namespace plat
