@@ -105,14 +105,14 @@ int main(int argc, char** argv) {
   plat::Engine engine(options);
   if (save->chosen()) return save->run(std::cout, std::cerr);
   app::installGame();
-  if (std::string error = app::startupDataError(); !error.empty()) {
-    std::fprintf(stderr, "tenring: cannot start: %s\n", error.c_str());
+  if (plat::Result<void> data = app::checkStartupData(); !data) {
+    std::fprintf(stderr, "tenring: cannot start: %s\n", data.error().message().c_str());
     return 1;
   }
   auto& scenes = engine.scenes();
   if (scenes.buildList().empty()) {
-    if (!scenes.buildListError().empty())
-      std::fprintf(stderr, "tenring: %s\n", scenes.buildListError().c_str());
+    if (const auto& listError = scenes.buildListError())
+      std::fprintf(stderr, "tenring: %s\n", listError->message().c_str());
     else
       std::fprintf(stderr, "tenring: %s lists no scenes\n", (options.assetDir / "scenes" / "scenes.json").c_str());
     return 1;
@@ -130,19 +130,21 @@ int main(int argc, char** argv) {
   [[maybe_unused]] bool window = false;
   if (!headless) {
 #ifdef TENRING_HAVE_SDL
-    std::string why;
-    window = plat::sdl::displayAvailable(&why);
+    const plat::Result<void> display = plat::sdl::displayAvailable();
+    window = display.ok();
     if (window) {
-      if (!plat::sdl::installMixerAudio(&why)) std::fprintf(stderr, "tenring: sound is off: %s\n", why.c_str());
+      if (plat::Result<void> sound = plat::sdl::installMixerAudio(); !sound)
+        std::fprintf(stderr, "tenring: sound is off: %s\n", sound.error().message().c_str());
     } else {
-      std::fprintf(stderr, "tenring: no display available (%s); running headless for a few seconds\n", why.c_str());
+      std::fprintf(stderr, "tenring: no display available (%s); running headless for a few seconds\n",
+                   display.error().message().c_str());
     }
 #else
     std::fprintf(stderr, "tenring: built without a window; running headless for a few seconds\n");
 #endif
   }
-  if (std::string err = scenes.loadImmediately(scene); !err.empty()) {
-    std::fprintf(stderr, "tenring: %s\n", err.c_str());
+  if (plat::Result<void> loaded = scenes.loadImmediately(scene); !loaded) {
+    std::fprintf(stderr, "tenring: %s\n", loaded.error().message().c_str());
     return 1;
   }
 
@@ -162,12 +164,11 @@ int main(int argc, char** argv) {
   std::printf("ran %d frames of scene '%s'\n", n, scene.c_str());
   int rc = 0;
   if (!screenshot.empty()) {
-    std::string error;
     std::vector<std::string> problems;
-    if (plat::headless::saveScreenshot(engine, screenshot, &error, &problems)) {
+    if (plat::Result<void> saved = plat::headless::saveScreenshot(engine, screenshot, &problems)) {
       std::printf("wrote %s\n", screenshot.c_str());
     } else {
-      std::fprintf(stderr, "tenring: cannot write the screenshot: %s\n", error.c_str());
+      std::fprintf(stderr, "tenring: cannot write the screenshot: %s\n", saved.error().message().c_str());
       rc = 1;
     }
     for (const std::string& p : problems) std::fprintf(stderr, "tenring: screenshot: %s\n", p.c_str());

@@ -8,9 +8,9 @@
 
 namespace app {
 
-std::string startupDataError() {
+plat::Result<void> checkStartupData() {
   // Read here without logging: the caller reports the fault.
-  if (std::string config = TqGameConfigFile::read(TqGameConfigFile::path()).error; !config.empty()) return config;
+  if (auto config = TqGameConfigFile::read(TqGameConfigFile::path()); !config) return std::move(config).error();
   return plat::Localization::checkFallbackTable();
 }
 

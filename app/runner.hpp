@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/result/result.hpp"
 
 namespace app {
 
@@ -13,9 +14,9 @@ struct HeadlessRun {
 
 // The data files the game cannot start without: the configuration
 // (config/game.json) and the table of the fallback language (English). The
-// first fault, naming the file and what is wrong; "" when both can be used.
+// first fault, naming the file and what is wrong, when one cannot be used.
 // Other languages' tables are not needed: they fall back to English.
-std::string startupDataError();
+plat::Result<void> checkStartupData();
 
 // Steps the engine with fixed frames until the frame limit, the time limit
 // or a quit request. Returns the number of frames run.

@@ -41,7 +41,7 @@ void BM_DemoSceneFrame(benchmark::State& state) {
   demo::registerTypes();
   tenring::bench::BenchEngine bench(tenring::bench::BenchEngine::repositoryAssets());
   plat::Engine& engine = bench.engine();
-  if (!engine.scenes().loadImmediately("demo").empty()) {
+  if (!engine.scenes().loadImmediately("demo")) {
     state.SkipWithError("the demo scene does not load");
     return;
   }

@@ -85,7 +85,7 @@ void BM_NrbfRead(benchmark::State& state) {
   for (auto _ : state) {
     auto r = read(in);
     if (!r.ok()) {
-      state.SkipWithError(r.error().describe().c_str());
+      state.SkipWithError(r.error().message().c_str());
       break;
     }
     benchmark::DoNotOptimize(r.value().identity());

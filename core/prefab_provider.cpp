@@ -43,7 +43,8 @@ plat::GameObject* copyObject(plat::GameObject* prefab, const plat::Vec3* pos, co
 
 plat::GameObject* copyTemplate(const plat::Template& prefab, const plat::Vec3* pos, const plat::Quat* rot) {
   if (!prefab.valid()) return nullptr;
-  return pos ? plat::instantiate(prefab, *pos, *rot) : plat::instantiate(prefab);
+  // A template that does not build leaves nothing behind; the caller gets none.
+  return (pos ? plat::instantiate(prefab, *pos, *rot) : plat::instantiate(prefab)).valueOr(nullptr);
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ CatalogueState& state() {
 }
 
 std::shared_ptr<plat::TemplateAsset> templateNamed(std::string_view oType) {
-  return TqResourceProvider::Load<plat::TemplateAsset>(oType);
+  // A resource of another kind is no template: nothing is made.
+  return TqResourceProvider::Load<plat::TemplateAsset>(oType).valueOr(nullptr);
 }
 
 }  // namespace
@@ -64,10 +65,10 @@ std::shared_ptr<plat::Asset> TqResourceProvider::Load(std::string_view name) {
   const ResourceEntity* e = find(name);
   if (!e) return nullptr;
   switch (e->type) {
-    case ResourceType::prefab: return Load<plat::TemplateAsset>(name);
-    case ResourceType::sprite: return Load<plat::Sprite>(name);
-    case ResourceType::texture: return Load<plat::Texture>(name);
-    case ResourceType::material: return Load<plat::Material>(name);
+    case ResourceType::prefab: return Load<plat::TemplateAsset>(name).valueOr(nullptr);
+    case ResourceType::sprite: return Load<plat::Sprite>(name).valueOr(nullptr);
+    case ResourceType::texture: return Load<plat::Texture>(name).valueOr(nullptr);
+    case ResourceType::material: return Load<plat::Material>(name).valueOr(nullptr);
     case ResourceType::audioClip: break;
   }
   return nullptr;

@@ -56,14 +56,14 @@ class TqResourceProvider : public plat::Behaviour {
   // sound-clip entry gives nullptr here: it loads only through Load<T>.
   static std::shared_ptr<plat::Asset> Load(std::string_view name);
   // Through TqResources: LoadTemporary for a temporary entry, else Load with
-  // the entry's tag. nullptr for an unknown name, a missing resource or a
-  // resource of another kind (`error` says which).
+  // the entry's tag. nullptr for an unknown name or a missing resource; an
+  // error for a resource of another kind.
   template <class T>
-  static std::shared_ptr<T> Load(std::string_view name, std::string* error = nullptr) {
+  static plat::Result<std::shared_ptr<T>> Load(std::string_view name) {
     const ResourceEntity* e = find(name);
-    if (!e) return nullptr;
-    if (e->isTemporary) return TqResources::LoadTemporary<T>(e->path, error);
-    return TqResources::Load<T>(e->path, e->tag, error);
+    if (!e) return std::shared_ptr<T>();
+    if (e->isTemporary) return TqResources::LoadTemporary<T>(e->path);
+    return TqResources::Load<T>(e->path, e->tag);
   }
   // Loads every entry tagged exactly `tag`, in registration order; nothing
   // for an empty tag.

@@ -71,9 +71,9 @@ std::shared_ptr<plat::Asset> TqResources::loadTemporary(std::string_view path, L
   return loader(path);
 }
 
-std::string TqResources::mismatch(std::string_view path, const plat::Asset& found, std::type_index wanted) {
-  return "resource '" + std::string(path) + "' is cached as a " + kindName(found) + ", not loaded as a " +
-         kindName(wanted);
+plat::Error TqResources::mismatch(std::string_view path, const plat::Asset& found, std::type_index wanted) {
+  return plat::Error::at("resource '" + std::string(path) + "'",
+                         "cached as a " + kindName(found) + ", not loaded as a " + kindName(wanted));
 }
 
 void TqResources::Unload(std::string_view path, bool removeInTagSetToo) {

@@ -16,6 +16,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/resources.hpp"
+#include "platform/core/result/result.hpp"
 
 namespace plat {
 class Sprite;
@@ -24,20 +25,20 @@ class Material;
 
 class TqResources {
  public:
-  // The cached resource at `path`, loading and caching it first when it is
-  // not cached (appending the path to the tag's list when `tag` is not
-  // empty). A resource cached as another kind than T is an error: nullptr,
-  // with `error` naming the path and both kinds.
+  // The cached resource at `path` (nullptr when there is none), loading and
+  // caching it first when it is not cached (appending the path to the tag's
+  // list when `tag` is not empty). A resource cached as another kind than T
+  // is an error naming the path and both kinds.
   template <class T>
-  static std::shared_ptr<T> Load(std::string_view path, std::string_view tag = {}, std::string* error = nullptr) {
-    return checked<T>(path, load(path, tag, &loadKind<T>), error);
+  static plat::Result<std::shared_ptr<T>> Load(std::string_view path, std::string_view tag = {}) {
+    return checked<T>(path, load(path, tag, &loadKind<T>));
   }
   // The cached resource when there is one, otherwise a fresh load that is
   // not cached (a missing resource is tried again next time). The same kind
   // rule as Load.
   template <class T>
-  static std::shared_ptr<T> LoadTemporary(std::string_view path, std::string* error = nullptr) {
-    return checked<T>(path, loadTemporary(path, &loadKind<T>), error);
+  static plat::Result<std::shared_ptr<T>> LoadTemporary(std::string_view path) {
+    return checked<T>(path, loadTemporary(path, &loadKind<T>));
   }
   // Removes the path from the cache; with removeInTagSetToo also every
   // occurrence of it from every tag's list.
@@ -61,14 +62,14 @@ class TqResources {
  private:
   static std::shared_ptr<plat::Asset> load(std::string_view path, std::string_view tag, Loader loader);
   static std::shared_ptr<plat::Asset> loadTemporary(std::string_view path, Loader loader);
-  // "resource 'ui/x' is a Texture, not a TemplateAsset"
-  static std::string mismatch(std::string_view path, const plat::Asset& found, std::type_index wanted);
+  // "resource 'ui/x': cached as a texture, not loaded as a template"
+  static plat::Error mismatch(std::string_view path, const plat::Asset& found, std::type_index wanted);
 
   template <class T>
-  static std::shared_ptr<T> checked(std::string_view path, std::shared_ptr<plat::Asset> found, std::string* error) {
-    if (!found) return nullptr;
+  static plat::Result<std::shared_ptr<T>> checked(std::string_view path, std::shared_ptr<plat::Asset> found) {
+    if (!found) return std::shared_ptr<T>();
     std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(found);
-    if (!typed && error) *error = mismatch(path, *found, typeid(T));
+    if (!typed) return mismatch(path, *found, typeid(T));
     return typed;
   }
 };

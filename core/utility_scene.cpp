@@ -25,7 +25,7 @@ std::string templateObjectName(const plat::Template& templ) {
     // Only the name is wanted here: a fault of the file is reported when the
     // copy is built.
     const std::string name = inc->get<std::string>();
-    included = plat::loader::readTemplateDocument(plat::loader::templateFile(name), name, nullptr);
+    included = plat::loader::readTemplateDocument(plat::loader::templateFile(name), name).valueOr(plat::Template{});
     root = included.root.get();
   }
   return "GameObject";
@@ -115,7 +115,7 @@ void ChangeLayersRecursively(plat::Transform& t, int layer) {
 }
 
 plat::GameObject* effectPop(const plat::Template& templ, plat::Transform* parent, plat::Vec3 pos, plat::Vec3 rot) {
-  return placeLocally(plat::instantiate(templ, parent, false), pos, rot);
+  return placeLocally(plat::instantiate(templ, parent, false).valueOr(nullptr), pos, rot);
 }
 
 plat::GameObject* effectPop(const plat::GameObject& templ, plat::Transform* parent, plat::Vec3 pos, plat::Vec3 rot) {
@@ -146,7 +146,7 @@ void DisableChild(plat::Transform& t) {
 plat::GameObject* FillObject(plat::Transform& t, const plat::Template& templ, bool dontTouchSameObj) {
   if (!templ.valid()) return nullptr;
   return fill(t, templateObjectName(templ), dontTouchSameObj,
-              [&](plat::Transform* parent) { return plat::instantiate(templ, parent, false); });
+              [&](plat::Transform* parent) { return plat::instantiate(templ, parent, false).valueOr(nullptr); });
 }
 
 plat::GameObject* FillObject(plat::Transform& t, const plat::GameObject& templ, bool dontTouchSameObj) {

@@ -68,7 +68,7 @@ bool ValidateItem(Component& c, LoadSession& s, const LoadContext& w, std::vecto
                   "not an option type: " + std::to_string(static_cast<int>(o.optionType)));
   if (!std::isfinite(o.optionValue)) return s.fail(At(w, "itemOption.optionValue"), "expected a finite number");
   if (o.optionType == ItemOption::OptionType::None && o.optionValue != 0)
-    warnings.push_back(At(w, "itemOption.optionValue").describe("a value without an option type is never read"));
+    warnings.push_back(At(w, "itemOption.optionValue").error("a value without an option type is never read").message());
   if (item.limitLicense < 0) return s.fail(At(w, "limitLicense"), "a licence level cannot be negative");
   return ValidCost(item.cost, s, At(w, "cost"));
 }
@@ -170,7 +170,7 @@ const Kind* FindKind(std::string_view type) {
 
 // Parses JSON and reports the first key that appears twice in one object
 // (the parser itself would keep only the last one).
-nlohmann::json ParseStrict(std::string_view text, std::string& error) {
+plat::Result<nlohmann::json> ParseStrict(std::string_view text) {
   std::vector<std::set<std::string>> open;
   std::string duplicate;
   auto callback = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
@@ -187,17 +187,13 @@ nlohmann::json ParseStrict(std::string_view text, std::string& error) {
   };
   try {
     nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), callback);
-    if (!duplicate.empty()) {
-      error = "the key \"" + duplicate + "\" appears twice in one object";
-      return {};
-    }
+    if (!duplicate.empty()) return plat::Error::because("the key \"" + duplicate + "\" appears twice in one object");
     return doc;
   } catch (const nlohmann::json::parse_error& e) {
     // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
     std::string what = e.what();
     const size_t close = what.find("] ");
-    error = "not valid JSON: " + (close == std::string::npos ? what : what.substr(close + 2));
-    return {};
+    return plat::Error::because("not valid JSON: " + (close == std::string::npos ? what : what.substr(close + 2)));
   }
 }
 
@@ -208,27 +204,28 @@ struct Built {
   std::string file;
 };
 
-// Builds one file's records under a holder object. False with `error` set.
+// Builds one file's records under a holder object. False with the result's
+// error set.
 bool BuildFile(const std::filesystem::path& path, std::vector<GameObject*>& holders, std::vector<Built>& built,
                CatalogueLoadResult& result) {
   const std::string file = path.string();
   std::string readError;
   std::optional<plat::Bytes> bytes = plat::storage::realFileSystem().readAll(path, &readError);
   if (!bytes) {
-    result.error = file + ": cannot be read";
+    result.error = plat::Error::at(file, "cannot be read");
     return false;
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  std::string parseError;
-  nlohmann::json doc = ParseStrict(text, parseError);
-  if (!parseError.empty()) {
-    result.error = file + ": " + parseError;
+  plat::Result<nlohmann::json> parsed = ParseStrict(text);
+  if (!parsed) {
+    result.error = std::move(parsed).error().in(file);
     return false;
   }
+  const nlohmann::json& doc = *parsed;
 
   LoadContext where{file, "", "", ""};
-  auto fail = [&](const LoadContext& at, std::string_view what) {
-    result.error = at.describe(what);
+  auto fail = [&](const LoadContext& at, std::string_view why) {
+    result.error = at.error(std::string(why));
     return false;
   };
   if (!doc.is_object()) return fail(where, "expected {\"type\": ..., \"records\": {...}}");
@@ -270,13 +267,13 @@ bool BuildFile(const std::filesystem::path& path, std::vector<GameObject*>& hold
     for (GameObject* root : objects.roots)
       if (root != g) root->transform().setParent(&holder.transform(), false);
     if (!g || !plat::loader::resolve(session, objects)) {
-      result.error = session.error;
+      result.error = std::move(session.error);
       return false;
     }
     Component* c = kind->component(*g);
     LoadSession checks;
     if (!kind->validate(*c, checks, at, result.warnings)) {
-      result.error = checks.error;
+      result.error = std::move(checks.error);
       return false;
     }
     built.push_back({g, c, kind, file});
@@ -317,8 +314,9 @@ CatalogueLoadResult CatalogueLoader::LoadFiles(const std::vector<std::filesystem
   } else {
     for (const Built& b : built)
       if (!b.kind->registered(*b.component))
-        result.warnings.push_back(LoadContext{b.file, b.object->name(), std::string(b.kind->type), ""}.describe(
-            "a record with this key is registered already; the first one is kept"));
+        result.warnings.push_back(LoadContext{b.file, b.object->name(), std::string(b.kind->type), ""}
+                                      .error("a record with this key is registered already; the first one is kept")
+                                      .message());
   }
 
   ItemStatic::MakeList();
@@ -330,6 +328,6 @@ CatalogueLoadResult CatalogueLoader::LoadFiles(const std::vector<std::filesystem
 
 void CatalogueLoader::awake() {
   result_ = LoadFolder(plat::Engine::current().options().assetDir / folder, files);
-  if (!result_.ok()) plat::logError("catalogues: " + result_.error);
+  if (!result_.ok()) plat::logError("catalogues: " + result_.error->message());
   for (const std::string& w : result_.warnings) plat::logWarning("catalogues: " + w);
 }

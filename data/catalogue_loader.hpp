@@ -27,20 +27,22 @@
 // Records are kept under one object per file ("catalogue-items"), kept
 // across scene loads for the life of the engine.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/component.hpp"
+#include "platform/core/result/result.hpp"
 
 struct CatalogueLoadResult {
-  std::string error;  // empty when the load succeeded
+  std::optional<plat::Error> error;  // none when the load succeeded
   // Things that did not stop the load: a record whose key was registered
   // already (the first one is kept), an option value on an item with no
   // option type, records that could not register because the boot scene has
   // not run.
   std::vector<std::string> warnings;
   int recordCount = 0;  // records built (registered or not)
-  bool ok() const { return error.empty(); }
+  bool ok() const { return !error; }
 };
 
 // Placed in the boot scene after the start flag: loads `files` from

@@ -52,9 +52,9 @@ std::string Generate(const std::filesystem::path& source, const std::filesystem:
   auto file = FromJson(text.str());
   if (!file) return source.string() + ": " + file.error().message;
 
-  const TqGameConfig settings = TqGameConfigFile::read(config.string());
-  if (!settings.error.empty()) return settings.error;
-  const auto cipher = SaveCipher::FromText(settings.encryptKey1, settings.encryptKey2);
+  const auto settings = TqGameConfigFile::read(config.string());
+  if (!settings) return settings.error().message();
+  const auto cipher = SaveCipher::FromText(settings->encryptKey1, settings->encryptKey2);
   if (!cipher) return config.string() + ": the save-file key and vector must be 8 characters each";
   const plat::Bytes bytes = Encode(**file, *cipher);
 

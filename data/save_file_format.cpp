@@ -29,9 +29,7 @@ SaveFileResult<plat::Bytes> Decrypt(plat::ByteView cipherText, const SaveCipher&
 SaveFileResult<plat::nrbf::Node> ReadGraph(plat::ByteView stream) {
   auto graph = plat::nrbf::read(stream, Limits());
   if (!graph)
-    return SaveFileError{
-        SaveFileFault::Malformed,
-        "the object graph is malformed at byte " + std::to_string(graph.error().offset) + ": " + graph.error().message};
+    return SaveFileError{SaveFileFault::Malformed, "the object graph is malformed at " + graph.error().message()};
   return std::move(graph).value();
 }
 

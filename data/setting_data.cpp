@@ -41,9 +41,9 @@ void SettingData::onEnable() {
   // A refused duplicate is only destroyed at the end of the frame; it must
   // not touch the settings before then.
   if (Instance() != this) return;
-  const TqGameConfig& config = TqGameConfigFile::current();
-  hasSecret_ = config.error.empty();
-  enter = hasSecret_ ? GetSecretKey(config.protectedEntrySeed) : plat::crypto::TdesKey{};
+  const plat::Result<TqGameConfig>& config = TqGameConfigFile::current();
+  hasSecret_ = config.ok();
+  enter = hasSecret_ ? GetSecretKey(config->protectedEntrySeed) : plat::crypto::TdesKey{};
   LoadSetting();
 }
 

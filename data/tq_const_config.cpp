@@ -11,22 +11,16 @@ namespace {
 
 struct Loaded {
   bool done = false;
-  TqGameConfig config;
+  plat::Result<TqGameConfig> config = TqGameConfig{};
 };
 
-// Finds a text member `section.key`; on failure sets `error` (naming the
-// key, not the value) and returns nullptr.
-const std::string* textAt(const nlohmann::json& doc, const char* section, const char* key, std::string& error) {
+// Finds a text member `section.key`; an error names the key, not the value.
+plat::Result<const std::string*> textAt(const nlohmann::json& doc, const char* section, const char* key) {
   auto s = doc.find(section);
-  if (s == doc.end() || !s->is_object()) {
-    error = std::string("missing the section \"") + section + "\"";
-    return nullptr;
-  }
+  if (s == doc.end() || !s->is_object())
+    return plat::Error::because(std::string("missing the section \"") + section + "\"");
   auto v = s->find(key);
-  if (v == s->end() || !v->is_string()) {
-    error = std::string(section) + "." + key + ": expected a text";
-    return nullptr;
-  }
+  if (v == s->end() || !v->is_string()) return plat::Error::at(std::string(section) + "." + key, "expected a text");
   return v->get_ptr<const std::string*>();
 }
 
@@ -40,47 +34,38 @@ std::string seedFromStride(int firstLetter, int stride) {
   return seed;
 }
 
-TqGameConfig read(const std::string& file) {
+plat::Result<TqGameConfig> read(const std::string& file) {
   TqGameConfig c;
-  auto fail = [&](const std::string& what) {
-    TqGameConfig failed;
-    failed.error = file + ": " + what;
-    return failed;
-  };
-  std::string readError;
-  const auto read = plat::readJsonObjectFile(file, &readError);
-  if (!read) {
-    TqGameConfig failed;
-    failed.error = readError;
-    return failed;
-  }
+  const auto read = plat::readJsonObjectFile(file);
+  if (!read) return read.error();
   const nlohmann::json& doc = *read;
 
-  std::string error;
   for (auto [key, out] : {std::pair{"encryptKey1", &c.encryptKey1}, std::pair{"encryptKey2", &c.encryptKey2}}) {
-    const std::string* v = textAt(doc, "saveFile", key, error);
-    if (!v) return fail(error);
+    auto v = textAt(doc, "saveFile", key);
+    if (!v) return std::move(v).error().in(file);
     // DES takes exactly 8 bytes of key and of vector.
-    if (v->size() != 8) return fail(std::string("saveFile.") + key + ": expected exactly 8 characters");
-    *out = *v;
+    if ((*v)->size() != 8)
+      return plat::Error::at(std::string("saveFile.") + key, "expected exactly 8 characters").in(file);
+    *out = **v;
   }
 
-  const std::string* first = textAt(doc, "protectedEntries", "seedFirstLetter", error);
-  if (!first) return fail(error);
-  if (first->size() != 1 || (*first)[0] < 'a' || (*first)[0] > 'z')
-    return fail("protectedEntries.seedFirstLetter: expected one letter from a to z");
+  auto first = textAt(doc, "protectedEntries", "seedFirstLetter");
+  if (!first) return std::move(first).error().in(file);
+  const std::string& letter = **first;
+  if (letter.size() != 1 || letter[0] < 'a' || letter[0] > 'z')
+    return plat::Error::at("protectedEntries.seedFirstLetter", "expected one letter from a to z").in(file);
   const auto& section = doc["protectedEntries"];
   auto stride = section.find("seedStride");
   if (stride == section.end() || !stride->is_number_integer() || stride->get<int64_t>() < 1 ||
       stride->get<int64_t>() > 25)
-    return fail("protectedEntries.seedStride: expected a whole number from 1 to 25");
-  c.protectedEntrySeed = seedFromStride((*first)[0] - 'a', static_cast<int>(stride->get<int64_t>()));
+    return plat::Error::at("protectedEntries.seedStride", "expected a whole number from 1 to 25").in(file);
+  c.protectedEntrySeed = seedFromStride(letter[0] - 'a', static_cast<int>(stride->get<int64_t>()));
 
-  const std::string* url = textAt(doc, "store", "reviewURL", error);
-  if (!url) return fail(error);
-  if (url->rfind("https://", 0) != 0 && url->rfind("http://", 0) != 0)
-    return fail("store.reviewURL: expected an http or https address");
-  c.reviewURL = *url;
+  auto url = textAt(doc, "store", "reviewURL");
+  if (!url) return std::move(url).error().in(file);
+  if ((*url)->rfind("https://", 0) != 0 && (*url)->rfind("http://", 0) != 0)
+    return plat::Error::at("store.reviewURL", "expected an http or https address").in(file);
+  c.reviewURL = **url;
   return c;
 }
 
@@ -88,24 +73,33 @@ std::string path() {
   return (plat::Engine::current().options().assetDir / "config" / "game.json").string();
 }
 
-const TqGameConfig& current() {
+const plat::Result<TqGameConfig>& current() {
   Loaded& l = plat::Engine::current().local<Loaded>();
   if (!l.done) {
     l.done = true;
     l.config = read(path());
-    if (!l.config.error.empty()) plat::logError(l.config.error);
+    if (!l.config) plat::logError(l.config.error().message());
   }
   return l.config;
 }
 
 }  // namespace TqGameConfigFile
 
+namespace {
+// The configuration's values, all "" when it could not be read.
+const TqGameConfig& usableConfig() {
+  static const TqGameConfig none;
+  const auto& config = TqGameConfigFile::current();
+  return config ? *config : none;
+}
+}  // namespace
+
 const std::string& TqConst::encryptKey1() {
-  return TqGameConfigFile::current().encryptKey1;
+  return usableConfig().encryptKey1;
 }
 const std::string& TqConst::encryptKey2() {
-  return TqGameConfigFile::current().encryptKey2;
+  return usableConfig().encryptKey2;
 }
 const std::string& TqConst::reviewURL() {
-  return TqGameConfigFile::current().reviewURL;
+  return usableConfig().reviewURL;
 }

@@ -14,6 +14,8 @@
 // name the file and the key that is wrong, never a value.
 #include <string>
 
+#include "platform/core/result/result.hpp"
+
 struct TqGameConfig {
   std::string encryptKey1;
   std::string encryptKey2;
@@ -22,22 +24,19 @@ struct TqGameConfig {
   // stride, wrapping after "z".
   std::string protectedEntrySeed;
   std::string reviewURL;
-  // Empty when the file was read and every value is usable; otherwise what
-  // was wrong, and every value above is "" (the game then writes no
-  // protected entry and cannot open save files rather than using a key of
-  // its own).
-  std::string error;
 };
 
 namespace TqGameConfigFile {
 
 // The configuration of the current engine, read from its asset folder the
-// first time it is asked for. An error is written once to the log.
-const TqGameConfig& current();
+// first time it is asked for. An error is written once to the log; the game
+// then writes no protected entry and cannot open save files rather than
+// using a key of its own.
+const plat::Result<TqGameConfig>& current();
 // The current engine's configuration file, <assets>/config/game.json.
 std::string path();
 // Reads a configuration file; never logs.
-TqGameConfig read(const std::string& file);
+plat::Result<TqGameConfig> read(const std::string& file);
 // The seed built from a first letter (0 = "a") and a stride.
 std::string seedFromStride(int firstLetter, int stride);
 

@@ -33,8 +33,8 @@ void FieldSpec::ActiveFieldCam(int32_t camNum) {
   for (const auto& component : tabObject->components()) {
     const plat::TypeInfo* type = component->typeInfo();
     const plat::MethodInfo* select = type ? type->findMethod("TabSelect") : nullptr;
-    if (!select || !plat::checkArguments(*select, args).empty()) continue;
-    plat::invokeChecked(*select, component.get(), args, nullptr, nullptr);
+    if (!select || !plat::checkArguments(*select, args)) continue;
+    (void)plat::invokeChecked(*select, component.get(), args);
     return;
   }
 }

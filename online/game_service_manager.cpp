@@ -94,11 +94,13 @@ void GameServiceManager::RulesReporter::UnlockAchievement(const std::string& id)
 }
 
 std::string GameServiceManager::AchievementId(std::string_view role) {
-  return idOf(OnlineConfigFile::current().achievementIds, role);
+  const auto& config = OnlineConfigFile::current();
+  return config ? idOf(config->achievementIds, role) : std::string();
 }
 
 std::string GameServiceManager::LeaderboardId(std::string_view role) {
-  return idOf(OnlineConfigFile::current().leaderboardIds, role);
+  const auto& config = OnlineConfigFile::current();
+  return config ? idOf(config->leaderboardIds, role) : std::string();
 }
 
 bool GameServiceManager::IsAuthenticated() const {

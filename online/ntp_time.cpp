@@ -49,9 +49,9 @@ void NTPTime::onDestroy() {
 }
 
 std::string NTPTime::RequestURL() {
-  const OnlineConfig& config = OnlineConfigFile::current();
-  if (config.timeServiceURL.empty()) return {};
-  return config.timeServiceURL + "actualtime.cgi?fajz=zkep2v";
+  const plat::Result<OnlineConfig>& config = OnlineConfigFile::current();
+  if (!config) return {};
+  return config->timeServiceURL + "actualtime.cgi?fajz=zkep2v";
 }
 
 std::optional<int64_t> NTPTime::ParseTimeAttribute(std::string_view text) {

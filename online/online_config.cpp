@@ -11,25 +11,21 @@ namespace {
 
 struct Loaded {
   bool done = false;
-  OnlineConfig config;
+  plat::Result<OnlineConfig> config = OnlineConfig{};
 };
 
-bool readIds(const nlohmann::json& doc, const char* section, const std::vector<std::string_view>& roles,
-             std::map<std::string, std::string, std::less<>>& out, std::string& error) {
+plat::Result<void> readIds(const nlohmann::json& doc, const char* section, const std::vector<std::string_view>& roles,
+                           std::map<std::string, std::string, std::less<>>& out) {
   auto s = doc.find(section);
-  if (s == doc.end() || !s->is_object()) {
-    error = std::string("missing the section \"") + section + "\"";
-    return false;
-  }
+  if (s == doc.end() || !s->is_object())
+    return plat::Error::because(std::string("missing the section \"") + section + "\"");
   for (std::string_view role : roles) {
     auto v = s->find(std::string(role));
-    if (v == s->end() || !v->is_string() || v->get_ref<const std::string&>().empty()) {
-      error = std::string(section) + "." + std::string(role) + ": expected a non-empty text";
-      return false;
-    }
+    if (v == s->end() || !v->is_string() || v->get_ref<const std::string&>().empty())
+      return plat::Error::at(std::string(section) + "." + std::string(role), "expected a non-empty text");
     out.emplace(std::string(role), v->get<std::string>());
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -69,45 +65,37 @@ const std::vector<std::string_view>& LeaderboardRoles() {
   return roles;
 }
 
-OnlineConfig read(const std::string& file) {
+plat::Result<OnlineConfig> read(const std::string& file) {
   OnlineConfig c;
-  auto fail = [&](const std::string& what) {
-    OnlineConfig failed;
-    failed.error = file + ": " + what;
-    return failed;
-  };
-  std::string readError;
-  const auto read = plat::readJsonObjectFile(file, &readError);
-  if (!read) {
-    OnlineConfig failed;
-    failed.error = readError;
-    return failed;
-  }
+  const auto read = plat::readJsonObjectFile(file);
+  if (!read) return read.error();
   const nlohmann::json& doc = *read;
 
   auto time = doc.find("networkTime");
-  if (time == doc.end() || !time->is_object()) return fail("missing the section \"networkTime\"");
+  if (time == doc.end() || !time->is_object()) return plat::Error::at(file, "missing the section \"networkTime\"");
   auto url = time->find("serviceURL");
-  if (url == time->end() || !url->is_string()) return fail("networkTime.serviceURL: expected a text");
+  if (url == time->end() || !url->is_string())
+    return plat::Error::at("networkTime.serviceURL", "expected a text").in(file);
   const std::string& address = url->get_ref<const std::string&>();
   if (address.rfind("https://", 0) != 0 && address.rfind("http://", 0) != 0)
-    return fail("networkTime.serviceURL: expected an http or https address");
+    return plat::Error::at("networkTime.serviceURL", "expected an http or https address").in(file);
   c.timeServiceURL = address;
   if (c.timeServiceURL.back() != '/') c.timeServiceURL += '/';
 
-  std::string error;
-  if (!readIds(doc, "achievements", AchievementRoles(), c.achievementIds, error)) return fail(error);
-  if (!readIds(doc, "leaderboards", LeaderboardRoles(), c.leaderboardIds, error)) return fail(error);
+  if (auto ids = readIds(doc, "achievements", AchievementRoles(), c.achievementIds); !ids)
+    return std::move(ids).error().in(file);
+  if (auto ids = readIds(doc, "leaderboards", LeaderboardRoles(), c.leaderboardIds); !ids)
+    return std::move(ids).error().in(file);
   return c;
 }
 
-const OnlineConfig& current() {
+const plat::Result<OnlineConfig>& current() {
   Loaded& l = plat::Engine::current().local<Loaded>();
   if (!l.done) {
     l.done = true;
     const auto file = plat::Engine::current().options().assetDir / "config" / "online.json";
     l.config = read(file.string());
-    if (!l.config.error.empty()) plat::logError(l.config.error);
+    if (!l.config) plat::logError(l.config.error().message());
   }
   return l.config;
 }

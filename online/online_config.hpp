@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/result/result.hpp"
+
 struct OnlineConfig {
   // The folder address the time page "actualtime.cgi" is fetched from,
   // always ending with "/".
@@ -24,19 +26,17 @@ struct OnlineConfig {
   // Role name -> service id.
   std::map<std::string, std::string, std::less<>> achievementIds;
   std::map<std::string, std::string, std::less<>> leaderboardIds;
-  // Empty when the file was read and every value is usable; otherwise what
-  // was wrong (file and key), and every value above is empty: the time
-  // service then always fails and no achievement or score is reported.
-  std::string error;
 };
 
 namespace OnlineConfigFile {
 
 // The configuration of the current engine, read from its asset folder the
-// first time it is asked for. An error is written once to the log.
-const OnlineConfig& current();
+// first time it is asked for. An error (naming the file and the key) is
+// written once to the log; the time service then always fails and no
+// achievement or score is reported.
+const plat::Result<OnlineConfig>& current();
 // Reads a configuration file; never logs.
-OnlineConfig read(const std::string& file);
+plat::Result<OnlineConfig> read(const std::string& file);
 
 // The role names the file must map, in MatchServiceIds order.
 const std::vector<std::string_view>& AchievementRoles();

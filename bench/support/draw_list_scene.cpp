@@ -69,7 +69,7 @@ DrawListScene::DrawListScene() : bench_({}, portrait) {
   }
 
   // 20 animated objects.
-  auto controller = loadController("bench/bob");
+  auto controller = loadController("bench/bob").valueOr(nullptr);
   for (int i = 0; i < 20; ++i) {
     GameObject& a = e.createObject("animated");
     a.transform().setPosition({static_cast<float>(i) - 10, -12, -2});

@@ -22,38 +22,21 @@ struct AssetCache {
   bool kindsRegistered = false;
 };
 
-bool readJson(const std::filesystem::path& file, nlohmann::json& out, std::string& error) {
-  std::optional<nlohmann::json> doc = readJsonDocument(file, &error);
-  if (!doc) return false;
-  out = std::move(*doc);
-  return true;
-}
-
-std::shared_ptr<AnimationClip> clipFromFile(const fs::path& file, std::string& error) {
-  nlohmann::json j;
-  if (!readJson(file, j, error)) return nullptr;
-  auto clip = parseClip(j, error);
-  if (!clip) {
-    error = file.string() + ": " + error;
-    return nullptr;
-  }
-  if (clip->name().empty()) clip->setName(file.stem().stem().string());
+Result<std::shared_ptr<AnimationClip>> clipFromFile(const fs::path& file) {
+  Result<nlohmann::json> j = readJsonFile(file);
+  if (!j) return std::move(j).error();
+  auto clip = parseClip(*j);
+  if (!clip) return std::move(clip).error().in(file.string());
+  if ((*clip)->name().empty()) (*clip)->setName(file.stem().stem().string());
   return clip;
 }
 
-std::shared_ptr<AnimatorController> controllerFromFile(const fs::path& file, std::string& error) {
-  nlohmann::json j;
-  if (!readJson(file, j, error)) return nullptr;
-  ClipResolver clips = [](std::string_view path, std::string& err) {
-    auto c = loadClip(path, &err);
-    return c;
-  };
-  auto c = parseController(j, clips, error);
-  if (!c) {
-    error = file.string() + ": " + error;
-    return nullptr;
-  }
-  c->setName(file.stem().stem().string());
+Result<std::shared_ptr<AnimatorController>> controllerFromFile(const fs::path& file) {
+  Result<nlohmann::json> j = readJsonFile(file);
+  if (!j) return std::move(j).error();
+  auto c = parseController(*j, [](std::string_view path) { return loadClip(path); });
+  if (!c) return std::move(c).error().in(file.string());
+  (*c)->setName(file.stem().stem().string());
   return c;
 }
 
@@ -75,46 +58,38 @@ AssetCache& cache() {
 // The shared lookup of both kinds: the cache, then the file under assets/
 // (clips/<path><ext>, or <path> itself), then the resource.
 template <class T, class FromFile>
-std::shared_ptr<T> find(std::map<std::string, std::shared_ptr<T>, std::less<>>& cached, std::string_view path,
-                        const char* ext, FromFile fromFile, std::string* error) {
-  std::string err;
-  auto done = [&](std::shared_ptr<T> a) {
-    if (error) *error = err;
-    return a;
-  };
-  if (auto it = cached.find(path); it != cached.end()) return done(it->second);
-  if (!safePath(path)) {
-    err = "'" + std::string(path) + "' is not a path inside the assets";
-    return done(nullptr);
-  }
+Result<std::shared_ptr<T>> find(std::map<std::string, std::shared_ptr<T>, std::less<>>& cached, std::string_view path,
+                                const char* ext, FromFile fromFile) {
+  if (auto it = cached.find(path); it != cached.end()) return it->second;
+  if (!safePath(path)) return Error::at("'" + std::string(path) + "'", "not a path inside the assets");
   Engine& engine = Engine::current();
   const fs::path assets = engine.options().assetDir;
   fs::path file = endsWith(path, ".json") ? assets / std::string(path) : assets / "clips" / (std::string(path) + ext);
   std::error_code ec;
-  std::shared_ptr<T> a;
+  Result<std::shared_ptr<T>> a = Error::at(file.string(), "not found");
   if (fs::is_regular_file(file, ec)) {
-    a = fromFile(file, err);
+    a = fromFile(file);
   } else {
     fs::path res = engine.resources().directory() / (std::string(path) + ext);
     if (!endsWith(path, ".json") && fs::is_regular_file(res, ec)) {
-      a = engine.resources().load<T>(path);
-      if (!a) err = engine.resources().lastError();
-    } else {
-      err = file.string() + ": not found";
+      if (auto loaded = engine.resources().load<T>(path))
+        a = std::move(loaded);
+      else
+        a = engine.resources().lastError().value_or(Error::at(res.string(), "cannot be loaded"));
     }
   }
-  if (a) cached.emplace(std::string(path), a);
-  return done(a);
+  if (a) cached.emplace(std::string(path), *a);
+  return a;
 }
 
 }  // namespace
 
-std::shared_ptr<AnimationClip> loadClip(std::string_view path, std::string* error) {
-  return find<AnimationClip>(cache().clips, path, ".clip.json", clipFromFile, error);
+Result<std::shared_ptr<AnimationClip>> loadClip(std::string_view path) {
+  return find<AnimationClip>(cache().clips, path, ".clip.json", clipFromFile);
 }
 
-std::shared_ptr<AnimatorController> loadController(std::string_view path, std::string* error) {
-  return find<AnimatorController>(cache().controllers, path, ".controller.json", controllerFromFile, error);
+Result<std::shared_ptr<AnimatorController>> loadController(std::string_view path) {
+  return find<AnimatorController>(cache().controllers, path, ".controller.json", controllerFromFile);
 }
 
 void registerAnimResourceKinds(Resources& resources) {
@@ -123,11 +98,17 @@ void registerAnimResourceKinds(Resources& resources) {
     if (c.kindsRegistered) return;
     c.kindsRegistered = true;
   }
-  resources.registerKind<AnimationClip>(
-      ".clip.json", [](const fs::path& f, std::string& e) -> std::shared_ptr<Asset> { return clipFromFile(f, e); });
-  resources.registerKind<AnimatorController>(
-      ".controller.json",
-      [](const fs::path& f, std::string& e) -> std::shared_ptr<Asset> { return controllerFromFile(f, e); });
+  resources.registerKind<AnimationClip>(".clip.json", [](const fs::path& f) -> Result<std::shared_ptr<Asset>> {
+    auto clip = clipFromFile(f);
+    if (!clip) return std::move(clip).error();
+    return std::shared_ptr<Asset>(std::move(clip).value());
+  });
+  resources.registerKind<AnimatorController>(".controller.json",
+                                             [](const fs::path& f) -> Result<std::shared_ptr<Asset>> {
+                                               auto controller = controllerFromFile(f);
+                                               if (!controller) return std::move(controller).error();
+                                               return std::shared_ptr<Asset>(std::move(controller).value());
+                                             });
 }
 
 }  // namespace plat

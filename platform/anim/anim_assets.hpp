@@ -43,16 +43,18 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/result/result.hpp"
+
 namespace plat {
 
 class AnimationClip;
 class AnimatorController;
 class Resources;
 
-// nullptr with `error` (naming the file and what was wrong) when the clip is
-// missing or malformed. Needs a current engine.
-std::shared_ptr<AnimationClip> loadClip(std::string_view path, std::string* error = nullptr);
-std::shared_ptr<AnimatorController> loadController(std::string_view path, std::string* error = nullptr);
+// The clip or controller at `path`, or an error naming the file and what was
+// wrong when it is missing or malformed. Needs a current engine.
+Result<std::shared_ptr<AnimationClip>> loadClip(std::string_view path);
+Result<std::shared_ptr<AnimatorController>> loadController(std::string_view path);
 
 // Lets `resources` load AnimationClip (".clip.json") and AnimatorController
 // (".controller.json") assets. registerAnimTypes(), loadClip and

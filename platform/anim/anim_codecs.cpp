@@ -11,9 +11,10 @@ bool readAsset(std::shared_ptr<Asset>& out, const nlohmann::json& j, LoadSession
     return true;
   }
   if (!j.is_string()) return s.fail(w, "expected a path");
-  std::string error;
-  out = load(j.get<std::string>(), &error);
-  return out || s.fail(w, error);
+  auto loaded = load(j.get<std::string>());
+  if (!loaded) return s.fail(std::move(loaded).error().in(w.place()));
+  out = std::move(loaded).value();
+  return true;
 }
 
 }  // namespace
@@ -21,23 +22,24 @@ bool readAsset(std::shared_ptr<Asset>& out, const nlohmann::json& j, LoadSession
 bool FieldCodec<std::shared_ptr<AnimationClip>>::read(std::shared_ptr<AnimationClip>& out, const nlohmann::json& j,
                                                       LoadSession& s, const LoadContext& w) {
   if (j.is_object()) {
-    std::string error;
-    out = parseClip(j, error);
-    return out || s.fail(w, error);
+    auto clip = parseClip(j);
+    if (!clip) return s.fail(std::move(clip).error().in(w.place()));
+    out = std::move(clip).value();
+    return true;
   }
-  return readAsset(out, j, s, w, [](std::string_view p, std::string* e) { return loadClip(p, e); });
+  return readAsset(out, j, s, w, [](std::string_view p) { return loadClip(p); });
 }
 
 bool FieldCodec<std::shared_ptr<AnimatorController>>::read(std::shared_ptr<AnimatorController>& out,
                                                            const nlohmann::json& j, LoadSession& s,
                                                            const LoadContext& w) {
   if (j.is_object()) {
-    std::string error;
-    out = parseController(
-        j, [](std::string_view p, std::string& e) { return loadClip(p, &e); }, error);
-    return out || s.fail(w, error);
+    auto controller = parseController(j, [](std::string_view p) { return loadClip(p); });
+    if (!controller) return s.fail(std::move(controller).error().in(w.place()));
+    out = std::move(controller).value();
+    return true;
   }
-  return readAsset(out, j, s, w, [](std::string_view p, std::string* e) { return loadController(p, e); });
+  return readAsset(out, j, s, w, [](std::string_view p) { return loadController(p); });
 }
 
 }  // namespace plat

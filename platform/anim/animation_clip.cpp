@@ -39,15 +39,11 @@ bool readWrapMode(const json& j, WrapMode& out) {
   return true;
 }
 
-bool onlyKeys(const json& j, std::initializer_list<std::string_view> allowed, const std::string& where,
-              std::string& error) {
-  for (auto& [k, v] : j.items()) {
-    if (std::find(allowed.begin(), allowed.end(), k) == allowed.end()) {
-      error = where + ": unknown field \"" + k + "\"";
-      return false;
-    }
-  }
-  return true;
+Result<void> onlyKeys(const json& j, std::initializer_list<std::string_view> allowed, const std::string& where) {
+  for (auto& [k, v] : j.items())
+    if (std::find(allowed.begin(), allowed.end(), k) == allowed.end())
+      return Error::at(where, "unknown field \"" + k + "\"");
+  return {};
 }
 
 // Replaces the tangents with the slopes towards the neighbouring keys, so
@@ -62,183 +58,126 @@ void makeLinear(Curve& c) {
   }
 }
 
-bool readCurve(const json& e, size_t i, CurveBinding& b, std::string& error) {
+Result<void> readCurve(const json& e, size_t i, CurveBinding& b) {
   const std::string where = "curve " + std::to_string(i);
-  if (!e.is_object()) {
-    error = where + ": expected an object";
-    return false;
-  }
-  if (!onlyKeys(e, {"path", "component", "property", "keys", "interpolation"}, where, error)) return false;
-  auto text = [&](const char* key, std::string& out, bool required) {
+  if (!e.is_object()) return Error::at(where, "expected an object");
+  if (auto known = onlyKeys(e, {"path", "component", "property", "keys", "interpolation"}, where); !known) return known;
+  auto text = [&](const char* key, std::string& out, bool required) -> Result<void> {
     auto it = e.find(key);
     if (it == e.end()) {
-      if (required) error = where + ": needs \"" + key + "\"";
-      return !required;
+      if (required) return Error::at(where, std::string("needs \"") + key + "\"");
+      return {};
     }
-    if (!it->is_string()) {
-      error = where + ": \"" + key + "\" must be a text";
-      return false;
-    }
+    if (!it->is_string()) return Error::at(where, std::string("\"") + key + "\" must be a text");
     out = it->get<std::string>();
-    return true;
+    return {};
   };
-  if (!text("path", b.path, false) || !text("component", b.component, false) || !text("property", b.property, true))
-    return false;
+  if (auto read = text("path", b.path, false); !read) return read;
+  if (auto read = text("component", b.component, false); !read) return read;
+  if (auto read = text("property", b.property, true); !read) return read;
   const std::string named = where + " (" + (b.path.empty() ? std::string("self") : "'" + b.path + "'") + " " +
                             (b.component.empty() ? "" : b.component + ".") + b.property + ")";
   if (isBuiltinComponent(b.component)) {
-    if (builtinProperty(b.property) == BuiltinProperty::None) {
-      error = named + ": unknown property";
-      return false;
-    }
+    if (builtinProperty(b.property) == BuiltinProperty::None) return Error::at(named, "unknown property");
     b.component.clear();
   }
   auto keys = e.find("keys");
-  if (keys == e.end()) {
-    error = named + ": needs \"keys\"";
-    return false;
-  }
-  std::string curveError;
-  b.curve = curveFromJson(*keys, curveError);
-  if (!curveError.empty()) {
-    error = named + ": " + curveError;
-    return false;
-  }
-  if (b.curve.keys.empty()) {
-    error = named + ": needs at least one key";
-    return false;
-  }
+  if (keys == e.end()) return Error::at(named, "needs \"keys\"");
+  Result<Curve> curve = curveFromJson(*keys);
+  if (!curve) return std::move(curve).error().in(named);
+  b.curve = std::move(curve).value();
+  if (b.curve.keys.empty()) return Error::at(named, "needs at least one key");
   for (const Keyframe& k : b.curve.keys) {
     if (!std::isfinite(k.time) || !std::isfinite(k.value) || !std::isfinite(k.inTangent) ||
         !std::isfinite(k.outTangent)) {
-      error = named + ": keys must be finite numbers";
-      return false;
+      return Error::at(named, "keys must be finite numbers");
     }
   }
   if (auto it = e.find("interpolation"); it != e.end()) {
     if (*it == "linear") {
       makeLinear(b.curve);
     } else if (*it != "smooth") {
-      error = named + ": \"interpolation\" must be \"linear\" or \"smooth\"";
-      return false;
+      return Error::at(named, "\"interpolation\" must be \"linear\" or \"smooth\"");
     }
   }
-  return true;
+  return {};
 }
 
-bool readEvent(const json& e, size_t i, AnimationEvent& ev, std::string& error) {
+Result<void> readEvent(const json& e, size_t i, AnimationEvent& ev) {
   const std::string where = "event " + std::to_string(i);
-  if (!e.is_object()) {
-    error = where + ": expected an object";
-    return false;
-  }
-  if (!onlyKeys(e, {"time", "function", "int", "float", "string"}, where, error)) return false;
-  if (!e.contains("time") || !e["time"].is_number() || !std::isfinite(e["time"].get<float>())) {
-    error = where + ": needs a \"time\" in seconds";
-    return false;
-  }
-  if (!e.contains("function") || !e["function"].is_string() || e["function"].get<std::string>().empty()) {
-    error = where + ": needs the name of a \"function\"";
-    return false;
-  }
+  if (!e.is_object()) return Error::at(where, "expected an object");
+  if (auto known = onlyKeys(e, {"time", "function", "int", "float", "string"}, where); !known) return known;
+  if (!e.contains("time") || !e["time"].is_number() || !std::isfinite(e["time"].get<float>()))
+    return Error::at(where, "needs a \"time\" in seconds");
+  if (!e.contains("function") || !e["function"].is_string() || e["function"].get<std::string>().empty())
+    return Error::at(where, "needs the name of a \"function\"");
   ev.time = e["time"].get<float>();
   ev.function = e["function"].get<std::string>();
   int args = 0;
   if (auto it = e.find("int"); it != e.end()) {
-    if (!it->is_number_integer() || it->get<int64_t>() < INT32_MIN || it->get<int64_t>() > INT32_MAX) {
-      error = where + ": \"int\" must be a whole number";
-      return false;
-    }
+    if (!it->is_number_integer() || it->get<int64_t>() < INT32_MIN || it->get<int64_t>() > INT32_MAX)
+      return Error::at(where, "\"int\" must be a whole number");
     ev.arg = static_cast<int32_t>(it->get<int64_t>());
     ++args;
   }
   if (auto it = e.find("float"); it != e.end()) {
-    if (!it->is_number()) {
-      error = where + ": \"float\" must be a number";
-      return false;
-    }
+    if (!it->is_number()) return Error::at(where, "\"float\" must be a number");
     ev.arg = it->get<float>();
     ++args;
   }
   if (auto it = e.find("string"); it != e.end()) {
-    if (!it->is_string()) {
-      error = where + ": \"string\" must be a text";
-      return false;
-    }
+    if (!it->is_string()) return Error::at(where, "\"string\" must be a text");
     ev.arg = it->get<std::string>();
     ++args;
   }
-  if (args > 1) {
-    error = where + ": takes at most one of \"int\", \"float\" and \"string\"";
-    return false;
-  }
-  return true;
+  if (args > 1) return Error::at(where, "takes at most one of \"int\", \"float\" and \"string\"");
+  return {};
 }
 
 }  // namespace
 
-std::shared_ptr<AnimationClip> parseClip(const json& j, std::string& error) {
-  error.clear();
-  if (!j.is_object()) {
-    error = "a clip must be an object";
-    return nullptr;
-  }
-  if (!onlyKeys(j, {"name", "length", "frameRate", "wrapMode", "curves", "events"}, "clip", error)) return nullptr;
+Result<std::shared_ptr<AnimationClip>> parseClip(const json& j) {
+  if (!j.is_object()) return Error::because("a clip must be an object");
+  if (auto known = onlyKeys(j, {"name", "length", "frameRate", "wrapMode", "curves", "events"}, "clip"); !known)
+    return std::move(known).error();
   auto clip = std::make_shared<AnimationClip>();
   if (auto it = j.find("name"); it != j.end()) {
-    if (!it->is_string()) {
-      error = "\"name\" must be a text";
-      return nullptr;
-    }
+    if (!it->is_string()) return Error::because("\"name\" must be a text");
     clip->setName(it->get<std::string>());
   }
   if (auto it = j.find("frameRate"); it != j.end()) {
-    if (!it->is_number() || !(it->get<float>() > 0)) {
-      error = "\"frameRate\" must be a positive number";
-      return nullptr;
-    }
+    if (!it->is_number() || !(it->get<float>() > 0)) return Error::because("\"frameRate\" must be a positive number");
     clip->frameRate = it->get<float>();
   }
-  if (auto it = j.find("wrapMode"); it != j.end() && !readWrapMode(*it, clip->wrapMode)) {
-    error = "\"wrapMode\" must be \"once\", \"loop\", \"pingPong\" or \"clampForever\"";
-    return nullptr;
-  }
+  if (auto it = j.find("wrapMode"); it != j.end() && !readWrapMode(*it, clip->wrapMode))
+    return Error::because("\"wrapMode\" must be \"once\", \"loop\", \"pingPong\" or \"clampForever\"");
   float last = 0;
   if (auto it = j.find("curves"); it != j.end()) {
-    if (!it->is_array()) {
-      error = "\"curves\" must be a list";
-      return nullptr;
-    }
+    if (!it->is_array()) return Error::because("\"curves\" must be a list");
     clip->curves.resize(it->size());
     for (size_t i = 0; i < it->size(); ++i) {
-      if (!readCurve((*it)[i], i, clip->curves[i], error)) return nullptr;
+      if (auto read = readCurve((*it)[i], i, clip->curves[i]); !read) return std::move(read).error();
       last = std::max(last, clip->curves[i].curve.length());
     }
   }
   if (auto it = j.find("events"); it != j.end()) {
-    if (!it->is_array()) {
-      error = "\"events\" must be a list";
-      return nullptr;
-    }
+    if (!it->is_array()) return Error::because("\"events\" must be a list");
     clip->events.resize(it->size());
     for (size_t i = 0; i < it->size(); ++i) {
-      if (!readEvent((*it)[i], i, clip->events[i], error)) return nullptr;
+      if (auto read = readEvent((*it)[i], i, clip->events[i]); !read) return std::move(read).error();
       last = std::max(last, clip->events[i].time);
     }
   }
   clip->length = last;
   if (auto it = j.find("length"); it != j.end()) {
-    if (!it->is_number() || !(it->get<float>() >= 0) || !std::isfinite(it->get<float>())) {
-      error = "\"length\" must be a number of seconds, 0 or more";
-      return nullptr;
-    }
+    if (!it->is_number() || !(it->get<float>() >= 0) || !std::isfinite(it->get<float>()))
+      return Error::because("\"length\" must be a number of seconds, 0 or more");
     clip->length = it->get<float>();
   }
   for (size_t i = 0; i < clip->events.size(); ++i) {
-    if (clip->events[i].time < 0 || clip->events[i].time > clip->length) {
-      error = "event " + std::to_string(i) + ": time is outside the clip (0 to " + std::to_string(clip->length) + ")";
-      return nullptr;
-    }
+    if (clip->events[i].time < 0 || clip->events[i].time > clip->length)
+      return Error::at("event " + std::to_string(i),
+                       "time is outside the clip (0 to " + std::to_string(clip->length) + ")");
   }
   std::stable_sort(clip->events.begin(), clip->events.end(),
                    [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });

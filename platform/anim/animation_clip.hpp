@@ -61,8 +61,8 @@ class AnimationClip : public Asset {
   float clipTime(float t, WrapMode mode) const;
 };
 
-// Reads a clip description (format in anim_assets.hpp). Returns nullptr and
-// sets `error` to what was wrong (naming the curve or event) on bad input.
-std::shared_ptr<AnimationClip> parseClip(const nlohmann::json& j, std::string& error);
+// Reads a clip description (format in anim_assets.hpp); on bad input an
+// error naming the curve or event and what was wrong.
+Result<std::shared_ptr<AnimationClip>> parseClip(const nlohmann::json& j);
 
 }  // namespace plat

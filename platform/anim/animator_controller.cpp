@@ -55,9 +55,10 @@ namespace {
 
 // Reading state shared by the steps: the first error wins.
 struct Reader {
-  std::string& error;
-  bool fail(const std::string& where, const std::string& what) {
-    error = where + ": " + what;
+  std::optional<Error> error;
+  bool fail(const std::string& where, const std::string& why) { return fail(Error::at(where, why)); }
+  bool fail(Error e) {
+    if (!error) error = std::move(e);
     return false;
   }
   bool onlyKeys(const json& j, std::initializer_list<std::string_view> allowed, const std::string& where) {
@@ -177,13 +178,17 @@ bool readState(Reader& r, const json& j, const std::string& layerWhere, const Cl
     out.loop = it->get<bool>();
   }
   if (auto it = j.find("clip"); it != j.end()) {
-    std::string err;
     if (it->is_string()) {
-      out.clip = clips ? clips(it->get<std::string>(), err) : nullptr;
-      if (!out.clip) return r.fail(where, err.empty() ? "clip '" + it->get<std::string>() + "' not found" : err);
+      const std::string path = it->get<std::string>();
+      Result<std::shared_ptr<AnimationClip>> clip =
+          clips ? clips(path) : Result<std::shared_ptr<AnimationClip>>(nullptr);
+      if (!clip) return r.fail(std::move(clip).error().in(where));
+      if (!*clip) return r.fail(where, "clip '" + path + "' not found");
+      out.clip = std::move(clip).value();
     } else if (it->is_object()) {
-      out.clip = parseClip(*it, err);
-      if (!out.clip) return r.fail(where + ", clip", err);
+      Result<std::shared_ptr<AnimationClip>> clip = parseClip(*it);
+      if (!clip) return r.fail(std::move(clip).error().in(where + ", clip"));
+      out.clip = std::move(clip).value();
     } else if (!it->is_null()) {
       return r.fail(where, "\"clip\" must be a clip path or a clip description");
     }
@@ -264,39 +269,28 @@ bool readLayer(Reader& r, AnimatorController& c, const json& j, size_t index, co
 
 }  // namespace
 
-std::shared_ptr<AnimatorController> parseController(const json& j, const ClipResolver& clips, std::string& error) {
-  error.clear();
-  Reader r{error};
-  if (!j.is_object()) {
-    error = "a controller must be an object";
-    return nullptr;
-  }
-  if (!r.onlyKeys(j, {"parameters", "layers"}, "controller")) return nullptr;
+Result<std::shared_ptr<AnimatorController>> parseController(const json& j, const ClipResolver& clips) {
+  Reader r;
+  if (!j.is_object()) return Error::because("a controller must be an object");
+  if (!r.onlyKeys(j, {"parameters", "layers"}, "controller")) return std::move(*r.error);
   auto c = std::make_shared<AnimatorController>();
   if (auto it = j.find("parameters"); it != j.end()) {
-    if (!it->is_array()) {
-      error = "\"parameters\" must be a list";
-      return nullptr;
-    }
+    if (!it->is_array()) return Error::because("\"parameters\" must be a list");
     c->parameters.resize(it->size());
     for (size_t i = 0; i < it->size(); ++i) {
-      if (!readParameter(r, (*it)[i], i, c->parameters[i])) return nullptr;
+      if (!readParameter(r, (*it)[i], i, c->parameters[i])) return std::move(*r.error);
       for (size_t k = 0; k < i; ++k)
-        if (c->parameters[k].hash == c->parameters[i].hash) {
-          error =
-              "parameters '" + c->parameters[k].name + "' and '" + c->parameters[i].name + "' have the same name hash";
-          return nullptr;
-        }
+        if (c->parameters[k].hash == c->parameters[i].hash)
+          return Error::because("parameters '" + c->parameters[k].name + "' and '" + c->parameters[i].name +
+                                "' have the same name hash");
     }
   }
   auto layers = j.find("layers");
-  if (layers == j.end() || !layers->is_array() || layers->empty()) {
-    error = "needs a list of \"layers\", at least one";
-    return nullptr;
-  }
+  if (layers == j.end() || !layers->is_array() || layers->empty())
+    return Error::because("needs a list of \"layers\", at least one");
   c->layers.resize(layers->size());
   for (size_t i = 0; i < layers->size(); ++i)
-    if (!readLayer(r, *c, (*layers)[i], i, clips, c->layers[i])) return nullptr;
+    if (!readLayer(r, *c, (*layers)[i], i, clips, c->layers[i])) return std::move(*r.error);
   return c;
 }
 

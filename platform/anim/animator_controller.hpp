@@ -90,14 +90,12 @@ class AnimatorController : public Asset {
   int findParameter(int hash) const;  // index, or -1
 };
 
-// Finds a clip by the path a state names; nullptr and `error` set when it
-// cannot be loaded.
-using ClipResolver = std::function<std::shared_ptr<AnimationClip>(std::string_view path, std::string& error)>;
+// Finds a clip by the path a state names: the clip, nullptr when there is
+// none, or why it cannot be loaded.
+using ClipResolver = std::function<Result<std::shared_ptr<AnimationClip>>(std::string_view path)>;
 
-// Reads a controller description (format in anim_assets.hpp). Returns
-// nullptr and sets `error` (naming the layer, state, transition or
-// condition) on bad input.
-std::shared_ptr<AnimatorController> parseController(const nlohmann::json& j, const ClipResolver& clips,
-                                                    std::string& error);
+// Reads a controller description (format in anim_assets.hpp); on bad input
+// an error naming the layer, state, transition or condition.
+Result<std::shared_ptr<AnimatorController>> parseController(const nlohmann::json& j, const ClipResolver& clips);
 
 }  // namespace plat

@@ -150,7 +150,7 @@ bool runInBackground() {
 }
 
 bool openUrl(std::string_view url) {
-  return browser().open(url);
+  return browser().open(url).ok();
 }
 
 void quit() {

@@ -19,10 +19,9 @@ struct BrowserSlot {
   std::unique_ptr<Browser> browser;
 };
 
-bool refuse(std::string_view url, std::string* error) {
-  if (isWebAddress(url)) return false;
-  if (error) *error = "not an http or https address: " + std::string(url);
-  return true;
+Result<void> checkAddress(std::string_view url) {
+  if (isWebAddress(url)) return {};
+  return Error::at(std::string(url), "not an http or https address");
 }
 
 }  // namespace
@@ -37,26 +36,23 @@ bool isWebAddress(std::string_view url) {
   return startsWithNoCase("http://") || startsWithNoCase("https://");
 }
 
-bool DesktopBrowser::open(std::string_view url, std::string* error) {
-  if (refuse(url, error)) return false;
+Result<void> DesktopBrowser::open(std::string_view url) {
+  if (Result<void> checked = checkAddress(url); !checked) return checked;
   std::string program = opener_, argument(url);
   char* argv[] = {program.data(), argument.data(), nullptr};
   pid_t pid = 0;
   const int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-  if (rc != 0) {
-    if (error) *error = "cannot start " + opener_ + ": " + std::strerror(rc);
-    return false;
-  }
+  if (rc != 0) return Error("cannot start " + opener_, "", std::strerror(rc));
   // The opener usually returns at once; reaping it off the main thread keeps
   // a slow one from stalling a frame and leaves no zombie behind.
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-  return true;
+  return {};
 }
 
-bool RecordingBrowser::open(std::string_view url, std::string* error) {
-  if (refuse(url, error)) return false;
+Result<void> RecordingBrowser::open(std::string_view url) {
+  if (Result<void> checked = checkAddress(url); !checked) return checked;
   opened_.emplace_back(url);
-  return true;
+  return {};
 }
 
 Browser& browser() {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/result/result.hpp"
+
 namespace plat {
 
 // True for an http or https address (the scheme in any case).
@@ -15,10 +17,10 @@ bool isWebAddress(std::string_view url);
 class Browser {
  public:
   virtual ~Browser() = default;
-  // Opens an http or https `url` without waiting for the browser. False,
-  // with the reason in `error`, when the address is not http or https or
-  // the browser cannot be started; the browser's own failures are not seen.
-  virtual bool open(std::string_view url, std::string* error = nullptr) = 0;
+  // Opens an http or https `url` without waiting for the browser. An error
+  // when the address is not http or https or the browser cannot be started;
+  // the browser's own failures are not seen.
+  virtual Result<void> open(std::string_view url) = 0;
 };
 
 // Hands the address to the desktop's opener program (xdg-open unless told
@@ -27,7 +29,7 @@ class Browser {
 class DesktopBrowser final : public Browser {
  public:
   explicit DesktopBrowser(std::string opener = "xdg-open") : opener_(std::move(opener)) {}
-  bool open(std::string_view url, std::string* error = nullptr) override;
+  Result<void> open(std::string_view url) override;
 
  private:
   std::string opener_;
@@ -38,7 +40,7 @@ class DesktopBrowser final : public Browser {
 // and not kept.
 class RecordingBrowser final : public Browser {
  public:
-  bool open(std::string_view url, std::string* error = nullptr) override;
+  Result<void> open(std::string_view url) override;
   const std::vector<std::string>& opened() const { return opened_; }
 
  private:

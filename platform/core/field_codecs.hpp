@@ -128,10 +128,9 @@ struct FieldCodec<Color> {
 template <>
 struct FieldCodec<Curve> {
   static bool read(Curve& out, const nlohmann::json& j, LoadSession& s, const LoadContext& w) {
-    std::string err;
-    Curve c = curveFromJson(j, err);
-    if (!err.empty()) return s.fail(w, err);
-    out = std::move(c);
+    Result<Curve> c = curveFromJson(j);
+    if (!c) return s.fail(c.error().in(w.place()));
+    out = std::move(c).value();
     return true;
   }
 };
@@ -158,7 +157,7 @@ namespace detail {
 // assignment for the second pass. `component` is the registered type name
 // the reference must carry, or empty for the object itself.
 bool queueRef(const nlohmann::json& j, LoadSession& s, const LoadContext& w, std::string component,
-              std::function<bool(GameObject*, std::string&)> assign);
+              std::function<Result<void>(GameObject*)> assign);
 std::string registeredNameOf(std::type_index type);
 }  // namespace detail
 
@@ -169,10 +168,10 @@ struct FieldCodec<Ref<T>> {
     Ref<T>* slot = &out;
     std::string comp;
     if constexpr (!std::is_same_v<T, GameObject>) comp = detail::registeredNameOf(typeid(T));
-    return detail::queueRef(j, s, w, comp, [slot](GameObject* target, std::string& err) {
+    return detail::queueRef(j, s, w, comp, [slot](GameObject* target) -> Result<void> {
       if (!target) {
         *slot = nullptr;
-        return true;
+        return {};
       }
       if constexpr (std::is_same_v<T, GameObject>) {
         *slot = target;
@@ -180,13 +179,10 @@ struct FieldCodec<Ref<T>> {
         *slot = &target->transform();
       } else {
         T* c = target->getComponent<T>();
-        if (!c) {
-          err = "the object '" + target->name() + "' has no component of the referenced type";
-          return false;
-        }
+        if (!c) return Error::because("the object '" + target->name() + "' has no component of the referenced type");
         *slot = c;
       }
-      return true;
+      return {};
     });
   }
 };

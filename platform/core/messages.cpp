@@ -25,7 +25,7 @@ int sendMessage(GameObject& object, std::string_view method, const Value& arg, R
     const MethodInfo* m = c->typeInfo()->findMethod(method);
     // An operation with one parameter also takes a message sent without an
     // argument only when they agree; anything else is not a receiver.
-    if (!m || !argumentsFit(*m, args)) continue;
+    if (!m || !checkArguments(*m, args)) continue;
     targets.push_back({Ref<Component>(c), m});
   }
   int called = 0;

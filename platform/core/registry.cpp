@@ -8,13 +8,11 @@
 
 namespace plat {
 
-std::string LoadContext::describe(std::string_view what) const {
+std::string LoadContext::place() const {
   std::string s = file.empty() ? std::string("data") : file;
   if (!objectPath.empty()) s += ": object '" + objectPath + "'";
   if (!component.empty()) s += ", component '" + component + "'";
   if (!field.empty()) s += ", field '" + field + "'";
-  s += ": ";
-  s += what;
   return s;
 }
 
@@ -123,7 +121,7 @@ bool readFloats(const nlohmann::json& j, float* out, int n) {
 }
 
 bool queueRef(const nlohmann::json& j, LoadSession& s, const LoadContext& w, std::string component,
-              std::function<bool(GameObject*, std::string&)> assign) {
+              std::function<Result<void>(GameObject*)> assign) {
   if (j.is_null()) return true;
   std::string path;
   if (j.is_string()) {

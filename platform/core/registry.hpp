@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/component.hpp"
+#include "platform/core/result/result.hpp"
 #include "platform/core/value.hpp"
 
 namespace plat {
@@ -29,27 +30,32 @@ struct LoadContext {
   std::string objectPath;
   std::string component;
   std::string field;
-  // "file: object 'a/b', component 'C', field 'f': what"
-  std::string describe(std::string_view what) const;
+  // "file: object 'a/b', component 'C', field 'f'"
+  std::string place() const;
+  // The fault `why` at this place.
+  Error error(std::string why) const { return Error::at(place(), std::move(why)); }
 };
 
 // A reference written in a data file, resolved after the whole file is built.
 struct PendingRef {
   std::string path;       // object path from the file's roots ("Root/Child")
   std::string component;  // type name, or empty for the object itself
-  std::function<bool(GameObject* target, std::string& error)> assign;
+  std::function<Result<void>(GameObject* target)> assign;
   LoadContext where;
 };
 
 class LoadSession {
  public:
   std::vector<PendingRef> refs;
-  std::string error;  // the first error; loading stops there
+  std::optional<Error> error;  // the first error; loading stops there
   // Set while a template is checked on its own: references that reach
   // outside the file ("/Root/Child") are left for the copies to resolve.
   bool localReferencesOnly = false;
-  bool fail(const LoadContext& where, std::string_view what) {
-    if (error.empty()) error = where.describe(what);
+  bool failed() const { return error.has_value(); }
+  // Keeps the first error; always false, for `return s.fail(...)`.
+  bool fail(const LoadContext& where, std::string_view why) { return fail(where.error(std::string(why))); }
+  bool fail(Error e) {
+    if (!error) error = std::move(e);
     return false;
   }
 };

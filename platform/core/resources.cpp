@@ -26,33 +26,27 @@ uint16_t le16(const uint8_t* p) {
   return uint16_t(p[0] | (p[1] << 8));
 }
 
-std::shared_ptr<Asset> loadPng(const std::filesystem::path& file, std::string& error) {
+Result<std::shared_ptr<Asset>> loadPng(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   uint8_t head[24];
-  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) {
-    error = file.string() + ": too short for a PNG picture";
-    return nullptr;
-  }
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head))
+    return Error::at(file.string(), "too short for a PNG picture");
   static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (std::memcmp(head, sig, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) {
-    error = file.string() + ": not a PNG picture";
-    return nullptr;
-  }
+  if (std::memcmp(head, sig, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+    return Error::at(file.string(), "not a PNG picture");
   auto t = std::make_shared<Texture>();
   t->file = file;
   t->width = static_cast<int>(be32(head + 16));
   t->height = static_cast<int>(be32(head + 20));
-  return t;
+  return std::shared_ptr<Asset>(std::move(t));
 }
 
 // Reads the length of a RIFF WAVE sound from its fmt and data chunks.
-std::shared_ptr<Asset> loadWav(const std::filesystem::path& file, std::string& error) {
+Result<std::shared_ptr<Asset>> loadWav(const std::filesystem::path& file) {
   auto bytes = readFile(file);
   if (!bytes || bytes->size() < 12 || std::memcmp(bytes->data(), "RIFF", 4) != 0 ||
-      std::memcmp(bytes->data() + 8, "WAVE", 4) != 0) {
-    error = file.string() + ": not a WAVE sound";
-    return nullptr;
-  }
+      std::memcmp(bytes->data() + 8, "WAVE", 4) != 0)
+    return Error::at(file.string(), "not a WAVE sound");
   const uint8_t* p = bytes->data();
   size_t at = 12, n = bytes->size();
   uint32_t byteRate = 0, dataSize = 0;
@@ -69,16 +63,13 @@ std::shared_ptr<Asset> loadWav(const std::filesystem::path& file, std::string& e
     if (size > n - at - 8) break;
     at += 8 + size + (size & 1);
   }
-  if (byteRate == 0) {
-    error = file.string() + ": WAVE sound without a format chunk";
-    return nullptr;
-  }
+  if (byteRate == 0) return Error::at(file.string(), "WAVE sound without a format chunk");
   auto c = std::make_shared<AudioClip>();
   c->file = file;
   c->channels = channels;
   c->frequency = rate;
   c->length = static_cast<float>(dataSize) / static_cast<float>(byteRate);
-  return c;
+  return std::shared_ptr<Asset>(std::move(c));
 }
 
 }  // namespace
@@ -86,41 +77,32 @@ std::shared_ptr<Asset> loadWav(const std::filesystem::path& file, std::string& e
 Resources::Resources(std::filesystem::path dir, std::vector<std::filesystem::path> extraDirs) {
   dirs_.push_back(std::move(dir));
   for (auto& d : extraDirs) dirs_.push_back(std::move(d));
-  registerKind<BinaryAsset>(".bytes", [](const std::filesystem::path& f, std::string& e) -> std::shared_ptr<Asset> {
+  registerKind<BinaryAsset>(".bytes", [](const std::filesystem::path& f) -> Result<std::shared_ptr<Asset>> {
     auto bytes = readFile(f);
-    if (!bytes) {
-      e = f.string() + ": cannot be read";
-      return nullptr;
-    }
+    if (!bytes) return Error::at(f.string(), "cannot be read");
     auto a = std::make_shared<BinaryAsset>();
     a->bytes = std::move(*bytes);
-    return a;
+    return std::shared_ptr<Asset>(std::move(a));
   });
-  registerKind<JsonAsset>(".json", [](const std::filesystem::path& f, std::string& e) -> std::shared_ptr<Asset> {
-    JsonFileError why = JsonFileError::None;
-    std::string detail;
-    auto doc = readJsonFile(f, &why, &detail);
-    if (!doc) {
-      e = jsonFileErrorMessage(f, why, detail);
-      return nullptr;
-    }
+  registerKind<JsonAsset>(".json", [](const std::filesystem::path& f) -> Result<std::shared_ptr<Asset>> {
+    auto doc = readJsonFile(f);
+    if (!doc) return std::move(doc).error();
     auto a = std::make_shared<JsonAsset>();
-    a->json = std::move(*doc);
-    return a;
+    a->json = std::move(doc).value();
+    return std::shared_ptr<Asset>(std::move(a));
   });
-  registerKind<TemplateAsset>(".prefab.json",
-                              [](const std::filesystem::path& f, std::string& e) -> std::shared_ptr<Asset> {
-                                Template t = readTemplate(f, f.stem().stem().string(), &e);
-                                if (!t.valid()) {
-                                  // Templates are loaded where they are used, often with no one to
-                                  // tell: the fault goes to the log once.
-                                  currentLog().writeOnce(LogLevel::Error, e);
-                                  return nullptr;
-                                }
-                                auto a = std::make_shared<TemplateAsset>();
-                                a->templ = std::move(t);
-                                return a;
-                              });
+  registerKind<TemplateAsset>(".prefab.json", [](const std::filesystem::path& f) -> Result<std::shared_ptr<Asset>> {
+    Result<Template> t = readTemplate(f, f.stem().stem().string());
+    if (!t) {
+      // Templates are loaded where they are used, often with no one to
+      // tell: the fault goes to the log once.
+      currentLog().writeOnce(LogLevel::Error, t.error().message());
+      return std::move(t).error();
+    }
+    auto a = std::make_shared<TemplateAsset>();
+    a->templ = std::move(t).value();
+    return std::shared_ptr<Asset>(std::move(a));
+  });
   registerKind<Texture>(".png", loadPng);
   registerKind<AudioClip>(".wav", loadWav);
 }
@@ -137,12 +119,12 @@ std::shared_ptr<Asset> Resources::loadKind(std::string_view path, std::type_inde
       std::filesystem::path file = dir / (key + k->extension);
       std::error_code ec;
       if (!std::filesystem::is_regular_file(file, ec)) continue;
-      std::string error;
-      std::shared_ptr<Asset> a = k->loader(file, error);
-      if (!a) {
-        lastError_ = error;
+      Result<std::shared_ptr<Asset>> loaded = k->loader(file);
+      if (!loaded) {
+        lastError_ = std::move(loaded).error();
         return nullptr;
       }
+      std::shared_ptr<Asset> a = std::move(loaded).value();
       a->path_ = key;
       a->name_ = std::filesystem::path(key).filename().string();
       cache_[{key, kind}] = a;

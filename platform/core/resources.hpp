@@ -5,10 +5,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/result/result.hpp"
 #include "platform/core/template.hpp"
 
 namespace plat {
@@ -63,7 +65,7 @@ class AudioClip : public Asset {
 class Resources {
  public:
   // A loader makes an asset of one kind from a file with one of its extensions.
-  using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, std::string& error)>;
+  using Loader = std::function<Result<std::shared_ptr<Asset>>(const std::filesystem::path& file)>;
 
   // Resources are looked up in `resourceDir`, then in each of `extraDirs`
   // (folders the build generates, such as synthesised sounds).
@@ -97,7 +99,8 @@ class Resources {
   // Drops every cached asset that nobody else holds.
   void unloadUnused();
   size_t cachedCount() const { return cache_.size(); }
-  const std::string& lastError() const { return lastError_; }
+  // Why the last asset that was found could not be loaded.
+  const std::optional<Error>& lastError() const { return lastError_; }
   const std::filesystem::path& directory() const { return dirs_.front(); }
   const std::vector<std::filesystem::path>& directories() const { return dirs_; }
 
@@ -110,7 +113,7 @@ class Resources {
   std::vector<std::filesystem::path> dirs_;
   std::vector<Kind> kinds_;
   std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Asset>> cache_;
-  std::string lastError_;
+  std::optional<Error> lastError_;
 };
 
 }  // namespace plat

@@ -33,17 +33,15 @@ struct AsyncLoad::Build {
 
 namespace {
 
-std::string readBuildListFile(const std::filesystem::path& file, std::vector<std::string>& names) {
-  JsonFileError why = JsonFileError::None;
-  std::string detail;
-  auto doc = readJsonFile(file, &why, &detail);
-  if (!doc) return jsonFileErrorMessage(file, why, detail);
+Result<void> readBuildListFile(const std::filesystem::path& file, std::vector<std::string>& names) {
+  auto doc = readJsonFile(file);
+  if (!doc) return std::move(doc).error();
   if (!doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array())
-    return file.string() + ": expected {\"scenes\": [\"boot\", ...]}";
+    return Error::at(file.string(), "expected {\"scenes\": [\"boot\", ...]}");
   const auto& list = (*doc)["scenes"];
   for (size_t i = 0; i < list.size(); ++i) {
     if (!list[i].is_string() || list[i].get_ref<const std::string&>().empty())
-      return file.string() + ": scenes[" + std::to_string(i) + "]: expected a scene name";
+      return Error::at(file.string() + ": scenes[" + std::to_string(i) + "]", "expected a scene name");
     names.push_back(list[i].get<std::string>());
   }
   return {};
@@ -58,16 +56,22 @@ SceneManager::SceneManager(Engine& engine, std::filesystem::path sceneDir)
   // Until a scene is loaded, new objects go to an empty untitled scene.
   active_ = &newScene("untitled", -1);
   active_->loaded_ = true;
-  readBuildList();
+  // A missing or malformed list leaves the list empty; the runner says so.
+  (void)readBuildList();
 }
 
 SceneManager::~SceneManager() = default;
 
-std::string SceneManager::readBuildList() {
+Result<void> SceneManager::readBuildList() {
   buildList_.clear();
-  buildListError_ = readBuildListFile(sceneDir_ / "scenes.json", buildList_);
-  if (!buildListError_.empty()) buildList_.clear();
-  return buildListError_;
+  Result<void> read = readBuildListFile(sceneDir_ / "scenes.json", buildList_);
+  if (read) {
+    buildListError_.reset();
+  } else {
+    buildList_.clear();
+    buildListError_ = read.error();
+  }
+  return read;
 }
 
 int SceneManager::indexOf(std::string_view name) const {
@@ -114,16 +118,17 @@ std::shared_ptr<AsyncLoad> SceneManager::loadAsync(std::string_view name, LoadMo
   return l;
 }
 
-std::string SceneManager::loadImmediately(std::string_view name, LoadMode mode) {
+Result<void> SceneManager::loadImmediately(std::string_view name, LoadMode mode) {
   auto l = loadAsync(name, mode, true);
   if (!l) {
-    lastError_ = "unknown scene '" + std::string(name) + "'";
-    return lastError_;
+    lastError_ = Error::because("unknown scene '" + std::string(name) + "'");
+    return *lastError_;
   }
   std::erase(loads_, l);
   l->build_->immediate = true;
   while (!l->done_) stepLoad(*l, 1 << 30);
-  return l->error_;
+  if (l->error_) return *l->error_;
+  return {};
 }
 
 bool SceneManager::isLoading() const {
@@ -147,7 +152,7 @@ void SceneManager::advance() {
 // One frame of work on a load. Returns true when it finished.
 bool SceneManager::stepLoad(AsyncLoad& l, int budget) {
   AsyncLoad::Build& b = *l.build_;
-  auto failLoad = [&](std::string error) {
+  auto failLoad = [&](Error error) {
     if (b.scene) {
       for (GameObject* r : std::vector<GameObject*>(b.scene->roots_)) engine_.destroyNow(*r);
       std::erase_if(scenes_, [&](const std::unique_ptr<Scene>& s) { return s.get() == b.scene; });
@@ -156,7 +161,7 @@ bool SceneManager::stepLoad(AsyncLoad& l, int budget) {
     l.error_ = std::move(error);
     lastError_ = l.error_;
     // A queued load has no caller waiting for its error text.
-    if (!b.immediate) engine_.log().error("scene '" + l.name_ + "' not loaded: " + l.error_);
+    if (!b.immediate) engine_.log().error("scene '" + l.name_ + "' not loaded: " + l.error_->message());
     l.done_ = true;
     l.progress_ = 1;
     return true;
@@ -164,12 +169,10 @@ bool SceneManager::stepLoad(AsyncLoad& l, int budget) {
   if (!b.started) {
     b.started = true;
     auto file = sceneDir_ / (l.name_ + ".json");
-    JsonFileError why = JsonFileError::None;
-    std::string detail;
-    auto doc = readJsonFile(file, &why, &detail);
-    if (!doc) return failLoad(jsonFileErrorMessage(file, why, detail));
+    auto doc = readJsonFile(file);
+    if (!doc) return failLoad(doc.error());
     if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array())
-      return failLoad(file.string() + ": expected {\"objects\": [...]}");
+      return failLoad(Error::at(file.string(), "expected {\"objects\": [...]}"));
     b.document = std::make_shared<const nlohmann::json>(std::move(*doc));
     b.total = (*b.document)["objects"].size();
     // The new scene is not loaded until activation, so nothing in it runs.
@@ -183,7 +186,7 @@ bool SceneManager::stepLoad(AsyncLoad& l, int budget) {
   while (b.next < b.total && made < budget) {
     const auto& d = objects[b.next];
     GameObject* g = loader::build(d, nullptr, b.scene, b.session, file, "", b.built, b.document);
-    if (!g) return failLoad(b.session.error);
+    if (!g) return failLoad(*b.session.error);
     g->setActiveFlagSilently(g->source()->value("active", true));  // a template's flag unless the entry sets one
     ++b.next;
     // A root's whole subtree counts as one step.
@@ -192,7 +195,7 @@ bool SceneManager::stepLoad(AsyncLoad& l, int budget) {
   l.progress_ = b.total ? 0.05f + 0.85f * static_cast<float>(b.next) / static_cast<float>(b.total) : 0.9f;
   if (b.next < b.total) return false;
   if (!b.resolved) {
-    if (!loader::resolve(b.session, b.built)) return failLoad(b.session.error);
+    if (!loader::resolve(b.session, b.built)) return failLoad(*b.session.error);
     b.resolved = true;
   }
   l.progress_ = 0.9f;

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/function_ref.hpp"
 #include "platform/core/object.hpp"
+#include "platform/core/result/result.hpp"
 
 namespace plat {
 
@@ -49,7 +51,7 @@ class AsyncLoad {
   void setAllowActivation(bool allow) { allowActivation_ = allow; }
   // Set when the scene could not be built; the load is then done, and the
   // error is in the engine's log.
-  const std::string& error() const { return error_; }
+  const std::optional<Error>& error() const { return error_; }
   const std::string& sceneName() const { return name_; }
 
  private:
@@ -60,7 +62,7 @@ class AsyncLoad {
   float progress_ = 0;
   bool done_ = false;
   bool allowActivation_ = true;
-  std::string error_;
+  std::optional<Error> error_;
   // Build state.
   struct Build;
   std::shared_ptr<Build> build_;
@@ -76,12 +78,12 @@ class SceneManager {
   // The build list, read from scenes.json in the scene folder when the
   // manager is made: index 0 is the boot scene.
   const std::vector<std::string>& buildList() const { return buildList_; }
-  // Reads the build list again; returns an error text naming the file and
-  // the fault, empty on success. A refused list is empty.
-  std::string readBuildList();
-  // Why the last read of the build list failed; empty when it was read. Not
+  // Reads the build list again; the error names the file and the fault. A
+  // refused list is empty.
+  Result<void> readBuildList();
+  // Why the last read of the build list failed; none when it was read. Not
   // logged: the runner reports it when it needs the list.
-  const std::string& buildListError() const { return buildListError_; }
+  const std::optional<Error>& buildListError() const { return buildListError_; }
   bool hasScene(std::string_view name) const;
 
   // Loads at the start of the next frame, as the engine's scene loads do.
@@ -91,9 +93,9 @@ class SceneManager {
   // Builds over several frames; returns nullptr for an unknown scene.
   std::shared_ptr<AsyncLoad> loadAsync(std::string_view name, LoadMode mode = LoadMode::Single,
                                        bool allowActivation = true);
-  // Loads and activates right now (used at start-up and by tests). Returns an
-  // error text, empty on success; the caller reports it (it is not logged).
-  std::string loadImmediately(std::string_view name, LoadMode mode = LoadMode::Single);
+  // Loads and activates right now (used at start-up and by tests). The
+  // caller reports an error (it is not logged).
+  Result<void> loadImmediately(std::string_view name, LoadMode mode = LoadMode::Single);
 
   Scene& activeScene() { return *active_; }
   Scene* sceneByName(std::string_view name);
@@ -109,7 +111,7 @@ class SceneManager {
   int onLoaded(LoadedCallback cb);
   void removeOnLoaded(int id);
   // The last load error, for the runner to print.
-  const std::string& lastError() const { return lastError_; }
+  const std::optional<Error>& lastError() const { return lastError_; }
 
   // Engine: advances pending loads (called once a frame).
   void advance();
@@ -127,7 +129,7 @@ class SceneManager {
   Engine& engine_;
   std::filesystem::path sceneDir_;
   std::vector<std::string> buildList_;
-  std::string buildListError_;
+  std::optional<Error> buildListError_;
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded ones and the persistent one
   Scene* active_ = nullptr;
   Scene* persistent_ = nullptr;
@@ -135,7 +137,7 @@ class SceneManager {
   std::vector<std::pair<int, LoadedCallback>> loadedCallbacks_;
   int nextCallbackId_ = 1;
   int objectsPerFrame_ = 64;
-  std::string lastError_;
+  std::optional<Error> lastError_;
 };
 
 }  // namespace plat

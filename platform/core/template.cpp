@@ -29,36 +29,33 @@ class CheckGuard {
   Checking& checking_;
 };
 
-// Builds the description inactive and frees it again; the first error, or "".
-std::string checkBuild(const Template& t) {
+// Builds the description inactive and frees it again; the first error.
+Result<void> checkBuild(const Template& t) {
   LoadSession session;
   session.localReferencesOnly = true;
   loader::BuiltObjects built;
   GameObject* root = loader::build(*t.root, nullptr, nullptr, session, t.file, "", built, t.root);
   bool ok = root && loader::resolve(session, built);
   for (GameObject* r : built.roots) Engine::current().destroyNow(*r);
-  return ok ? std::string() : session.error;
+  if (!ok) return std::move(*session.error);
+  return {};
 }
 
 // A copy is built like a file of its own, placed by `place`, then its
 // references are resolved and it is renamed and woken. A copy that cannot be
 // made leaves nothing behind.
 template <class Place>
-GameObject* copyTemplate(const Template& t, Scene* scene, std::string* error, Place place) {
-  if (!t.valid()) {
-    if (error) *error = "empty template";
-    return nullptr;
-  }
+Result<GameObject*> copyTemplate(const Template& t, Scene* scene, Place place) {
+  if (!t.valid()) return Error::because("empty template");
   LoadSession session;
   loader::BuiltObjects built;
   GameObject* root = loader::build(*t.root, nullptr, scene, session, t.file, "", built, t.root);
   if (root) place(*root);
   if (!root || !loader::resolve(session, built)) {
-    if (!session.error.empty()) Engine::current().log().writeOnce(LogLevel::Error, session.error);
-    if (error) *error = session.error;
+    Engine::current().log().writeOnce(LogLevel::Error, session.error->message());
     // A build that failed part-way returns no root but leaves what it made.
     for (GameObject* r : built.roots) Engine::current().destroyNow(*r);
-    return nullptr;
+    return std::move(*session.error);
   }
   root->setName(root->name() + std::string(kCloneSuffix));
   if (t.root->value("active", true)) root->setActive(true);
@@ -89,18 +86,11 @@ std::filesystem::path templateFile(const std::string& name) {
   return Engine::current().options().assetDir / "templates" / (name + ".json");
 }
 
-Template readTemplateDocument(const std::filesystem::path& file, std::string name, std::string* error) {
-  JsonFileError why = JsonFileError::None;
-  std::string detail;
-  auto doc = readJsonFile(file, &why, &detail);
-  if (!doc) {
-    if (error) *error = jsonFileErrorMessage(file, why, detail);
-    return {};
-  }
-  if (!doc->is_object() || !doc->contains("object") || !(*doc)["object"].is_object()) {
-    if (error) *error = file.string() + ": expected {\"object\": {...}}";
-    return {};
-  }
+Result<Template> readTemplateDocument(const std::filesystem::path& file, std::string name) {
+  auto doc = readJsonFile(file);
+  if (!doc) return std::move(doc).error();
+  if (!doc->is_object() || !doc->contains("object") || !(*doc)["object"].is_object())
+    return Error::at(file.string(), "expected {\"object\": {...}}");
   auto shared = std::make_shared<const nlohmann::json>(std::move(*doc));
   // Keep the document alive through the aliasing pointer to its root object.
   return Template{std::move(name), file.string(), std::shared_ptr<const nlohmann::json>(shared, &(*shared)["object"])};
@@ -108,27 +98,21 @@ Template readTemplateDocument(const std::filesystem::path& file, std::string nam
 
 }  // namespace loader
 
-Template readTemplate(const std::filesystem::path& file, std::string name, std::string* error) {
-  Template t = loader::readTemplateDocument(file, std::move(name), error);
-  if (!t.valid()) return t;
+Result<Template> readTemplate(const std::filesystem::path& file, std::string name) {
+  Result<Template> t = loader::readTemplateDocument(file, std::move(name));
+  if (!t) return t;
   // A template that names itself (a spawner of its own kind) is checked by
   // the check already running.
   Checking& checking = Engine::current().local<Checking>();
-  if (std::find(checking.files.begin(), checking.files.end(), t.file) != checking.files.end()) return t;
-  CheckGuard guard(checking, t.file);
-  std::string problem = checkBuild(t);
-  if (problem.empty()) return t;
-  if (error) *error = std::move(problem);
-  return {};
+  if (std::find(checking.files.begin(), checking.files.end(), t->file) != checking.files.end()) return t;
+  CheckGuard guard(checking, t->file);
+  if (Result<void> builds = checkBuild(*t); !builds) return std::move(builds).error();
+  return t;
 }
 
-Template loadTemplateFile(const std::string& name, std::string* error) {
-  std::string problem;
-  Template t = readTemplate(loader::templateFile(name), name, &problem);
-  if (!t.valid()) {
-    Engine::current().log().writeOnce(LogLevel::Error, problem);
-    if (error) *error = std::move(problem);
-  }
+Result<Template> loadTemplateFile(const std::string& name) {
+  Result<Template> t = readTemplate(loader::templateFile(name), name);
+  if (!t) Engine::current().log().writeOnce(LogLevel::Error, t.error().message());
   return t;
 }
 
@@ -138,28 +122,27 @@ bool FieldCodec<Template>::read(Template& out, const nlohmann::json& j, LoadSess
     return true;
   }
   if (!j.is_string()) return s.fail(w, "expected a template name or null");
-  std::string error;
   const std::string name = j.get<std::string>();
-  Template t = readTemplate(loader::templateFile(name), name, &error);
-  if (!t.valid()) return s.fail(w, error);
-  out = std::move(t);
+  Result<Template> t = readTemplate(loader::templateFile(name), name);
+  if (!t) return s.fail(std::move(t).error().in(w.place()));
+  out = std::move(t).value();
   return true;
 }
 
-GameObject* instantiate(const Template& t, std::string* error) {
-  return instantiate(t, static_cast<Transform*>(nullptr), false, error);
+Result<GameObject*> instantiate(const Template& t) {
+  return instantiate(t, static_cast<Transform*>(nullptr), false);
 }
 
-GameObject* instantiate(const Template& t, Vec3 worldPosition, Quat worldRotation, std::string* error) {
-  return copyTemplate(t, &Engine::current().scenes().activeScene(), error, [&](GameObject& root) {
+Result<GameObject*> instantiate(const Template& t, Vec3 worldPosition, Quat worldRotation) {
+  return copyTemplate(t, &Engine::current().scenes().activeScene(), [&](GameObject& root) {
     root.transform().setPosition(worldPosition);
     root.transform().setRotation(worldRotation);
   });
 }
 
-GameObject* instantiate(const Template& t, Transform* parent, bool keepWorld, std::string* error) {
+Result<GameObject*> instantiate(const Template& t, Transform* parent, bool keepWorld) {
   Scene* scene = parent ? parent->gameObject().scene() : &Engine::current().scenes().activeScene();
-  return copyTemplate(t, scene, error, [&](GameObject& root) {
+  return copyTemplate(t, scene, [&](GameObject& root) {
     if (parent) placeUnder(root, *parent, keepWorld);
   });
 }
@@ -195,7 +178,7 @@ GameObject* copyPlain(const GameObject& o, Transform* parent) {
 GameObject* instantiate(const GameObject& original, Transform* parent) {
   if (original.source()) {
     Template t{original.name(), original.sourceFile(), original.source()};
-    GameObject* g = instantiate(t, parent, false, nullptr);
+    GameObject* g = instantiate(t, parent, false).valueOr(nullptr);
     if (g) {
       g->setName(original.name() + std::string(kCloneSuffix));
       if (!parent) {

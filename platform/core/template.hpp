@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/result/result.hpp"
 #include "platform/math/math.hpp"
 
 namespace plat {
@@ -34,18 +35,18 @@ struct Template {
 // key, component type, field value and reference within the file is one the
 // builder takes (references to objects outside the file are resolved when a
 // copy is made). The check builds the description once, inactive, so no hook
-// runs, and frees it at once. An empty template and `error` when the file is
-// missing, is not valid JSON or does not build; the error names the file,
-// and the object, component and field where there is one:
+// runs, and frees it at once. An error when the file is missing, is not
+// valid JSON or does not build; it names the file, and the object, component
+// and field where there is one:
 //   ".../demo_spark.json: object 'Spark', component 'Spinner', field 'speed':
 //    expected [x, y, z]"
 // Logs nothing.
-Template readTemplate(const std::filesystem::path& file, std::string name, std::string* error);
+Result<Template> readTemplate(const std::filesystem::path& file, std::string name);
 
 // assets/templates/<name>.json through readTemplate. A failure is also
 // logged as an error, once per engine for each file and fault, so callers
 // that only skip a broken template need not report it again.
-Template loadTemplateFile(const std::string& name, std::string* error);
+Result<Template> loadTemplateFile(const std::string& name);
 
 // Scene-data fields holding a template: its name under assets/templates/
 // ("demo_spark"), or null for none. The template is read and checked when the
@@ -62,13 +63,14 @@ struct FieldCodec<Template> {
 // Copies a template into the active scene. The copy's root is named after
 // the template's root with "(clone)" appended and keeps the template's own
 // active flag; its awake and onEnable run before this returns when it is
-// active. Returns nullptr (and `error`) when the description does not build;
-// the failure is logged as an error once per engine for each file and fault.
-GameObject* instantiate(const Template& t, std::string* error = nullptr);
-GameObject* instantiate(const Template& t, Vec3 worldPosition, Quat worldRotation, std::string* error = nullptr);
+// active. An error, and nothing left in the scene, when the template is empty
+// or its description does not build; the failure is logged as an error once
+// per engine for each file and fault.
+Result<GameObject*> instantiate(const Template& t);
+Result<GameObject*> instantiate(const Template& t, Vec3 worldPosition, Quat worldRotation);
 // Under a parent; the template's placement is taken as local placement
 // unless keepWorld.
-GameObject* instantiate(const Template& t, Transform* parent, bool keepWorld = false, std::string* error = nullptr);
+Result<GameObject*> instantiate(const Template& t, Transform* parent, bool keepWorld = false);
 // Copies a live object as it was described by its data file (objects made by
 // code are copied with their name, tag, layer, flag, placement and children).
 GameObject* instantiate(const GameObject& original, Transform* parent = nullptr);
@@ -92,7 +94,7 @@ bool resolve(LoadSession& session, const BuiltObjects& built);
 std::filesystem::path templateFile(const std::string& name);
 // The file as a template document ({"object": {...}}), neither checked nor
 // logged: for the builder, which finds the faults itself as it builds.
-Template readTemplateDocument(const std::filesystem::path& file, std::string name, std::string* error);
+Result<Template> readTemplateDocument(const std::filesystem::path& file, std::string name);
 }  // namespace loader
 
 }  // namespace plat

@@ -258,7 +258,10 @@ class Builder {
     }
     built_.roots.insert(built_.roots.end(), ownBuilt.roots.begin(), ownBuilt.roots.end());
     // The entry's place first, then the fault inside the template.
-    if (!g || !resolve(own, ownBuilt)) return fail(where, own.error);
+    if (!g || !resolve(own, ownBuilt)) {
+      s_.fail(std::move(*own.error).in(where.place()));
+      return nullptr;
+    }
     adoptIncluded(d, *g, parentPath, ownBuilt);
     return g;
   }
@@ -269,12 +272,12 @@ class Builder {
       return {};
     }
     const std::string name = d["template"].get<std::string>();
-    std::string error;
-    Template t = readTemplateDocument(templateFile(name), name, &error);
-    if (!t.valid()) {
-      s_.fail(where, error);
+    Result<Template> read = readTemplateDocument(templateFile(name), name);
+    if (!read) {
+      s_.fail(std::move(read).error().in(where.place()));
       return {};
     }
+    Template t = std::move(read).value();
     if (t.file == file_ || Engine::current().local<Including>().contains(t.file)) {
       s_.fail(where, "the template '" + name + "' includes itself");
       return {};
@@ -346,8 +349,8 @@ bool resolve(LoadSession& s, const BuiltObjects& built) {
       if (it != built.byPath.end()) target = it->second;
     }
     if (!target && !r.path.empty()) return s.fail(r.where, "no object at '" + r.path + "'");
-    std::string error;
-    if (!r.assign(target, error)) return s.fail(r.where, error);
+    if (Result<void> assigned = r.assign(target); !assigned)
+      return s.fail(std::move(assigned).error().in(r.where.place()));
   }
   s.refs.clear();
   return true;

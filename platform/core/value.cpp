@@ -128,38 +128,24 @@ bool fits(const TypeInfo& param, const Value& v) {
 }
 }  // namespace
 
-bool argumentsFit(const MethodInfo& method, std::span<const Value> args) {
-  if (args.size() != method.params.size()) return false;
-  for (size_t i = 0; i < args.size(); ++i)
-    if (!fits(*method.params[i], args[i])) return false;
-  return true;
-}
-
-std::string checkArguments(const MethodInfo& method, std::span<const Value> args) {
+Result<void> checkArguments(const MethodInfo& method, std::span<const Value> args) {
   if (args.size() != method.params.size()) {
-    return "Parameter count does not match method signature: expected " + std::to_string(method.params.size()) +
-           ", got " + std::to_string(args.size());
+    return Error::because("Parameter count does not match method signature: expected " +
+                          std::to_string(method.params.size()) + ", got " + std::to_string(args.size()));
   }
   for (size_t i = 0; i < args.size(); ++i) {
     if (!fits(*method.params[i], args[i])) {
-      return "Parameters do not match method signature.\nParameter " + std::to_string(i) + " (" + typeNameOf(args[i]) +
-             ") should be of type: " + method.params[i]->fullName;
+      return Error::because("Parameters do not match method signature.\nParameter " + std::to_string(i) + " (" +
+                            typeNameOf(args[i]) + ") should be of type: " + method.params[i]->fullName);
     }
   }
   return {};
 }
 
-bool invokeChecked(const MethodInfo& method, Object* self, std::span<const Value> args, Value* result,
-                   std::string* error) {
-  std::string why = checkArguments(method, args);
-  if (why.empty() && !method.isStatic && !self) why = "no target object for " + method.name;
-  if (!why.empty()) {
-    if (error) *error = why;
-    return false;
-  }
-  Value r = method.invoke(self, args);
-  if (result) *result = std::move(r);
-  return true;
+Result<Value> invokeChecked(const MethodInfo& method, Object* self, std::span<const Value> args) {
+  if (Result<void> fit = checkArguments(method, args); !fit) return std::move(fit).error();
+  if (!method.isStatic && !self) return Error::because("no target object for " + method.name);
+  return method.invoke(self, args);
 }
 
 }  // namespace plat

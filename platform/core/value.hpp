@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/object.hpp"
+#include "platform/core/result/result.hpp"
 #include "platform/math/math.hpp"
 
 namespace plat {
@@ -75,15 +76,13 @@ const TypeInfo& objectType();
 // The printable type name of a value ("System.Int32", "System.String", ...),
 // or of a record's own type.
 std::string typeNameOf(const Value&);
-// Checks that `args` fit `method` exactly; returns "" or the reason, e.g.
-// "Parameters do not match method signature.\nParameter 0 (System.Single)
-// should be of type: System.Int32".
-std::string checkArguments(const MethodInfo& method, std::span<const Value> args);
-// Whether checkArguments would find nothing to say, without making its text.
-bool argumentsFit(const MethodInfo& method, std::span<const Value> args);
-// Calls `method` after checking its arguments; false (and `error` set) on a mismatch.
-bool invokeChecked(const MethodInfo& method, Object* self, std::span<const Value> args, Value* result,
-                   std::string* error);
+// Checks that `args` fit `method` exactly; the error's cause is the
+// runtime's own text, e.g. "Parameters do not match method
+// signature.\nParameter 0 (System.Single) should be of type: System.Int32".
+Result<void> checkArguments(const MethodInfo& method, std::span<const Value> args);
+// Calls `method` after checking its arguments and its target; the call's
+// result (empty for void), or why it was not made.
+Result<Value> invokeChecked(const MethodInfo& method, Object* self, std::span<const Value> args);
 
 // Conversions between C++ values and Value, used by the binding templates.
 template <class T>

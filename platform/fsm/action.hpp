@@ -20,8 +20,8 @@ struct ActionType;
 // graph is loaded; their fields are read from the graph file. Hooks:
 //   reset()      sets the fresh values of the fields, once, right after the
 //                action is made and before the file's values are applied;
-//   errorCheck() checks the settings once the fields are read: a non-empty
-//                text is a load error of the graph. It runs before the
+//   errorCheck() checks the settings once the fields are read: an error is
+//                a load error of the graph. It runs before the
 //                machine is placed on its object, so it may use the fields,
 //                variables() and the type registry, never owner();
 //   onEnter()    the state is entered (actions in list order);
@@ -41,7 +41,7 @@ class Action {
   virtual void onEnter() {}
   virtual void onUpdate() {}
   virtual void onExit() {}
-  virtual std::string errorCheck() { return {}; }
+  virtual Result<void> errorCheck() { return {}; }
 
   // Stops onUpdate for the rest of this entry. When every action of the
   // active state has finished, the machine sends itself "FINISHED".

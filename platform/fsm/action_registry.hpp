@@ -26,8 +26,8 @@ struct ActionField {
   std::string name;
   // Reads the JSON value into the action; false with session.error set.
   std::function<bool(Action&, const nlohmann::json&, LoadSession&, const LoadContext&)> read;
-  // After loading: "" or why a variable the field names does not fit.
-  std::function<std::string(const Action&, const Variables&)> check;
+  // After loading: whether the variables the field names fit, else why.
+  std::function<Result<void>(const Action&, const Variables&)> check;
 };
 
 struct ActionType {

@@ -23,12 +23,12 @@ bool readVarName(const nlohmann::json& j, std::string& out, bool allowNone, Load
   return s.fail(w, allowNone ? "expected a variable name or {\"var\": \"name\"}" : "expected {\"var\": \"name\"}");
 }
 
-std::string checkVar(const Variables& vars, const std::string& name, std::optional<VarType> type) {
+Result<void> checkVar(const Variables& vars, const std::string& name, std::optional<VarType> type) {
   auto actual = vars.typeOf(name);
-  if (!actual) return "no variable '" + name + "'";
+  if (!actual) return Error::because("no variable '" + name + "'");
   if (type && *actual != *type)
-    return "variable '" + name + "' is of type " + std::string(varTypeName(*actual)) + ", expected " +
-           std::string(varTypeName(*type));
+    return Error::because("variable '" + name + "' is of type " + std::string(varTypeName(*actual)) + ", expected " +
+                          std::string(varTypeName(*type)));
   return {};
 }
 

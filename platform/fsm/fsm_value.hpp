@@ -84,46 +84,45 @@ struct FsmArg {
 
 namespace detail {
 bool readVarName(const nlohmann::json& j, std::string& out, bool allowNone, LoadSession& s, const LoadContext& w);
-// "" or why the variable does not fit, e.g. "no variable 'x'".
-std::string checkVar(const Variables& vars, const std::string& name, std::optional<VarType> type);
+// Whether the variable fits; else why, e.g. "no variable 'x'".
+Result<void> checkVar(const Variables& vars, const std::string& name, std::optional<VarType> type);
 
 // Checks, after loading, that the variables a field names exist with the
 // right type. Fields of other types name no variable.
 template <class F>
 struct VarCheck {
-  static std::string check(const F&, const Variables&) { return {}; }
+  static Result<void> check(const F&, const Variables&) { return {}; }
 };
 template <class T>
 struct VarCheck<FsmValue<T>> {
-  static std::string check(const FsmValue<T>& f, const Variables& vars) {
-    return f.bound() ? checkVar(vars, f.variable(), VarTypeOf<T>::value) : std::string();
+  static Result<void> check(const FsmValue<T>& f, const Variables& vars) {
+    return f.bound() ? checkVar(vars, f.variable(), VarTypeOf<T>::value) : Result<void>();
   }
 };
 template <class T>
 struct VarCheck<FsmVar<T>> {
-  static std::string check(const FsmVar<T>& f, const Variables& vars) {
-    return f.none() ? std::string() : checkVar(vars, f.name, VarTypeOf<T>::value);
+  static Result<void> check(const FsmVar<T>& f, const Variables& vars) {
+    return f.none() ? Result<void>() : checkVar(vars, f.name, VarTypeOf<T>::value);
   }
 };
 template <>
 struct VarCheck<VarRef> {
-  static std::string check(const VarRef& f, const Variables& vars) {
-    return f.none() ? std::string() : checkVar(vars, f.name, std::nullopt);
+  static Result<void> check(const VarRef& f, const Variables& vars) {
+    return f.none() ? Result<void>() : checkVar(vars, f.name, std::nullopt);
   }
 };
 template <>
 struct VarCheck<FsmArg> {
-  static std::string check(const FsmArg& f, const Variables& vars) {
-    return f.var.empty() ? std::string() : checkVar(vars, f.var, std::nullopt);
+  static Result<void> check(const FsmArg& f, const Variables& vars) {
+    return f.var.empty() ? Result<void>() : checkVar(vars, f.var, std::nullopt);
   }
 };
 template <class U>
 struct VarCheck<std::vector<U>> {
-  static std::string check(const std::vector<U>& list, const Variables& vars) {
-    for (size_t i = 0; i < list.size(); ++i) {
-      std::string e = VarCheck<U>::check(list[i], vars);
-      if (!e.empty()) return "[" + std::to_string(i) + "]: " + e;
-    }
+  static Result<void> check(const std::vector<U>& list, const Variables& vars) {
+    for (size_t i = 0; i < list.size(); ++i)
+      if (Result<void> fit = VarCheck<U>::check(list[i], vars); !fit)
+        return std::move(fit).error().in("[" + std::to_string(i) + "]");
     return {};
   }
 };

@@ -1,21 +1,21 @@
 #include "platform/fsm/graph.hpp"
 
-#include <fstream>
 #include <limits>
 #include <set>
-#include <sstream>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/json_file.hpp"
 #include "platform/fsm/action_registry.hpp"
 
 namespace plat::fsm {
 
 namespace {
 
+// The first fault the steps met.
 struct GraphError {
-  std::string* out;
-  bool fail(const std::string& where, std::string_view what) {
-    if (out) *out = where + ": " + std::string(what);
+  std::optional<Error> error;
+  bool fail(const std::string& where, std::string_view why) {
+    if (!error) error = Error::at(where, std::string(why));
     return false;
   }
 };
@@ -182,61 +182,43 @@ std::string Graph::describe() const {
   return file + ": graph '" + name + "'";
 }
 
-std::shared_ptr<const Graph> parseGraph(const nlohmann::json& doc, std::string name, std::string file,
-                                        std::string* error) {
+Result<std::shared_ptr<const Graph>> parseGraph(const nlohmann::json& doc, std::string name, std::string file) {
   auto g = std::make_shared<Graph>();
   g->file = std::move(file);
   g->name = std::move(name);
-  GraphError err{error};
-  if (!doc.is_object()) {
-    err.fail(g->describe(), "a graph must be a JSON object");
-    return nullptr;
-  }
-  if (!readGraphName(doc, *g, err)) return nullptr;
+  GraphError err;
+  if (!doc.is_object()) return Error::at(g->describe(), "a graph must be a JSON object");
+  if (!readGraphName(doc, *g, err)) return std::move(*err.error);
   const std::string where = g->describe();
   if (!checkKeys(doc, {"name", "start", "variables", "globalTransitions", "states"}, where, err) ||
       !readStates(doc, *g, where, err) || !readStart(doc, *g, where, err) ||
       !readGlobalTransitions(doc, *g, where, err) || !readVariables(doc, *g, where, err))
-    return nullptr;
-  return g;
+    return std::move(*err.error);
+  return std::shared_ptr<const Graph>(std::move(g));
 }
 
 namespace {
 struct Cache {
-  struct Entry {
-    std::shared_ptr<const Graph> graph;
-    std::string error;
-  };
-  std::map<std::string, Entry, std::less<>> graphs;
+  std::map<std::string, Result<std::shared_ptr<const Graph>>, std::less<>> graphs;
 };
 Cache& graphCache() {
   return Engine::current().local<Cache>();
 }
 }  // namespace
 
-std::shared_ptr<const Graph> loadGraph(std::string_view name, std::string* error) {
+Result<std::shared_ptr<const Graph>> loadGraph(std::string_view name) {
   Cache& cache = graphCache();
   auto it = cache.graphs.find(name);
   if (it == cache.graphs.end()) {
-    Cache::Entry e;
-    auto file = Engine::current().options().assetDir / "fsm" / (std::string(name) + ".fsm.json");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      e.error = file.string() + ": graph '" + std::string(name) + "' cannot be read";
-    } else {
-      std::stringstream ss;
-      ss << in.rdbuf();
-      auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
-      if (doc.is_discarded()) {
-        e.error = file.string() + ": graph '" + std::string(name) + "': not valid JSON";
-      } else {
-        e.graph = parseGraph(doc, std::string(name), file.string(), &e.error);
-      }
-    }
-    it = cache.graphs.emplace(std::string(name), std::move(e)).first;
+    const auto file = Engine::current().options().assetDir / "fsm" / (std::string(name) + ".fsm.json");
+    const std::string place = file.string() + ": graph '" + std::string(name) + "'";
+    Result<nlohmann::json> doc = readJsonFile(file);
+    // A file that cannot be read or parsed is named with the graph it held.
+    Result<std::shared_ptr<const Graph>> graph =
+        doc ? parseGraph(*doc, std::string(name), file.string()) : Error::at(place, doc.error().why, doc.error().kind);
+    it = cache.graphs.emplace(std::string(name), std::move(graph)).first;
   }
-  if (!it->second.graph && error) *error = it->second.error;
-  return it->second.graph;
+  return it->second;
 }
 
 void clearGraphCache() {

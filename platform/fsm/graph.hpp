@@ -29,6 +29,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/result/result.hpp"
 #include "platform/fsm/variables.hpp"
 
 namespace plat::fsm {
@@ -69,14 +70,12 @@ struct Graph {
 
 // Checks the structure of a graph: keys, states, transitions, variables and
 // action types with their field names (field values are read when a machine
-// is made from the graph). Action types must be registered first. Null and
-// `error` set when something is wrong; the text names the graph, the state,
-// the action and the field.
-std::shared_ptr<const Graph> parseGraph(const nlohmann::json& doc, std::string name, std::string file,
-                                        std::string* error);
+// is made from the graph). Action types must be registered first. An error
+// names the graph, the state, the action and the field.
+Result<std::shared_ptr<const Graph>> parseGraph(const nlohmann::json& doc, std::string name, std::string file);
 // Reads assets/fsm/<name>.fsm.json of the current engine, once per engine
 // (a failure is remembered too).
-std::shared_ptr<const Graph> loadGraph(std::string_view name, std::string* error);
+Result<std::shared_ptr<const Graph>> loadGraph(std::string_view name);
 // Forgets the graphs read so far, so that the next load reads the files again.
 void clearGraphCache();
 

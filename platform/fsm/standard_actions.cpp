@@ -74,8 +74,9 @@ void SendEvent::fire() {
   if (target) target->sendEvent(event);
 }
 
-std::string SendEvent::errorCheck() {
-  return event.empty() ? "needs an event" : std::string();
+Result<void> SendEvent::errorCheck() {
+  if (event.empty()) return Error::because("needs an event");
+  return {};
 }
 
 void TestAction::onEnter() {
@@ -127,8 +128,8 @@ void ActivateObject::onExit() {
   touched_.reset();
 }
 
-std::string ActivateObject::errorCheck() {
-  if (object.given() && !path.empty()) return "give an object or a path, not both";
+Result<void> ActivateObject::errorCheck() {
+  if (object.given() && !path.empty()) return Error::because("give an object or a path, not both");
   return {};
 }
 
@@ -168,11 +169,14 @@ void CallMethod::call() {
   std::vector<Value> args;
   args.reserve(arguments.size());
   for (const FsmArg& a : arguments) args.push_back(a.get(variables()));
-  Value result;
+  Result<Value> result = invokeChecked(*m, target, args);
+  if (!result) {
+    lastError_ = result.error().message();
+    return;
+  }
   lastError_.clear();
-  if (!invokeChecked(*m, target, args, &result, &lastError_)) return;
   ++calls_;
-  if (!storeResult.none() && m->result != &types::voidType()) variables().setValue(storeResult.name, result);
+  if (!storeResult.none() && m->result != &types::voidType()) variables().setValue(storeResult.name, *result);
 }
 
 Value CallMethod::sampleArgument(size_t i, const MethodInfo& m) {
@@ -190,22 +194,22 @@ Value CallMethod::sampleArgument(size_t i, const MethodInfo& m) {
   return Record{{}, &recordPlaceholder_};
 }
 
-std::string CallMethod::errorCheck() {
-  if (component.empty()) return "needs a component type";
+Result<void> CallMethod::errorCheck() {
+  if (component.empty()) return Error::because("needs a component type");
   const ComponentType* type = TypeRegistry::instance().find(component);
-  if (!type) return "unknown component type '" + component + "'";
+  if (!type) return Error::because("unknown component type '" + component + "'");
   // An operation named by a variable is only known at run time.
   if (method.bound()) return {};
   const std::string& name = method.literal();
-  if (name.empty()) return "needs a method";
+  if (name.empty()) return Error::because("needs a method");
   const MethodInfo* m = type->info->findMethod(name);
-  if (!m) return "component '" + component + "' has no operation '" + name + "'";
+  if (!m) return Error::because("component '" + component + "' has no operation '" + name + "'");
   std::vector<Value> sample;
   for (size_t i = 0; i < arguments.size(); ++i) sample.push_back(sampleArgument(i, *m));
-  std::string why = checkArguments(*m, sample);
-  if (!why.empty()) return why;
+  if (Result<void> fit = checkArguments(*m, sample); !fit) return fit;
   if (storeResult.none()) return {};
-  if (m->result == &types::voidType()) return "operation '" + name + "' returns nothing: leave storeResult empty";
+  if (m->result == &types::voidType())
+    return Error::because("operation '" + name + "' returns nothing: leave storeResult empty");
   VarType vt = *variables().typeOf(storeResult.name);
   bool fits;
   if (vt == VarType::Record) {
@@ -219,8 +223,8 @@ std::string CallMethod::errorCheck() {
     fits = varTypeInfo(vt) == m->result;
   }
   if (!fits)
-    return "storeResult: variable '" + storeResult.name + "' (" + std::string(varTypeName(vt)) +
-           ") cannot hold the result of '" + name + "' (" + m->result->fullName + ")";
+    return Error::at("storeResult", "variable '" + storeResult.name + "' (" + std::string(varTypeName(vt)) +
+                                        ") cannot hold the result of '" + name + "' (" + m->result->fullName + ")");
   return {};
 }
 

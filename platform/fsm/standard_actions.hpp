@@ -47,7 +47,7 @@ class SendEvent : public Action {
 
   void onEnter() override;
   void onUpdate() override;
-  std::string errorCheck() override;
+  Result<void> errorCheck() override;
 
  private:
   void fire();
@@ -68,7 +68,10 @@ class SetVariable : public Action {
     if (!everyFrame) finish();
   }
   void onUpdate() override { apply(); }
-  std::string errorCheck() override { return variable.none() ? "needs a variable" : std::string(); }
+  Result<void> errorCheck() override {
+    if (variable.none()) return Error::because("needs a variable");
+    return {};
+  }
 
  private:
   void apply() { variable.set(variables(), Action::value(value)); }
@@ -143,7 +146,7 @@ class ActivateObject : public Action {
 
   void onEnter() override;
   void onExit() override;
-  std::string errorCheck() override;
+  Result<void> errorCheck() override;
 
  private:
   GameObject* target() const;
@@ -172,7 +175,7 @@ class CallMethod : public Action {
 
   void onEnter() override;
   void onUpdate() override;
-  std::string errorCheck() override;
+  Result<void> errorCheck() override;
 
   const std::string& lastError() const { return lastError_; }
   // Calls made, for tests and tools.

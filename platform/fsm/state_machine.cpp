@@ -88,17 +88,15 @@ bool StateMachine::build(std::shared_ptr<const Graph> g, LoadSession& s) {
         if (!f->read(*action, value, s, at)) return failed();
       }
       for (const ActionField& f : ad.type->fields) {
-        std::string why = f.check(*action, *variables_);
-        if (!why.empty()) {
+        if (Result<void> fit = f.check(*action, *variables_); !fit) {
           LoadContext at = where;
           at.field = f.name;
-          s.fail(at, why);
+          s.fail(std::move(fit).error().in(at.place()));
           return failed();
         }
       }
-      std::string why = action->errorCheck();
-      if (!why.empty()) {
-        s.fail(where, why);
+      if (Result<void> checked = action->errorCheck(); !checked) {
+        s.fail(std::move(checked).error().in(where.place()));
         return failed();
       }
       states[i].actions.push_back(std::move(action));
@@ -110,31 +108,30 @@ bool StateMachine::build(std::shared_ptr<const Graph> g, LoadSession& s) {
   return true;
 }
 
-std::string StateMachine::setGraph(std::string_view name) {
-  std::string error;
-  auto g = loadGraph(name, &error);
+Result<void> StateMachine::setGraph(std::string_view name) {
+  auto g = loadGraph(name);
   if (!g) {
     if (running_) doStop();
     clearGraph();
-    return error;
+    return std::move(g).error();
   }
-  return setGraph(std::move(g));
+  return setGraph(std::move(g).value());
 }
 
-std::string StateMachine::setGraph(std::shared_ptr<const Graph> g) {
+Result<void> StateMachine::setGraph(std::shared_ptr<const Graph> g) {
   assert(!busy_ && !updating_ && "a machine's graph cannot change from its own actions");
   if (running_) doStop();
   if (!g) {
     clearGraph();
-    return "no graph";
+    return Error::because("no graph");
   }
   LoadSession session;
-  if (!build(std::move(g), session)) return session.error;
+  if (!build(std::move(g), session)) return std::move(*session.error);
   loader::BuiltObjects built;
   collectPaths(transform().root()->gameObject(), "", built);
   if (!loader::resolve(session, built)) {
     clearGraph();
-    return session.error;
+    return std::move(*session.error);
   }
   if (started_ && isActiveAndEnabled()) begin(graph_->start);
   return {};
@@ -348,12 +345,12 @@ StateMachine* findMachine(std::string_view objectName) {
   return live ? live : any;
 }
 
-std::string checkGraph(std::shared_ptr<const Graph> graph) {
-  if (!graph) return "no graph";
+Result<void> checkGraph(std::shared_ptr<const Graph> graph) {
+  if (!graph) return Error::because("no graph");
   StateMachine probe;
   LoadSession session;
-  probe.build(std::move(graph), session);
-  return session.error;
+  if (!probe.build(std::move(graph), session)) return std::move(*session.error);
+  return {};
 }
 
 }  // namespace plat::fsm
@@ -362,21 +359,19 @@ namespace plat {
 
 bool FieldCodec<fsm::GraphField>::read(fsm::GraphField& out, const nlohmann::json& j, LoadSession& s,
                                        const LoadContext& w) {
-  std::shared_ptr<const fsm::Graph> g;
-  std::string error;
+  Result<std::shared_ptr<const fsm::Graph>> g =
+      Error::because("expected a graph name or an inline graph {\"states\": [...]}");
   if (j.is_string()) {
-    g = fsm::loadGraph(j.get<std::string>(), &error);
+    g = fsm::loadGraph(j.get<std::string>());
   } else if (j.is_object()) {
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "inline";
-    g = fsm::parseGraph(j, name, {}, &error);
-  } else {
-    return s.fail(w, "expected a graph name or an inline graph {\"states\": [...]}");
+    g = fsm::parseGraph(j, name, {});
   }
-  if (!g) return s.fail(w, error);
+  if (!g) return s.fail(std::move(g).error().in(w.place()));
   LoadSession inner;
-  if (!out.owner_->build(std::move(g), inner)) return s.fail(w, inner.error);
+  if (!out.owner_->build(std::move(g).value(), inner)) return s.fail(std::move(*inner.error).in(w.place()));
   // An unresolved reference then names the scene's place as well as the graph's.
-  const std::string outer = w.describe("");
+  const std::string outer = w.place() + ": ";
   for (PendingRef& r : inner.refs) {
     r.where.file = outer + r.where.file;
     s.refs.push_back(std::move(r));

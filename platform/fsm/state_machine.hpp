@@ -77,12 +77,12 @@ class StateMachine : public Behaviour {
   bool resetOnDisable = true;
 
   // Gives the machine a graph by code: assets/fsm/<name>.fsm.json, or one
-  // already parsed. Returns "" or the load error (the machine then has no
-  // graph). A machine that has started leaves its state and enters the new
-  // graph's start state; variables take the new graph's initial values. The
-  // machine must be on an object; not to be called from its own actions.
-  std::string setGraph(std::string_view name);
-  std::string setGraph(std::shared_ptr<const Graph> graph);
+  // already parsed. On a load error the machine has no graph. A machine that
+  // has started leaves its state and enters the new graph's start state;
+  // variables take the new graph's initial values. The machine must be on an
+  // object; not to be called from its own actions.
+  Result<void> setGraph(std::string_view name);
+  Result<void> setGraph(std::shared_ptr<const Graph> graph);
   // Null until the machine has a graph.
   const Graph* definition() const { return graph_.get(); }
 
@@ -172,8 +172,8 @@ StateMachine* findMachine(std::string_view objectName);
 
 // Makes the actions of a graph on a machine of its own, without an object,
 // to check field values and each action's errorCheck (references are not
-// resolved). Returns "" or the first error.
-std::string checkGraph(std::shared_ptr<const Graph> graph);
+// resolved). The first error, if any.
+Result<void> checkGraph(std::shared_ptr<const Graph> graph);
 
 }  // namespace plat::fsm
 

@@ -92,40 +92,31 @@ bool GamesStore::open() {
   if (db_.isOpen()) return true;
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
-  std::string why;
-  OpenResult result = tryOpen(why);
-  if (result == OpenResult::Damaged) {
+  Result<void> opened = tryOpen();
+  if (!opened && opened.error().is(OpenFault::Damaged)) {
     db_.close();
-    if (!moveAside(why)) return false;
-    result = tryOpen(why);
+    if (!moveAside(opened.error().why)) return false;
+    opened = tryOpen();
   }
-  if (result != OpenResult::Ok) {
+  if (!opened) {
     db_.close();
-    message("cannot open " + file_.string() + ": " + why);
+    message(Error("cannot open", file_.string(), opened.error().message()).message());
     return false;
   }
   return true;
 }
 
-GamesStore::OpenResult GamesStore::tryOpen(std::string& why) {
-  if (const int rc = db_.open(file_); rc != SQLITE_OK) {
-    why = sqlite3_errstr(rc);
-    return isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
-  }
-  auto stepFailed = [&](int rc) {
-    why = db_.errorMessage();
-    return isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
-  };
+Result<void> GamesStore::tryOpen() {
+  auto fault = [](int rc) { return isDamage(rc) ? OpenFault::Damaged : OpenFault::Failed; };
+  if (const int rc = db_.open(file_); rc != SQLITE_OK) return Error::because(sqlite3_errstr(rc), fault(rc));
+  auto stepFailed = [&](int rc) { return Error::because(db_.errorMessage(), fault(rc)); };
   // Only reads until the file is known to be ours: a file that is moved
   // aside must be kept exactly as it was found.
   {
     sql::Statement check(db_, "PRAGMA quick_check");
     std::string verdict = check.next() ? check.text(0) : std::string();
     if (!check.ok()) return stepFailed(check.resultCode());
-    if (verdict != "ok") {
-      why = "its integrity check says: " + verdict;
-      return OpenResult::Damaged;
-    }
+    if (verdict != "ok") return Error::because("its integrity check says: " + verdict, OpenFault::Damaged);
   }
 
   int64_t version = 0, tables = 0;
@@ -136,21 +127,18 @@ GamesStore::OpenResult GamesStore::tryOpen(std::string& why) {
     if (t.next()) tables = t.integer(0);
     if (!v.ok() || !t.ok()) return stepFailed(v.ok() ? t.resultCode() : v.resultCode());
   }
-  if (version != kSchemaVersion && (version != 0 || tables != 0)) {
-    why = version == 0 ? "it holds tables that are not a games store's"
-                       : "its layout " + std::to_string(version) + " is not this version's (" +
-                             std::to_string(kSchemaVersion) + ")";
-    return OpenResult::Damaged;
-  }
+  if (version != kSchemaVersion && (version != 0 || tables != 0))
+    return Error::because(version == 0 ? "it holds tables that are not a games store's"
+                                       : "its layout " + std::to_string(version) + " is not this version's (" +
+                                             std::to_string(kSchemaVersion) + ")",
+                          OpenFault::Damaged);
   if (const int rc = db_.exec("PRAGMA journal_mode = WAL"); rc != SQLITE_OK) return stepFailed(rc);
   if (const int rc = db_.exec("PRAGMA synchronous = FULL"); rc != SQLITE_OK) return stepFailed(rc);
-  if (version == kSchemaVersion) return OpenResult::Ok;
+  if (version == kSchemaVersion) return {};
   sql::Transaction tx(db_);
-  if (!tx.began() || db_.exec(kSchema) != SQLITE_OK || !tx.commit()) {
-    why = "cannot create the tables: " + db_.errorMessage();
-    return OpenResult::Failed;
-  }
-  return OpenResult::Ok;
+  if (!tx.began() || db_.exec(kSchema) != SQLITE_OK || !tx.commit())
+    return Error("cannot create the tables", "", db_.errorMessage(), OpenFault::Failed);
+  return {};
 }
 
 bool GamesStore::moveAside(const std::string& why) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/result/result.hpp"
 #include "platform/crypto/bytes.hpp"
 #include "platform/games/games_types.hpp"
 #include "platform/games/sqlite.hpp"
@@ -73,8 +74,10 @@ class GamesStore {
 
  private:
   int64_t nextModifiedStamp(int64_t nowMs);
-  enum class OpenResult { Ok, Damaged, Failed };
-  OpenResult tryOpen(std::string& why);
+  // Why the file did not open: it is not a sound store of ours (and may be
+  // moved aside), or the open failed for another reason.
+  enum class OpenFault { Damaged, Failed };
+  Result<void> tryOpen();
   bool moveAside(const std::string& why);
   void message(std::string text);
   // Notes a failed statement; returns false.

@@ -15,11 +15,14 @@ namespace plat::Localization {
 
 namespace {
 
+// Which tables are left unreported as load errors: a language without one.
+enum class TableFault { Missing, Broken };
+
 struct Table {
-  bool usable = false;
   std::map<std::string, std::string, std::less<>> texts;
-  std::string error;  // why it is not usable: the file and the fault
-  bool missing = false;
+  std::optional<Error> error;  // why it is not usable: the file and the fault
+  bool usable() const { return !error; }
+  bool missing() const { return error && error->is(TableFault::Missing); }
 };
 
 struct State {
@@ -44,32 +47,29 @@ bool plausibleCode(std::string_view code) {
 Table readTable(std::string_view code) {
   Table t;
   if (!plausibleCode(code)) {
-    t.error = "'" + std::string(code) + "' is no language code";
-    t.missing = true;
+    t.error = Error::at("'" + std::string(code) + "'", "no language code", TableFault::Missing);
     return t;
   }
   auto file = folder() / (std::string(code) + ".json");
-  JsonFileError why = JsonFileError::None;
-  std::string detail;
-  auto doc = readJsonFile(file, &why, &detail);
+  auto doc = readJsonFile(file);
   if (!doc) {
-    t.error = jsonFileErrorMessage(file, why, detail);
-    t.missing = why == JsonFileError::Missing;
+    const bool missing = doc.error().is(JsonFileFault::Missing);
+    t.error = doc.error();
+    t.error->kind = missing ? TableFault::Missing : TableFault::Broken;
     return t;
   }
   if (!doc->is_object()) {
-    t.error = file.string() + ": expected {\"key\": \"text\", ...}";
+    t.error = Error::at(file.string(), "expected {\"key\": \"text\", ...}", TableFault::Broken);
     return t;
   }
   for (auto& [key, value] : doc->items()) {
     if (!value.is_string()) {
-      t.error = file.string() + ": key '" + key + "': expected a text";
+      t.error = Error::at(file.string() + ": key '" + key + "'", "expected a text", TableFault::Broken);
       t.texts.clear();
       return t;
     }
     t.texts.emplace(key, value.get<std::string>());
   }
-  t.usable = true;
   return t;
 }
 
@@ -80,20 +80,21 @@ const Table& table(State& s, std::string_view code, bool report = true) {
   if (it != s.tables.end()) return it->second;
   it = s.tables.emplace(std::string(code), readTable(code)).first;
   const Table& t = it->second;
-  if (t.usable) return t;
-  if (!t.missing) s.errors.push_back(t.error);
+  if (t.usable()) return t;
+  const std::string message = t.error->message();
+  if (!t.missing()) s.errors.push_back(message);
   if (!report) return t;
   if (code == kEnglish)
-    logError(t.error + "; texts in English are missing");
-  else if (t.missing)
-    logInfo(t.error + "; the English texts are used");
+    logError(message + "; texts in English are missing");
+  else if (t.missing())
+    logInfo(message + "; the English texts are used");
   else
-    logWarning(t.error + "; the English texts are used");
+    logWarning(message + "; the English texts are used");
   return t;
 }
 
 const std::string* lookup(const Table& t, std::string_view key) {
-  if (!t.usable) return nullptr;
+  if (!t.usable()) return nullptr;
   auto it = t.texts.find(key);
   return it == t.texts.end() || it->second.empty() ? nullptr : &it->second;
 }
@@ -153,9 +154,10 @@ std::vector<std::string> languages() {
   return present;
 }
 
-std::string checkFallbackTable() {
+Result<void> checkFallbackTable() {
   const Table& t = table(state(), kEnglish, false);
-  return t.usable ? std::string() : t.error;
+  if (t.error) return *t.error;
+  return {};
 }
 
 std::vector<std::string> loadErrors() {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/result/result.hpp"
+
 namespace plat::Localization {
 
 inline constexpr std::string_view kEnglish = "english";
@@ -37,11 +39,11 @@ std::vector<std::string> languages();
 const std::vector<std::string>& knownLanguages();
 
 // English is the fallback language: the game needs its table. Reads it (once
-// per engine, as the lookups do) and returns why it cannot be used, naming
-// the file and the fault ("<file>: no such file", "<file>: not valid JSON
-// (...)"); "" when it can. The start-up runs this and stops on an error, so
-// the error is left to the caller to report and is not logged.
-std::string checkFallbackTable();
+// per engine, as the lookups do); an error says why it cannot be used,
+// naming the file and the fault ("<file>: no such file", "<file>: not valid
+// JSON (...)"). The start-up runs this and stops on an error, so the error
+// is left to the caller to report and is not logged.
+Result<void> checkFallbackTable();
 
 // The load errors met so far by this engine, each naming the file (and the
 // key, when a value is not a text). A table with an error is not used: its

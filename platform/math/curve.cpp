@@ -42,84 +42,62 @@ namespace {
 
 using nlohmann::json;
 
-bool readNumber(const json& j, const std::string& where, float& out, std::string& error) {
-  if (!j.is_number()) {
-    error = where + " is not a number";
-    return false;
-  }
-  double d = j.get<double>();
-  out = static_cast<float>(d);
-  if (!std::isfinite(out)) {
-    error = where + " is out of range";
-    return false;
-  }
-  return true;
+Result<float> readNumber(const json& j, const std::string& where) {
+  if (!j.is_number()) return Error::at(where, "not a number");
+  const auto out = static_cast<float>(j.get<double>());
+  if (!std::isfinite(out)) return Error::at(where, "out of range");
+  return out;
 }
 
-bool readKey(const json& j, const std::string& where, Keyframe& k, std::string& error) {
+Result<Keyframe> readKey(const json& j, const std::string& where) {
+  Keyframe k;
   if (j.is_array()) {
-    if (j.size() != 2 && j.size() != 4) {
-      error = where + ": must be [time, value] or [time, value, in, out], got " + std::to_string(j.size()) + " entries";
-      return false;
-    }
+    if (j.size() != 2 && j.size() != 4)
+      return Error::at(where,
+                       "must be [time, value] or [time, value, in, out], got " + std::to_string(j.size()) + " entries");
     float* fields[] = {&k.time, &k.value, &k.inTangent, &k.outTangent};
     static const char* names[] = {"\"time\"", "\"value\"", "\"in\"", "\"out\""};
-    for (size_t i = 0; i < j.size(); ++i)
-      if (!readNumber(j[i], where + ": " + names[i], *fields[i], error)) return false;
-    return true;
+    for (size_t i = 0; i < j.size(); ++i) {
+      Result<float> v = readNumber(j[i], where + ": " + names[i]);
+      if (!v) return v.error();
+      *fields[i] = *v;
+    }
+    return k;
   }
-  if (!j.is_object()) {
-    error = where + ": must be an array or an object";
-    return false;
-  }
+  if (!j.is_object()) return Error::at(where, "must be an array or an object");
   for (auto& [name, v] : j.items()) {
     float* field = name == "time"    ? &k.time
                    : name == "value" ? &k.value
                    : name == "in"    ? &k.inTangent
                    : name == "out"   ? &k.outTangent
                                      : nullptr;
-    if (!field) {
-      error = where + ": unknown field \"" + name + "\"";
-      return false;
-    }
-    if (!readNumber(v, where + ": \"" + name + "\"", *field, error)) return false;
+    if (!field) return Error::at(where, "unknown field \"" + name + "\"");
+    Result<float> n = readNumber(v, where + ": \"" + name + "\"");
+    if (!n) return n.error();
+    *field = *n;
   }
-  if (!j.contains("time") || !j.contains("value")) {
-    error = where + ": needs \"time\" and \"value\"";
-    return false;
-  }
-  return true;
+  if (!j.contains("time") || !j.contains("value")) return Error::at(where, "needs \"time\" and \"value\"");
+  return k;
 }
 
 }  // namespace
 
-Curve curveFromJson(const json& j, std::string& error) {
-  error.clear();
+Result<Curve> curveFromJson(const json& j) {
   const json* list = &j;
   if (j.is_object()) {
-    for (auto& [name, v] : j.items()) {
-      if (name != "keys") {
-        error = "curve has unknown field \"" + name + "\"";
-        return {};
-      }
-    }
+    for (auto& [name, v] : j.items())
+      if (name != "keys") return Error::because("curve has unknown field \"" + name + "\"");
     auto it = j.find("keys");
-    if (it == j.end()) {
-      error = "curve object needs \"keys\"";
-      return {};
-    }
+    if (it == j.end()) return Error::because("curve object needs \"keys\"");
     list = &*it;
   }
-  if (!list->is_array()) {
-    error = "curve must be an array of keys or an object with \"keys\"";
-    return {};
-  }
+  if (!list->is_array()) return Error::because("curve must be an array of keys or an object with \"keys\"");
   Curve c;
   c.keys.reserve(list->size());
   for (size_t i = 0; i < list->size(); ++i) {
-    Keyframe k;
-    if (!readKey((*list)[i], "curve key " + std::to_string(i), k, error)) return {};
-    c.keys.push_back(k);
+    Result<Keyframe> k = readKey((*list)[i], "curve key " + std::to_string(i));
+    if (!k) return k.error();
+    c.keys.push_back(*k);
   }
   std::stable_sort(c.keys.begin(), c.keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
   return c;

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/result/result.hpp"
+
 namespace plat {
 
 struct Keyframe {
@@ -34,10 +36,9 @@ class Curve {
 };
 
 // Accepts [[t, v], [t, v, in, out], ...] or {"keys": [{"time", "value", "in",
-// "out"}, ...]} ("in" and "out" optional); keys are sorted by time. On bad
-// input returns an empty curve and sets `error` to what was wrong; `error` is
-// cleared on success. Never throws.
-Curve curveFromJson(const nlohmann::json& j, std::string& error);
+// "out"}, ...]} ("in" and "out" optional); keys are sorted by time. Bad input
+// gives an error naming the key and what was wrong. Never throws.
+Result<Curve> curveFromJson(const nlohmann::json& j);
 // The array form; tangents are written only when not both zero.
 nlohmann::json toJson(const Curve& c);
 

@@ -4,6 +4,5 @@
 #include "platform/nrbf/dotnet.hpp"
 #include "platform/nrbf/graph.hpp"
 #include "platform/nrbf/reader.hpp"
-#include "platform/nrbf/result.hpp"
 #include "platform/nrbf/types.hpp"
 #include "platform/nrbf/writer.hpp"

@@ -725,11 +725,11 @@ Result<Node> read(ByteView bytes, const ReadLimits& limits) {
   try {
     return reader.run();
   } catch (const Fault& f) {
-    error = Error{f.offset, f.message};
+    error = Error::at("byte " + std::to_string(f.offset), f.message);
   } catch (const std::bad_alloc&) {
-    error = Error{0, "out of memory"};
+    error = Error::at("byte 0", "out of memory");
   } catch (const std::exception& e) {
-    error = Error{0, std::string("internal error: ") + e.what()};
+    error = Error::at("byte 0", std::string("internal error: ") + e.what());
   }
   reader.discard();
   return error;

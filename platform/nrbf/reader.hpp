@@ -1,7 +1,7 @@
 #pragma once
 // Parses a .NET Remoting Binary Format stream into an object graph.
+#include "platform/core/result/result.hpp"
 #include "platform/nrbf/graph.hpp"
-#include "platform/nrbf/result.hpp"
 #include "platform/nrbf/types.hpp"
 
 #include <cstddef>
@@ -37,8 +37,9 @@ struct ReadLimits {
 // record with an id below zero gives an object of a value type
 // (ClassObject::isValueType).
 //
-// A fault is returned as an Error naming the byte offset and what was wrong;
-// nothing is thrown.
+// A fault is returned as an Error whose place is the byte offset at which it
+// was found ("byte 24") and whose cause says what was wrong; nothing is
+// thrown.
 Result<Node> read(ByteView bytes, const ReadLimits& limits = {});
 
 }  // namespace plat::nrbf

@@ -114,12 +114,12 @@ Transform* SpawnPool::place(const Template& t, Transform* parent, const Vec3* po
   Copy* copy = reusable(entry);
   if (!copy) {
     // Built under the inactive holder, so nothing of it runs before it is placed.
-    std::string error;
-    GameObject* g = instantiate(entry.templ, &holder().transform(), false, &error);
-    if (!g) {
-      lastError_ = "pool '" + name_ + "': " + error;
+    Result<GameObject*> made = instantiate(entry.templ, &holder().transform(), false);
+    if (!made) {
+      lastError_ = made.error().in("pool '" + name_ + "'").message();
       return nullptr;
     }
+    GameObject* g = *made;
     copies_.push_back(Copy{Ref<GameObject>(g), &entry, false, capture(g->transform())});
     copy = &copies_.back();
   }
@@ -152,13 +152,12 @@ Transform* SpawnPool::spawn(const Template& t, Vec3 position, Quat rotation, Tra
 const Template* SpawnPool::templateNamed(std::string_view name) {
   for (auto& [n, t] : named_)
     if (n == name) return &t;
-  std::string error;
-  Template t = loadTemplateFile(std::string(name), &error);
-  if (!t.valid()) {
-    lastError_ = "pool '" + name_ + "': " + error;
+  Result<Template> t = loadTemplateFile(std::string(name));
+  if (!t) {
+    lastError_ = t.error().in("pool '" + name_ + "'").message();
     return nullptr;
   }
-  named_.emplace_back(std::string(name), std::move(t));
+  named_.emplace_back(std::string(name), std::move(t).value());
   return &named_.back().second;
 }
 

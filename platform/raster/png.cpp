@@ -30,11 +30,6 @@ void putBe32(std::vector<uint8_t>& out, uint32_t v) {
   out.push_back(static_cast<uint8_t>(v));
 }
 
-bool fail(std::string* error, std::string what) {
-  if (error) *error = std::move(what);
-  return false;
-}
-
 struct Header {
   uint32_t width = 0, height = 0;
   int depth = 0, colorType = 0, interlace = 0;
@@ -53,20 +48,21 @@ struct Header {
   size_t rowBytes(uint32_t w) const { return (static_cast<size_t>(w) * static_cast<size_t>(bitsPerPixel()) + 7) / 8; }
 };
 
-bool validHeader(const Header& h, std::string* error) {
-  if (h.width == 0 || h.height == 0) return fail(error, "picture without pixels");
-  if (uint64_t(h.width) * h.height > kMaxPixels) return fail(error, "picture too large");
+Result<void> validHeader(const Header& h) {
+  if (h.width == 0 || h.height == 0) return Error::because("picture without pixels");
+  if (uint64_t(h.width) * h.height > kMaxPixels) return Error::because("picture too large");
   static const struct {
     int type;
     int depths;  // bit set of allowed depths
   } allowed[] = {{0, 1 | 2 | 4 | 8 | 16}, {2, 8 | 16}, {3, 1 | 2 | 4 | 8}, {4, 8 | 16}, {6, 8 | 16}};
   for (auto& a : allowed)
     if (a.type == h.colorType) {
-      if (!(a.depths & h.depth) || (h.depth & (h.depth - 1))) return fail(error, "bad bit depth for its colour type");
-      if (h.interlace > 1) return fail(error, "unknown interlace method");
-      return true;
+      if (!(a.depths & h.depth) || (h.depth & (h.depth - 1)))
+        return Error::because("bad bit depth for its colour type");
+      if (h.interlace > 1) return Error::because("unknown interlace method");
+      return {};
     }
-  return fail(error, "unknown colour type");
+  return Error::because("unknown colour type");
 }
 
 uint8_t paeth(int a, int b, int c) {
@@ -78,7 +74,7 @@ uint8_t paeth(int a, int b, int c) {
 }
 
 // Undoes the filters of one pass in place; `data` holds rows of 1 + rowBytes.
-bool unfilter(uint8_t* data, size_t rowBytes, uint32_t rows, int bytesPerPixel, std::string* error) {
+Result<void> unfilter(uint8_t* data, size_t rowBytes, uint32_t rows, int bytesPerPixel) {
   const size_t stride = rowBytes + 1;
   for (uint32_t y = 0; y < rows; ++y) {
     uint8_t* row = data + y * stride;
@@ -96,11 +92,11 @@ bool unfilter(uint8_t* data, size_t rowBytes, uint32_t rows, int bytesPerPixel, 
         case 2: cur[i] = static_cast<uint8_t>(cur[i] + b); break;
         case 3: cur[i] = static_cast<uint8_t>(cur[i] + ((a + b) >> 1)); break;
         case 4: cur[i] = static_cast<uint8_t>(cur[i] + paeth(a, b, c)); break;
-        default: return fail(error, "unknown row filter " + std::to_string(type));
+        default: return Error::because("unknown row filter " + std::to_string(type));
       }
     }
   }
-  return true;
+  return {};
 }
 
 struct Palette {
@@ -161,10 +157,10 @@ struct Converter {
   }
 };
 
-bool inflateAll(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, size_t expected, std::string* error) {
+Result<void> inflateAll(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, size_t expected) {
   out.resize(expected);
   z_stream z{};
-  if (inflateInit(&z) != Z_OK) return fail(error, "cannot start zlib");
+  if (inflateInit(&z) != Z_OK) return Error::because("cannot start zlib");
   z.next_in = const_cast<Bytef*>(in.data());
   z.avail_in = static_cast<uInt>(in.size());
   z.next_out = out.data();
@@ -173,9 +169,9 @@ bool inflateAll(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, size_
   const size_t produced = out.size() - z.avail_out;
   inflateEnd(&z);
   if (rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && produced == expected))
-    return fail(error, "damaged picture data (zlib: " + std::string(z.msg ? z.msg : "incomplete stream") + ")");
-  if (produced != expected) return fail(error, "picture data too short for its size");
-  return true;
+    return Error::because("damaged picture data (zlib: " + std::string(z.msg ? z.msg : "incomplete stream") + ")");
+  if (produced != expected) return Error::because("picture data too short for its size");
+  return {};
 }
 
 // One chunk of the file: its four-letter type and its body.
@@ -187,10 +183,10 @@ struct Chunk {
 
 // Reads the chunk at `at` (its length, type, body and CRC) and moves `at`
 // past it.
-bool readChunk(std::span<const uint8_t> bytes, size_t& at, Chunk& out, std::string* error) {
-  if (bytes.size() - at < 12) return fail(error, "truncated chunk");
+Result<void> readChunk(std::span<const uint8_t> bytes, size_t& at, Chunk& out) {
+  if (bytes.size() - at < 12) return Error::because("truncated chunk");
   const uint32_t length = be32(bytes.data() + at);
-  if (length > bytes.size() - at - 12) return fail(error, "truncated chunk");
+  if (length > bytes.size() - at - 12) return Error::because("truncated chunk");
   const uint8_t* type = bytes.data() + at + 4;
   const uint8_t* body = type + 4;
   out.name.assign(reinterpret_cast<const char*>(type), 4);
@@ -198,26 +194,26 @@ bool readChunk(std::span<const uint8_t> bytes, size_t& at, Chunk& out, std::stri
   out.body = {body, length};
   const uint32_t crc = be32(body + length);
   if (static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), type, length + 4)) != crc)
-    return fail(error, "bad CRC in " + out.name + " chunk");
+    return Error::because("bad CRC in " + out.name + " chunk");
   at += 12 + length;
-  return true;
+  return {};
 }
 
-bool readHeader(std::span<const uint8_t> body, Header& h, std::string* error) {
-  if (body.size() != 13) return fail(error, "bad IHDR chunk");
+Result<void> readHeader(std::span<const uint8_t> body, Header& h) {
+  if (body.size() != 13) return Error::because("bad IHDR chunk");
   h.width = be32(body.data());
   h.height = be32(body.data() + 4);
   h.depth = body[8];
   h.colorType = body[9];
   h.interlace = body[12];
-  if (body[10] != 0 || body[11] != 0) return fail(error, "unknown compression or filter method");
-  return validHeader(h, error);
+  if (body[10] != 0 || body[11] != 0) return Error::because("unknown compression or filter method");
+  return validHeader(h);
 }
 
-bool readPalette(std::span<const uint8_t> body, Palette& palette, std::string* error) {
-  if (body.size() % 3 != 0 || body.size() / 3 > 256) return fail(error, "bad PLTE chunk");
+Result<void> readPalette(std::span<const uint8_t> body, Palette& palette) {
+  if (body.size() % 3 != 0 || body.size() / 3 > 256) return Error::because("bad PLTE chunk");
   for (size_t i = 0; i < body.size(); i += 3) palette.colors.push_back({body[i], body[i + 1], body[i + 2], 255});
-  return true;
+  return {};
 }
 
 // What a file's chunks say, gathered up to IEND.
@@ -231,19 +227,19 @@ struct Contents {
 // Walks the chunks after the signature: IHDR first and once, then the
 // palette, transparency and picture data, up to IEND. Ancillary chunks the
 // decoder does not know are skipped; an unknown critical one is an error.
-bool readChunks(std::span<const uint8_t> bytes, Contents& out, std::string* error) {
+Result<void> readChunks(std::span<const uint8_t> bytes, Contents& out) {
   bool sawHeader = false, sawEnd = false;
   Chunk chunk;
   for (size_t at = 8; at < bytes.size() && !sawEnd;) {
-    if (!readChunk(bytes, at, chunk, error)) return false;
+    if (Result<void> step = readChunk(bytes, at, chunk); !step) return std::move(step).error();
     const std::string& name = chunk.name;
-    if (!sawHeader && name != "IHDR") return fail(error, "the first chunk is not IHDR");
+    if (!sawHeader && name != "IHDR") return Error::because("the first chunk is not IHDR");
     if (name == "IHDR") {
-      if (sawHeader) return fail(error, "bad IHDR chunk");
-      if (!readHeader(chunk.body, out.header, error)) return false;
+      if (sawHeader) return Error::because("bad IHDR chunk");
+      if (Result<void> step = readHeader(chunk.body, out.header); !step) return std::move(step).error();
       sawHeader = true;
     } else if (name == "PLTE") {
-      if (!readPalette(chunk.body, out.palette, error)) return false;
+      if (Result<void> step = readPalette(chunk.body, out.palette); !step) return std::move(step).error();
     } else if (name == "tRNS") {
       out.trns.assign(chunk.body.begin(), chunk.body.end());
     } else if (name == "IDAT") {
@@ -251,13 +247,13 @@ bool readChunks(std::span<const uint8_t> bytes, Contents& out, std::string* erro
     } else if (name == "IEND") {
       sawEnd = true;
     } else if (chunk.critical) {
-      return fail(error, "unknown critical chunk " + name);
+      return Error::because("unknown critical chunk " + name);
     }
   }
-  if (!sawHeader || !sawEnd) return fail(error, sawHeader ? "no IEND chunk" : "no IHDR chunk");
+  if (!sawHeader || !sawEnd) return Error::because(sawHeader ? "no IEND chunk" : "no IHDR chunk");
   if (out.header.colorType == 3 && out.palette.colors.empty())
-    return fail(error, "palette picture without a PLTE chunk");
-  return true;
+    return Error::because("palette picture without a PLTE chunk");
+  return {};
 }
 
 // Applies the tRNS chunk: alpha for palette entries, or the one grey or
@@ -309,15 +305,15 @@ size_t inflatedSize(const Header& h, std::span<const Pass> passes) {
 
 // Unfilters each pass of the inflated data in place and puts its pixels
 // where they belong in `out`.
-bool placePasses(std::vector<uint8_t>& raw, const Header& h, std::span<const Pass> passes, const Converter& conv,
-                 Image& out, std::string* error) {
+Result<void> placePasses(std::vector<uint8_t>& raw, const Header& h, std::span<const Pass> passes,
+                         const Converter& conv, Image& out) {
   const int bpp = std::max(1, h.bitsPerPixel() / 8);
   size_t offset = 0;
   for (const Pass& p : passes) {
     const uint32_t w = p.width(h), rows = p.rows(h);
     if (!w || !rows) continue;
     const size_t rb = h.rowBytes(w);
-    if (!unfilter(raw.data() + offset, rb, rows, bpp, error)) return false;
+    if (Result<void> step = unfilter(raw.data() + offset, rb, rows, bpp); !step) return std::move(step).error();
     for (uint32_t y = 0; y < rows; ++y) {
       const uint8_t* row = raw.data() + offset + y * (rb + 1) + 1;
       for (uint32_t x = 0; x < w; ++x)
@@ -325,39 +321,33 @@ bool placePasses(std::vector<uint8_t>& raw, const Header& h, std::span<const Pas
     }
     offset += (rb + 1) * rows;
   }
-  return true;
+  return {};
 }
 
 }  // namespace
 
 // The steps: the signature, the chunks, transparency, inflating the picture
 // data, then unfiltering and converting each pass to RGBA.
-std::optional<Image> decodePng(std::span<const uint8_t> bytes, std::string* error) {
-  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) {
-    fail(error, "not a PNG picture");
-    return std::nullopt;
-  }
+Result<Image> decodePng(std::span<const uint8_t> bytes) {
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return Error::because("not a PNG picture");
   Contents contents;
-  if (!readChunks(bytes, contents, error)) return std::nullopt;
+  if (Result<void> step = readChunks(bytes, contents); !step) return std::move(step).error();
   const Header& h = contents.header;
   const Converter conv = converterFor(contents);
   const std::span<const Pass> passes = passesOf(h);
   std::vector<uint8_t> raw;
-  if (!inflateAll(contents.idat, raw, inflatedSize(h, passes), error)) return std::nullopt;
+  if (Result<void> step = inflateAll(contents.idat, raw, inflatedSize(h, passes)); !step)
+    return std::move(step).error();
   Image out(static_cast<int>(h.width), static_cast<int>(h.height));
-  if (!placePasses(raw, h, passes, conv, out, error)) return std::nullopt;
+  if (Result<void> step = placePasses(raw, h, passes, conv, out); !step) return std::move(step).error();
   return out;
 }
 
-std::optional<Image> readPng(const std::filesystem::path& path, std::string* error) {
+Result<Image> readPng(const std::filesystem::path& path) {
   std::optional<std::vector<uint8_t>> bytes = storage::readFile(path);
-  if (!bytes) {
-    fail(error, path.string() + ": cannot be read");
-    return std::nullopt;
-  }
-  std::string why;
-  auto img = decodePng(*bytes, &why);
-  if (!img) fail(error, path.string() + ": " + why);
+  if (!bytes) return Error::at(path.string(), "cannot be read");
+  Result<Image> img = decodePng(*bytes);
+  if (!img) return std::move(img).error().in(path.string());
   return img;
 }
 
@@ -417,27 +407,27 @@ std::vector<uint8_t> encodePng(const Image& image) {
   return out;
 }
 
-bool writePng(const Image& image, const std::filesystem::path& path, std::string* error) {
-  if (image.empty()) return fail(error, path.string() + ": nothing to write (an empty picture)");
+Result<void> writePng(const Image& image, const std::filesystem::path& path) {
+  if (image.empty()) return Error::at(path.string(), "nothing to write (an empty picture)");
   const std::vector<uint8_t> bytes = encodePng(image);
   std::filesystem::path temp = path;
   temp += ".part";
   std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return fail(error, path.string() + ": cannot be written (" + std::strerror(errno) + ")");
+  if (!f) return Error("cannot write", path.string(), std::strerror(errno));
   const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   const int wroteErrno = errno;
   const bool closed = std::fclose(f) == 0;
   if (!wrote || !closed) {
     std::remove(temp.c_str());
-    return fail(error, path.string() + ": cannot be written (" + std::strerror(wrote ? errno : wroteErrno) + ")");
+    return Error("cannot write", path.string(), std::strerror(wrote ? errno : wroteErrno));
   }
   std::error_code ec;
   std::filesystem::rename(temp, path, ec);
   if (ec) {
     std::remove(temp.c_str());
-    return fail(error, path.string() + ": cannot be written (" + ec.message() + ")");
+    return Error("cannot write", path.string(), ec.message());
   }
-  return true;
+  return {};
 }
 
 }  // namespace plat::raster

@@ -9,20 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/result/result.hpp"
 #include "platform/raster/image.hpp"
 
 namespace plat::raster {
 
-// Decodes PNG bytes. nullopt when they are not a PNG picture or are damaged;
-// `error` (when given) then says what was wrong ("bad CRC in IDAT chunk").
-std::optional<Image> decodePng(std::span<const uint8_t> bytes, std::string* error = nullptr);
-// Reads and decodes the file at `path`; nullopt when it cannot be read or decoded.
-std::optional<Image> readPng(const std::filesystem::path& path, std::string* error = nullptr);
+// Decodes PNG bytes; an error says what was wrong when they are not a PNG
+// picture or are damaged ("bad CRC in IDAT chunk").
+Result<Image> decodePng(std::span<const uint8_t> bytes);
+// Reads and decodes the file at `path`; an error names the file.
+Result<Image> readPng(const std::filesystem::path& path);
 
 // Encodes `image` as an 8-bit RGBA PNG.
 std::vector<uint8_t> encodePng(const Image& image);
-// Writes `image` to `path` through a temporary file beside it and a rename.
-// false with `error` naming the path and the reason when it cannot.
-bool writePng(const Image& image, const std::filesystem::path& path, std::string* error = nullptr);
+// Writes `image` to `path` through a temporary file beside it and a rename;
+// an error names the path and the reason when it cannot.
+Result<void> writePng(const Image& image, const std::filesystem::path& path);
 
 }  // namespace plat::raster

@@ -102,11 +102,10 @@ class SoftwareRasterizer::ImagePainter final : public Painter {
         if (auto it = given.find(t.picture); it != given.end()) return &it->second;
         const std::string file = t.picture->file.string();
         if (auto it = decoded.find(file); it != decoded.end()) return it->second.empty() ? nullptr : &it->second;
-        std::string error;
-        std::optional<Image> img = readPng(t.picture->file, &error);
-        if (!img) problems.push_back(error);
+        Result<Image> img = readPng(t.picture->file);
+        if (!img) problems.push_back(img.error().message());
         Image& slot = decoded[file];
-        if (img) slot = std::move(*img);
+        if (img) slot = std::move(img).value();
         return slot.empty() ? nullptr : &slot;
       }
     }

@@ -25,18 +25,17 @@ bool readAsset(std::shared_ptr<T>& out, const nlohmann::json& j, LoadSession& s,
     auto a = res.load<T>(path);
     if (!a) {
       std::string why = std::string("no ") + kind + " at '" + path + "'";
-      if (!res.lastError().empty() && res.lastError().find(path) != std::string::npos)
-        why += " (" + res.lastError() + ")";
+      if (const auto& last = res.lastError(); last && last->message().find(path) != std::string::npos)
+        why += " (" + last->message() + ")";
       return s.fail(w, why);
     }
     out = std::move(a);
     return true;
   }
   if (j.is_object()) {
-    std::string why;
-    auto a = T::fromJson(j, why);
-    if (!a) return s.fail(w, why);
-    out = std::move(a);
+    auto a = T::fromJson(j);
+    if (!a) return s.fail(std::move(a).error().in(w.place()));
+    out = std::move(a).value();
     return true;
   }
   return s.fail(w, std::string("expected a resource path or a ") + kind + " description");

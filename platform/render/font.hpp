@@ -10,6 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/resources.hpp"
+#include "platform/core/result/result.hpp"
 
 namespace plat {
 
@@ -31,8 +32,8 @@ class Font : public Asset {
 
   // Reads {"family": "Noto Sans CJK KR", "file": "fonts/x.ttf" (under the
   // resource folder), "glyphWidth": 0.55, "lineHeight": 1.15,
-  // "material": "path" | {...}}. nullptr with `error` naming the bad entry.
-  static std::shared_ptr<Font> fromJson(const nlohmann::json& description, std::string& error);
+  // "material": "path" | {...}}. An error names the bad entry.
+  static Result<std::shared_ptr<Font>> fromJson(const nlohmann::json& description);
   // The font at a resource path (assets/resources/<path>.font.json), or nullptr.
   static std::shared_ptr<Font> load(std::string_view path);
 

@@ -146,104 +146,76 @@ bool Material::hasProperty(std::string_view property) const {
   return false;
 }
 
-std::shared_ptr<Material> Material::fromJson(const nlohmann::json& d, std::string& error) {
-  if (!d.is_object()) {
-    error = "a material must be a JSON object";
-    return nullptr;
-  }
+Result<std::shared_ptr<Material>> Material::fromJson(const nlohmann::json& d) {
+  if (!d.is_object()) return Error::because("a material must be a JSON object");
   auto m = std::make_shared<Material>();
-  auto texture = [&](const std::string& path, const std::string& where) -> std::shared_ptr<Texture> {
+  auto texture = [&](const std::string& path, const std::string& where) -> Result<std::shared_ptr<Texture>> {
     auto t = Engine::current().resources().load<Texture>(path);
-    if (!t) error = where + ": no picture at '" + path + "'";
+    if (!t) return Error::at(where, "no picture at '" + path + "'");
     return t;
   };
-  auto readTextureEntry = [&](const std::string& prop, const nlohmann::json& v, const std::string& where) {
+  auto readTextureEntry = [&](const std::string& prop, const nlohmann::json& v,
+                              const std::string& where) -> Result<void> {
     if (v.is_string()) {
       auto t = texture(v.get<std::string>(), where);
-      if (!t) return false;
-      m->setTexture(prop, t);
-      return true;
+      if (!t) return std::move(t).error();
+      m->setTexture(prop, *t);
+      return {};
     }
-    if (!v.is_object()) {
-      error = where + ": expected a picture path or {\"texture\": path, \"offset\": [x, y], \"scale\": [x, y]}";
-      return false;
-    }
+    if (!v.is_object())
+      return Error::at(where, "expected a picture path or {\"texture\": path, \"offset\": [x, y], \"scale\": [x, y]}");
     for (auto& [k, e] : v.items()) {
       if (k == "texture") {
-        if (!e.is_string()) {
-          error = where + ".texture: expected a picture path";
-          return false;
-        }
+        if (!e.is_string()) return Error::at(where + ".texture", "expected a picture path");
         auto t = texture(e.get<std::string>(), where);
-        if (!t) return false;
-        m->setTexture(prop, t);
+        if (!t) return std::move(t).error();
+        m->setTexture(prop, *t);
       } else if (k == "offset" || k == "scale") {
         Vec2 v2;
-        if (!readVec2(e, v2)) {
-          error = where + "." + k + ": expected [x, y]";
-          return false;
-        }
+        if (!readVec2(e, v2)) return Error::at(where + "." + k, "expected [x, y]");
         if (k == "offset")
           m->setTextureOffset(prop, v2);
         else
           m->setTextureScale(prop, v2);
       } else {
-        error = where + ": unknown key '" + k + "'";
-        return false;
+        return Error::at(where, "unknown key '" + k + "'");
       }
     }
-    return true;
+    return {};
   };
   for (auto& [key, v] : d.items()) {
     if (key == "shader") {
-      if (!v.is_string() || !Shader::find(v.get<std::string>())) {
-        error = "shader: expected one of \"Standard\", \"Unlit\", \"Sprite\", \"UI\", \"Skybox\"";
-        return nullptr;
-      }
+      if (!v.is_string() || !Shader::find(v.get<std::string>()))
+        return Error::at("shader", "expected one of \"Standard\", \"Unlit\", \"Sprite\", \"UI\", \"Skybox\"");
       m->setShader(Shader::find(v.get<std::string>()));
     } else if (key == "color") {
       Color c;
-      if (!readColor(v, c)) {
-        error = "color: expected a colour [r, g, b, a] or \"#RRGGBB\"";
-        return nullptr;
-      }
+      if (!readColor(v, c)) return Error::at("color", "expected a colour [r, g, b, a] or \"#RRGGBB\"");
       m->setColor(kColorProperty, c);
     } else if (key == "texture") {
-      if (!readTextureEntry(std::string(kMainTexProperty), v, "texture")) return nullptr;
+      if (auto read = readTextureEntry(std::string(kMainTexProperty), v, "texture"); !read)
+        return std::move(read).error();
     } else if (key == "colors" || key == "floats" || key == "vectors" || key == "textures") {
-      if (!v.is_object()) {
-        error = key + ": expected an object of named properties";
-        return nullptr;
-      }
+      if (!v.is_object()) return Error::at(key, "expected an object of named properties");
       for (auto& [prop, e] : v.items()) {
         const std::string where = key + "." + prop;
         if (key == "colors") {
           Color c;
-          if (!readColor(e, c)) {
-            error = where + ": expected a colour [r, g, b, a] or \"#RRGGBB\"";
-            return nullptr;
-          }
+          if (!readColor(e, c)) return Error::at(where, "expected a colour [r, g, b, a] or \"#RRGGBB\"");
           m->setColor(prop, c);
         } else if (key == "floats") {
-          if (!e.is_number()) {
-            error = where + ": expected a number";
-            return nullptr;
-          }
+          if (!e.is_number()) return Error::at(where, "expected a number");
           m->setFloat(prop, e.get<float>());
         } else if (key == "vectors") {
           Vec4 v4;
-          if (!detail::readFloats(e, &v4.x, 4)) {
-            error = where + ": expected [x, y, z, w]";
-            return nullptr;
-          }
+          if (!detail::readFloats(e, &v4.x, 4)) return Error::at(where, "expected [x, y, z, w]");
           m->setVector(prop, v4);
-        } else if (!readTextureEntry(prop, e, where)) {
-          return nullptr;
+        } else if (auto read = readTextureEntry(prop, e, where); !read) {
+          return std::move(read).error();
         }
       }
     } else {
-      error = "unknown key '" + key + "'";
-      return nullptr;
+      return Error::because("unknown key '" + key + "'");
     }
   }
   return m;

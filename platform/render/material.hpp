@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/resources.hpp"
+#include "platform/core/result/result.hpp"
 #include "platform/math/math.hpp"
 #include "platform/render/shader.hpp"
 
@@ -64,9 +65,9 @@ class Material : public Asset {
   //    "colors": {"_Tint": ...}, "floats": {"_Fill": 0.5},
   //    "vectors": {"_Dir": [x, y, z, w]},
   //    "textures": {"_MainTex": "path" | {"texture": "path", "offset": [x, y], "scale": [x, y]}}}
-  // Textures are resource paths of pictures. Returns nullptr with `error`
-  // naming the bad entry; an unknown shader or key is an error.
-  static std::shared_ptr<Material> fromJson(const nlohmann::json& description, std::string& error);
+  // Textures are resource paths of pictures. An error names the bad entry;
+  // an unknown shader or key is an error.
+  static Result<std::shared_ptr<Material>> fromJson(const nlohmann::json& description);
   // The material at a resource path ("materials/glove" for
   // assets/resources/materials/glove.mat.json), or nullptr.
   static std::shared_ptr<Material> load(std::string_view path);

@@ -43,19 +43,19 @@ void Mesh::clear() {
   bounds_ = {};
 }
 
-std::string Mesh::validate() const {
+Result<void> Mesh::validate() const {
   const size_t n = vertices.size();
-  auto sized = [&](size_t got, const char* what) -> std::string {
-    if (got == 0 || got == n) return {};
-    return std::string(what) + " has " + std::to_string(got) + " entries for " + std::to_string(n) + " vertices";
-  };
-  for (auto err : {sized(normals.size(), "normals"), sized(uv.size(), "uv"), sized(colors.size(), "colors")})
-    if (!err.empty()) return err;
+  for (auto [got, what] :
+       {std::pair{normals.size(), "normals"}, std::pair{uv.size(), "uv"}, std::pair{colors.size(), "colors"}})
+    if (got != 0 && got != n)
+      return Error::because(std::string(what) + " has " + std::to_string(got) + " entries for " + std::to_string(n) +
+                            " vertices");
   if (triangles.size() % 3 != 0)
-    return "triangles has " + std::to_string(triangles.size()) + " indices, not a multiple of 3";
+    return Error::because("triangles has " + std::to_string(triangles.size()) + " indices, not a multiple of 3");
   for (size_t i = 0; i < triangles.size(); ++i)
     if (triangles[i] < 0 || static_cast<size_t>(triangles[i]) >= n)
-      return "triangle index " + std::to_string(i) + " (" + std::to_string(triangles[i]) + ") is out of range";
+      return Error::because("triangle index " + std::to_string(i) + " (" + std::to_string(triangles[i]) +
+                            ") is out of range");
   return {};
 }
 
@@ -317,40 +317,26 @@ std::shared_ptr<const Mesh> Mesh::capsule(float height, int segments) {
   return cached(6, segments, h, [=] { return makeCapsule(h, segments); });
 }
 
-std::shared_ptr<Mesh> Mesh::fromJson(const nlohmann::json& d, std::string& error) {
-  if (!d.is_object()) {
-    error = "a mesh must be a JSON object";
-    return nullptr;
-  }
+Result<std::shared_ptr<Mesh>> Mesh::fromJson(const nlohmann::json& d) {
+  if (!d.is_object()) return Error::because("a mesh must be a JSON object");
   if (d.contains("shape")) {
     const auto& s = d["shape"];
-    if (!s.is_string()) {
-      error = "shape: expected a shape name";
-      return nullptr;
-    }
-    auto number = [&](const char* key, float fallback, float& out) {
-      if (!d.contains(key)) {
-        out = fallback;
-        return true;
-      }
-      if (!d[key].is_number()) {
-        error = std::string(key) + ": expected a number";
-        return false;
-      }
-      out = d[key].get<float>();
-      return true;
-    };
+    if (!s.is_string()) return Error::at("shape", "expected a shape name");
     for (auto& [k, v] : d.items()) {
       (void)v;
-      if (k != "shape" && k != "segments" && k != "innerRatio" && k != "height" && k != "stacks") {
-        error = "unknown key '" + k + "' for a shape";
-        return nullptr;
-      }
+      if (k != "shape" && k != "segments" && k != "innerRatio" && k != "height" && k != "stacks")
+        return Error::because("unknown key '" + k + "' for a shape");
     }
     float segments = 0, ratio = 0, height = 0, stacks = 0;
-    if (!number("segments", 0, segments) || !number("innerRatio", 0.5f, ratio) || !number("height", 2, height) ||
-        !number("stacks", 16, stacks))
-      return nullptr;
+    for (auto [key, fallback, out] : {std::tuple{"segments", 0.f, &segments}, std::tuple{"innerRatio", 0.5f, &ratio},
+                                      std::tuple{"height", 2.f, &height}, std::tuple{"stacks", 16.f, &stacks}}) {
+      if (!d.contains(key)) {
+        *out = fallback;
+        continue;
+      }
+      if (!d[key].is_number()) return Error::at(key, "expected a number");
+      *out = d[key].get<float>();
+    }
     const std::string name = s.get<std::string>();
     int seg = static_cast<int>(segments);
     if (name == "quad") return makeQuad();
@@ -360,71 +346,48 @@ std::shared_ptr<Mesh> Mesh::fromJson(const nlohmann::json& d, std::string& error
     if (name == "sphere") return makeSphere(seg > 0 ? seg : 24, static_cast<int>(stacks));
     if (name == "cylinder") return makeCylinder(seg > 0 ? seg : 24);
     if (name == "capsule") return makeCapsule(height, seg > 0 ? seg : 24);
-    error = "shape: unknown shape \"" + name + "\"";
-    return nullptr;
+    return Error::at("shape", "unknown shape \"" + name + "\"");
   }
   auto m = std::make_shared<Mesh>();
-  auto readList = [&](const char* key, int n, auto& out) {
-    if (!d.contains(key)) return true;
+  auto readList = [&](const char* key, int n, auto& out) -> Result<void> {
+    if (!d.contains(key)) return {};
     const auto& list = d[key];
-    if (!list.is_array()) {
-      error = std::string(key) + ": expected a list";
-      return false;
-    }
+    if (!list.is_array()) return Error::at(key, "expected a list");
     out.resize(list.size());
-    for (size_t i = 0; i < list.size(); ++i) {
-      if (!detail::readFloats(list[i], &out[i][0], n)) {
-        error = std::string(key) + "[" + std::to_string(i) + "]: expected " + std::to_string(n) + " numbers";
-        return false;
-      }
-    }
-    return true;
+    for (size_t i = 0; i < list.size(); ++i)
+      if (!detail::readFloats(list[i], &out[i][0], n))
+        return Error::at(std::string(key) + "[" + std::to_string(i) + "]",
+                         "expected " + std::to_string(n) + " numbers");
+    return {};
   };
   for (auto& [k, v] : d.items()) {
     (void)v;
-    if (k != "vertices" && k != "normals" && k != "uv" && k != "colors" && k != "triangles") {
-      error = "unknown key '" + k + "'";
-      return nullptr;
-    }
+    if (k != "vertices" && k != "normals" && k != "uv" && k != "colors" && k != "triangles")
+      return Error::because("unknown key '" + k + "'");
   }
-  if (!d.contains("vertices") || !d.contains("triangles")) {
-    error = "a mesh needs \"vertices\" and \"triangles\"";
-    return nullptr;
-  }
-  if (!readList("vertices", 3, m->vertices) || !readList("normals", 3, m->normals) || !readList("uv", 2, m->uv))
-    return nullptr;
+  if (!d.contains("vertices") || !d.contains("triangles"))
+    return Error::because("a mesh needs \"vertices\" and \"triangles\"");
+  if (auto read = readList("vertices", 3, m->vertices); !read) return std::move(read).error();
+  if (auto read = readList("normals", 3, m->normals); !read) return std::move(read).error();
+  if (auto read = readList("uv", 2, m->uv); !read) return std::move(read).error();
   if (d.contains("colors")) {
     const auto& list = d["colors"];
-    if (!list.is_array()) {
-      error = "colors: expected a list";
-      return nullptr;
-    }
+    if (!list.is_array()) return Error::at("colors", "expected a list");
     LoadSession s;
     for (size_t i = 0; i < list.size(); ++i) {
       Color c;
-      if (!FieldCodec<Color>::read(c, list[i], s, LoadContext{})) {
-        error = "colors[" + std::to_string(i) + "]: expected a colour";
-        return nullptr;
-      }
+      if (!FieldCodec<Color>::read(c, list[i], s, LoadContext{}))
+        return Error::at("colors[" + std::to_string(i) + "]", "expected a colour");
       m->colors.push_back(c);
     }
   }
   const auto& t = d["triangles"];
-  if (!t.is_array()) {
-    error = "triangles: expected a list of vertex indices";
-    return nullptr;
-  }
+  if (!t.is_array()) return Error::at("triangles", "expected a list of vertex indices");
   for (size_t i = 0; i < t.size(); ++i) {
-    if (!t[i].is_number_integer()) {
-      error = "triangles[" + std::to_string(i) + "]: expected a vertex index";
-      return nullptr;
-    }
+    if (!t[i].is_number_integer()) return Error::at("triangles[" + std::to_string(i) + "]", "expected a vertex index");
     m->triangles.push_back(t[i].get<int>());
   }
-  if (std::string why = m->validate(); !why.empty()) {
-    error = why;
-    return nullptr;
-  }
+  if (Result<void> valid = m->validate(); !valid) return std::move(valid).error();
   m->recalculateBounds();
   return m;
 }

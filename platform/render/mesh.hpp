@@ -9,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/resources.hpp"
+#include "platform/core/result/result.hpp"
 #include "platform/math/math.hpp"
 
 namespace plat {
@@ -46,9 +47,9 @@ class Mesh : public Asset {
   }
   int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
   void clear();
-  // "" when the lists agree, else what is wrong ("triangle index 7 is out of
-  // range", "uv has 3 entries for 4 vertices").
-  std::string validate() const;
+  // Whether the lists agree; else what is wrong ("triangle index 7 is out
+  // of range", "uv has 3 entries for 4 vertices").
+  Result<void> validate() const;
 
   // Built-in shapes, shared and never to be changed: each call with the same
   // arguments gives the same mesh (cached per engine). Flat shapes lie in the
@@ -80,9 +81,9 @@ class Mesh : public Asset {
   // Reads {"vertices": [[x, y, z], ...], "triangles": [0, 1, 2, ...],
   // "normals": [...], "uv": [[u, v], ...], "colors": [...]} or a shape
   // {"shape": "ring", "innerRatio": 0.8, "segments": 32} (shapes: "quad",
-  // "disc", "ring", "box", "sphere", "cylinder", "capsule"). Returns nullptr
-  // with `error` naming the bad entry.
-  static std::shared_ptr<Mesh> fromJson(const nlohmann::json& description, std::string& error);
+  // "disc", "ring", "box", "sphere", "cylinder", "capsule"). An error names
+  // the bad entry.
+  static Result<std::shared_ptr<Mesh>> fromJson(const nlohmann::json& description);
   // The mesh at a resource path ("meshes/digit-7" for
   // assets/resources/meshes/digit-7.mesh.json), or nullptr.
   static std::shared_ptr<Mesh> load(std::string_view path);

@@ -19,22 +19,14 @@ namespace plat {
 
 namespace {
 
-bool readJson(const std::filesystem::path& file, nlohmann::json& out, std::string& error) {
-  std::optional<nlohmann::json> doc = readJsonDocument(file, &error);
-  if (!doc) return false;
-  out = std::move(*doc);
-  return true;
-}
-
 template <class T>
 Resources::Loader jsonLoader() {
-  return [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
-    nlohmann::json j;
-    if (!readJson(file, j, error)) return nullptr;
-    std::string why;
-    std::shared_ptr<T> a = T::fromJson(j, why);
-    if (!a) error = file.string() + ": " + why;
-    return a;
+  return [](const std::filesystem::path& file) -> Result<std::shared_ptr<Asset>> {
+    Result<nlohmann::json> j = readJsonFile(file);
+    if (!j) return std::move(j).error();
+    Result<std::shared_ptr<T>> a = T::fromJson(*j);
+    if (!a) return std::move(a).error().in(file.string());
+    return std::shared_ptr<Asset>(std::move(a).value());
   };
 }
 
@@ -42,18 +34,15 @@ void registerKinds(Resources& res) {
   res.registerKind<Material>(".mat.json", jsonLoader<Material>());
   res.registerKind<Mesh>(".mesh.json", jsonLoader<Mesh>());
   res.registerKind<Font>(".font.json", jsonLoader<Font>());
-  res.registerKind<Sprite>(".png", [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+  res.registerKind<Sprite>(".png", [](const std::filesystem::path& file) -> Result<std::shared_ptr<Asset>> {
     Resources& r = Engine::current().resources();
     std::string rel = std::filesystem::relative(file, r.directory()).generic_string();
     rel.resize(rel.size() - 4);
     auto texture = r.load<Texture>(rel);
-    if (!texture) {
-      error = r.lastError().empty() ? file.string() + ": not a picture" : r.lastError();
-      return nullptr;
-    }
+    if (!texture) return r.lastError().value_or(Error::at(file.string(), "not a picture"));
     auto s = Sprite::create(texture, {0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)});
-    if (!s) error = file.string() + ": a picture without pixels";
-    return s;
+    if (!s) return Error::at(file.string(), "a picture without pixels");
+    return std::shared_ptr<Asset>(std::move(s));
   });
   // Registered after the picture so that a description wins over a picture
   // of the same name.

@@ -33,11 +33,8 @@ Rect Sprite::localRect() const {
   return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
-std::shared_ptr<Sprite> Sprite::fromJson(const nlohmann::json& d, std::string& error) {
-  if (!d.is_object()) {
-    error = "a sprite must be a JSON object";
-    return nullptr;
-  }
+Result<std::shared_ptr<Sprite>> Sprite::fromJson(const nlohmann::json& d) {
+  if (!d.is_object()) return Error::because("a sprite must be a JSON object");
   std::shared_ptr<Texture> texture;
   Rect rect;
   bool hasRect = false;
@@ -45,48 +42,29 @@ std::shared_ptr<Sprite> Sprite::fromJson(const nlohmann::json& d, std::string& e
   float ppu = 100;
   for (auto& [k, v] : d.items()) {
     if (k == "texture") {
-      if (!v.is_string()) {
-        error = "texture: expected a picture path";
-        return nullptr;
-      }
+      if (!v.is_string()) return Error::at("texture", "expected a picture path");
       texture = Engine::current().resources().load<Texture>(v.get<std::string>());
-      if (!texture) {
-        error = "texture: no picture at '" + v.get<std::string>() + "'";
-        return nullptr;
-      }
+      if (!texture) return Error::at("texture", "no picture at '" + v.get<std::string>() + "'");
     } else if (k == "rect") {
       float r[4];
-      if (!detail::readFloats(v, r, 4)) {
-        error = "rect: expected [x, y, width, height]";
-        return nullptr;
-      }
+      if (!detail::readFloats(v, r, 4)) return Error::at("rect", "expected [x, y, width, height]");
       rect = {r[0], r[1], r[2], r[3]};
       hasRect = true;
     } else if (k == "pivot") {
-      if (!detail::readFloats(v, &pivot.x, 2)) {
-        error = "pivot: expected [x, y]";
-        return nullptr;
-      }
+      if (!detail::readFloats(v, &pivot.x, 2)) return Error::at("pivot", "expected [x, y]");
     } else if (k == "pixelsPerUnit") {
-      if (!v.is_number() || !(v.get<float>() > 0)) {
-        error = "pixelsPerUnit: expected a positive number";
-        return nullptr;
-      }
+      if (!v.is_number() || !(v.get<float>() > 0)) return Error::at("pixelsPerUnit", "expected a positive number");
       ppu = v.get<float>();
     } else {
-      error = "unknown key '" + k + "'";
-      return nullptr;
+      return Error::because("unknown key '" + k + "'");
     }
   }
   if (!hasRect) {
-    if (!texture) {
-      error = "a sprite needs a \"texture\" or a \"rect\"";
-      return nullptr;
-    }
+    if (!texture) return Error::because("a sprite needs a \"texture\" or a \"rect\"");
     rect = {0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
   }
   auto s = create(texture, rect, pivot, ppu);
-  if (!s) error = "rect: empty or outside the picture";
+  if (!s) return Error::at("rect", "empty or outside the picture");
   return s;
 }
 

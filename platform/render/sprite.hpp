@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/resources.hpp"
+#include "platform/core/result/result.hpp"
 #include "platform/math/math.hpp"
 
 namespace plat {
@@ -38,9 +39,9 @@ class Sprite : public Asset {
   Rect localRect() const;
 
   // Reads {"texture": "path", "rect": [x, y, w, h], "pivot": [x, y],
-  // "pixelsPerUnit": 100}; without "rect" the whole picture. nullptr with
-  // `error` naming the bad entry.
-  static std::shared_ptr<Sprite> fromJson(const nlohmann::json& description, std::string& error);
+  // "pixelsPerUnit": 100}; without "rect" the whole picture. An error names
+  // the bad entry.
+  static Result<std::shared_ptr<Sprite>> fromJson(const nlohmann::json& description);
   // The sprite at a resource path: a ".sprite.json" description, or a whole
   // ".png" picture with a centred pivot at 100 pixels per unit. nullptr when
   // there is none.

@@ -17,7 +17,7 @@ Value coerced(const MethodInfo& m, const Value& arg) {
 bool fits(const MethodInfo& m, const SceneCall& call, const TypeInfo* eventType) {
   if (!std::holds_alternative<std::monostate>(call.arg)) {
     Value a = coerced(m, call.arg);
-    return checkArguments(m, std::span<const Value>(&a, 1)).empty();
+    return checkArguments(m, std::span<const Value>(&a, 1)).ok();
   }
   return m.params.empty() || (eventType && m.params.size() == 1 && m.params[0] == eventType);
 }
@@ -37,15 +37,11 @@ std::string describeCall(const SceneCall& call, const TypeInfo* eventType) {
 
 namespace detail {
 
-bool findSceneCallTarget(GameObject& target, const SceneCall& call, const TypeInfo* eventType, Component** component,
-                         const MethodInfo** method, std::string* why) {
+Result<SceneCallTarget> findSceneCallTarget(GameObject& target, const SceneCall& call, const TypeInfo* eventType) {
   const TypeInfo* wanted = nullptr;
   if (!call.component.empty()) {
     const ComponentType* t = TypeRegistry::instance().find(call.component);
-    if (!t) {
-      if (why) *why = "unknown component type '" + call.component + "'";
-      return false;
-    }
+    if (!t) return Error::because("unknown component type '" + call.component + "'");
     wanted = t->info;
   }
   for (auto& c : target.components()) {
@@ -53,16 +49,11 @@ bool findSceneCallTarget(GameObject& target, const SceneCall& call, const TypeIn
     if (wanted && !c->typeInfo()->isA(*wanted)) continue;
     const MethodInfo* m = c->typeInfo()->findMethod(call.method);
     if (!m || m->isStatic || !fits(*m, call, eventType)) continue;
-    *component = c.get();
-    *method = m;
-    return true;
+    return SceneCallTarget{c.get(), m};
   }
-  if (why) {
-    *why = "the object '" + target.name() + "' has no " +
-           (call.component.empty() ? std::string("component") : "'" + call.component + "'") + " with " +
-           describeCall(call, eventType);
-  }
-  return false;
+  return Error::because("the object '" + target.name() + "' has no " +
+                        (call.component.empty() ? std::string("component") : "'" + call.component + "'") + " with " +
+                        describeCall(call, eventType));
 }
 
 }  // namespace detail
@@ -71,16 +62,17 @@ void SceneCalls::invoke(const Value& eventValue) const {
   for (const SceneCall& call : calls) {
     GameObject* g = call.target.get();
     if (!g) continue;
-    Component* c = nullptr;
-    const MethodInfo* m = nullptr;
-    if (!detail::findSceneCallTarget(*g, call, eventType_, &c, &m, nullptr)) continue;
+    Result<detail::SceneCallTarget> found = detail::findSceneCallTarget(*g, call, eventType_);
+    if (!found) continue;
+    Component* c = found->component;
+    const MethodInfo* m = found->method;
     Value arg;
     if (!std::holds_alternative<std::monostate>(call.arg))
       arg = coerced(*m, call.arg);
     else if (m->params.size() == 1)
       arg = eventValue;
     std::span<const Value> args = m->params.empty() ? std::span<const Value>() : std::span<const Value>(&arg, 1);
-    invokeChecked(*m, c, args, nullptr, nullptr);
+    (void)invokeChecked(*m, c, args);
   }
 }
 
@@ -120,9 +112,9 @@ bool FieldCodec<SceneCalls>::read(SceneCalls& out, const nlohmann::json& j, Load
         else if (v.is_object()) {
           // Queued before the target, so the target's check sees the argument's type.
           call->arg = Ref<GameObject>();
-          if (!detail::queueRef(v, s, kw, "", [call](GameObject* g, std::string&) {
+          if (!detail::queueRef(v, s, kw, "", [call](GameObject* g) -> Result<void> {
                 call->arg = Ref<GameObject>(g);
-                return true;
+                return {};
               }))
             return false;
         } else {
@@ -136,16 +128,13 @@ bool FieldCodec<SceneCalls>::read(SceneCalls& out, const nlohmann::json& j, Load
     if (!e.contains("target") || e["target"].is_null()) return s.fail(at, "a call needs a \"target\"");
     LoadContext tw = at;
     tw.field += ".target";
-    if (!detail::queueRef(e["target"], s, tw, "", [call, eventType](GameObject* g, std::string& err) {
+    if (!detail::queueRef(e["target"], s, tw, "", [call, eventType](GameObject* g) -> Result<void> {
           call->target = g;
-          Component* c = nullptr;
-          const MethodInfo* m = nullptr;
-          if (!g || !detail::findSceneCallTarget(*g, *call, eventType, &c, &m, &err)) {
-            if (!g) err = "a call needs a target";
-            return false;
-          }
-          call->arg = coerced(*m, call->arg);
-          return true;
+          if (!g) return Error::because("a call needs a target");
+          Result<detail::SceneCallTarget> found = detail::findSceneCallTarget(*g, *call, eventType);
+          if (!found) return std::move(found).error();
+          call->arg = coerced(*found->method, call->arg);
+          return {};
         }))
       return false;
   }

@@ -46,9 +46,12 @@ class SceneCalls {
 };
 
 namespace detail {
-// The component of `target` to call and its operation, or false with `why`.
-bool findSceneCallTarget(GameObject& target, const SceneCall& call, const TypeInfo* eventType, Component** component,
-                         const MethodInfo** method, std::string* why);
+struct SceneCallTarget {
+  Component* component = nullptr;
+  const MethodInfo* method = nullptr;
+};
+// The component of `target` to call and its operation, or why there is none.
+Result<SceneCallTarget> findSceneCallTarget(GameObject& target, const SceneCall& call, const TypeInfo* eventType);
 }  // namespace detail
 
 template <>

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/result/result.hpp"
 #include "platform/crypto/bytes.hpp"
 
 namespace plat {
@@ -17,10 +18,10 @@ struct ImageHeader {
 };
 
 // Reads a PNG (signature and IHDR chunk, whose checksum must match) or a JPEG
-// (first frame header). On failure returns nullopt and, when `error` is
-// given, says what was wrong ("not a PNG or JPEG image", "PNG header checksum
-// does not match", ...). Only the header is checked: a picture whose pixel
-// data is damaged passes here and fails when the backend decodes it.
-std::optional<ImageHeader> readImageHeader(ByteView bytes, std::string* error = nullptr);
+// (first frame header). An error says what was wrong ("not a PNG or JPEG
+// image", "PNG header checksum does not match", ...). Only the header is
+// checked: a picture whose pixel data is damaged passes here and fails when
+// the backend decodes it.
+Result<ImageHeader> readImageHeader(ByteView bytes);
 
 }  // namespace plat

@@ -193,9 +193,12 @@ void TransferWorker::finish(Transfer& t, int curlCode) {
     if (r.status >= 400) {
       r.error = "HTTP error " + std::to_string(r.status);
     } else if (t.wantImage) {
-      std::string why;
-      r.image = readImageHeader(ByteView(reinterpret_cast<const uint8_t*>(t.body.data()), t.body.size()), &why);
-      if (!r.image) r.error = "the reply is not a picture: " + why;
+      Result<ImageHeader> header =
+          readImageHeader(ByteView(reinterpret_cast<const uint8_t*>(t.body.data()), t.body.size()));
+      if (header)
+        r.image = *header;
+      else
+        r.error = "the reply is not a picture: " + header.error().message();
     }
   } else if (t.overLimit || code == CURLE_FILESIZE_EXCEEDED) {
     r.error = "the reply is larger than the limit of " + std::to_string(t.maxBody) + " bytes";

@@ -31,7 +31,8 @@ void TqSoundPopDelay::popTime(float value) {
 
 void TqSoundPopDelay::onEnable() {
   const float now = plat::Engine::current().time();
-  if (sharedPops().popped && now - sharedPops().popTime < delayTime) return;
+  const Shared& shared = sharedPops();
+  if (shared.popped && now - shared.popTime < delayTime) return;
   // Only a pop that sounded holds the others back: one refused (mute
   // window, effects off, unknown name, group limit) leaves the time alone.
   if (TqUtility::SoundPopAtOrigin(soundName)) popTime(now);

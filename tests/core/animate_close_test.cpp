@@ -42,10 +42,10 @@ class AnimateClose : public kit_testing::KitFixture {
   TqAnimateClose& window(const std::string& controller, float quitDuration = 0.5f) {
     GameObject& g = make("window", false);
     if (!controller.empty()) {
-      std::string error;
       auto* a = g.addComponent<Animator>();
-      a->controller = plat::loadController("win/" + controller, &error);
-      EXPECT_TRUE(a->controller) << error;
+      auto loaded = plat::loadController("win/" + controller);
+      EXPECT_TRUE(loaded) << tenring::testing::messageOf(loaded);
+      a->controller = loaded.valueOr(nullptr);
     }
     auto* w = g.addComponent<TqAnimateClose>();
     w->quitDuration = quitDuration;

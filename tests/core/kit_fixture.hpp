@@ -11,6 +11,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/template.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace kit_testing {
 
@@ -38,10 +39,9 @@ class KitFixture : public tenring::testing::EngineFixture {
   // An object built from a description, as scene data builds it (so it can
   // serve as a template object).
   plat::GameObject& build(const std::string& text) {
-    std::string error;
-    plat::GameObject* g = plat::instantiate(templateOf(text), &error);
-    EXPECT_NE(g, nullptr) << error;
-    return *g;
+    plat::Result<plat::GameObject*> g = plat::instantiate(templateOf(text));
+    EXPECT_TRUE(g) << tenring::testing::messageOf(g);
+    return **g;
   }
 };
 

@@ -15,6 +15,7 @@
 #include "platform/render/material.hpp"
 #include "platform/render/sprite.hpp"
 #include "tests/core/kit_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
@@ -53,48 +54,48 @@ class ResourceCache : public kit_testing::KitFixture {
 };
 
 TEST_F(ResourceCache, LoadCachesByPathAndRemembersTheTag) {
-  auto a = TqResources::Load<TemplateAsset>("fx/spark", "battle");
+  auto a = *TqResources::Load<TemplateAsset>("fx/spark", "battle");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->templ.root->value("name", ""), "spark");
   EXPECT_TRUE(TqResources::IsCached("fx/spark"));
   // A second load under another tag is served from the cache and does not
   // join that tag.
-  EXPECT_EQ(TqResources::Load<TemplateAsset>("fx/spark", "menu"), a);
-  TqResources::Load<TemplateAsset>("fx/smoke", "battle");
+  EXPECT_EQ(*TqResources::Load<TemplateAsset>("fx/spark", "menu"), a);
+  (void)TqResources::Load<TemplateAsset>("fx/smoke", "battle");
   ASSERT_NE(TqResources::TagSet("battle"), nullptr);
   EXPECT_EQ(*TqResources::TagSet("battle"), (std::vector<std::string>{"fx/spark", "fx/smoke"}));
   EXPECT_EQ(TqResources::TagSet("menu"), nullptr);
-  TqResources::Load<TemplateAsset>("fx/smoke");  // no tag: no list
+  (void)TqResources::Load<TemplateAsset>("fx/smoke");  // no tag: no list
   EXPECT_EQ(TqResources::TagSet(""), nullptr);
 }
 
 TEST_F(ResourceCache, AMissingResourceIsCachedAsNothingUntilUnloaded) {
-  EXPECT_EQ(TqResources::Load<TemplateAsset>("fx/late"), nullptr);
+  EXPECT_EQ(*TqResources::Load<TemplateAsset>("fx/late"), nullptr);
   EXPECT_TRUE(TqResources::IsCached("fx/late"));
   writeAsset("resources/fx/late.prefab.json", R"({"object": {"name": "late"}})");
-  EXPECT_EQ(TqResources::Load<TemplateAsset>("fx/late"), nullptr);  // not tried again
+  EXPECT_EQ(*TqResources::Load<TemplateAsset>("fx/late"), nullptr);  // not tried again
   TqResources::Unload("fx/late", false);
-  EXPECT_NE(TqResources::Load<TemplateAsset>("fx/late"), nullptr);
+  EXPECT_NE(*TqResources::Load<TemplateAsset>("fx/late"), nullptr);
 }
 
 TEST_F(ResourceCache, LoadTemporaryCachesNothingAndTriesAgainEachTime) {
-  EXPECT_EQ(TqResources::LoadTemporary<TemplateAsset>("fx/late"), nullptr);
+  EXPECT_EQ(*TqResources::LoadTemporary<TemplateAsset>("fx/late"), nullptr);
   EXPECT_FALSE(TqResources::IsCached("fx/late"));
   writeAsset("resources/fx/late.prefab.json", R"({"object": {"name": "late"}})");
-  EXPECT_NE(TqResources::LoadTemporary<TemplateAsset>("fx/late"), nullptr);
+  EXPECT_NE(*TqResources::LoadTemporary<TemplateAsset>("fx/late"), nullptr);
   EXPECT_FALSE(TqResources::IsCached("fx/late"));
   // Once cached by Load, the cached resource is what LoadTemporary gives.
-  auto cached = TqResources::Load<TemplateAsset>("fx/spark");
-  EXPECT_EQ(TqResources::LoadTemporary<TemplateAsset>("fx/spark"), cached);
+  auto cached = *TqResources::Load<TemplateAsset>("fx/spark");
+  EXPECT_EQ(*TqResources::LoadTemporary<TemplateAsset>("fx/spark"), cached);
 }
 
 TEST_F(ResourceCache, UnloadByPathAndByTag) {
-  TqResources::Load<TemplateAsset>("fx/spark", "battle");
-  TqResources::Load<TemplateAsset>("fx/smoke", "battle");
+  (void)TqResources::Load<TemplateAsset>("fx/spark", "battle");
+  (void)TqResources::Load<TemplateAsset>("fx/smoke", "battle");
   TqResources::Unload("fx/spark", false);
   EXPECT_FALSE(TqResources::IsCached("fx/spark"));
-  EXPECT_EQ(TqResources::TagSet("battle")->size(), 2u);    // still listed
-  TqResources::Load<TemplateAsset>("fx/spark", "battle");  // reloaded: listed again
+  EXPECT_EQ(TqResources::TagSet("battle")->size(), 2u);          // still listed
+  (void)TqResources::Load<TemplateAsset>("fx/spark", "battle");  // reloaded: listed again
   EXPECT_EQ(*TqResources::TagSet("battle"), (std::vector<std::string>{"fx/spark", "fx/smoke", "fx/spark"}));
   TqResources::Unload("fx/spark", true);
   EXPECT_EQ(*TqResources::TagSet("battle"), (std::vector<std::string>{"fx/smoke"}));
@@ -103,21 +104,19 @@ TEST_F(ResourceCache, UnloadByPathAndByTag) {
   EXPECT_FALSE(TqResources::IsCached("fx/smoke"));
   ASSERT_NE(TqResources::TagSet("battle"), nullptr);  // the tag stays, empty
   EXPECT_TRUE(TqResources::TagSet("battle")->empty());
-  TqResources::Load<TemplateAsset>("fx/smoke", "battle");
+  (void)TqResources::Load<TemplateAsset>("fx/smoke", "battle");
   EXPECT_EQ(*TqResources::TagSet("battle"), (std::vector<std::string>{"fx/smoke"}));
 }
 
 TEST_F(ResourceCache, AResourceCachedAsOneKindIsAnErrorAsAnother) {
-  ASSERT_NE(TqResources::Load<Texture>("ui/flag"), nullptr);
-  std::string error;
-  EXPECT_EQ(TqResources::Load<plat::Sprite>("ui/flag", {}, &error), nullptr);
-  EXPECT_EQ(error, "resource 'ui/flag' is cached as a texture, not loaded as a image");
-  error.clear();
-  EXPECT_EQ(TqResources::LoadTemporary<TemplateAsset>("ui/flag", &error), nullptr);
+  ASSERT_NE(*TqResources::Load<Texture>("ui/flag"), nullptr);
+  EXPECT_EQ(tenring::testing::messageOf(TqResources::Load<plat::Sprite>("ui/flag")),
+            "resource 'ui/flag': cached as a texture, not loaded as a image");
+  const std::string error = tenring::testing::messageOf(TqResources::LoadTemporary<TemplateAsset>("ui/flag"));
   EXPECT_NE(error.find("not loaded as a template"), std::string::npos) << error;
   // After unloading, the other kind loads.
   TqResources::Unload("ui/flag", false);
-  auto sprite = TqResources::Load<plat::Sprite>("ui/flag");
+  auto sprite = *TqResources::Load<plat::Sprite>("ui/flag");
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->pixelSize(), plat::Vec2(2, 1));
 }
@@ -152,7 +151,7 @@ TEST_F(Catalogue, TheFirstRegistrationOfANameWinsAndOnlyAPrimaryBecomesInstance)
       true, {entry("effect", "fx/smoke", ResourceType::prefab), entry("flag", "ui/flag", ResourceType::texture)});
   EXPECT_EQ(TqResourceProvider::Instance(), &primary);
   EXPECT_EQ(TqResourceProvider::preparedList().size(), 2u);
-  auto effect = TqResourceProvider::Load<TemplateAsset>("effect");
+  auto effect = *TqResourceProvider::Load<TemplateAsset>("effect");
   ASSERT_NE(effect, nullptr);
   EXPECT_EQ(effect->templ.root->value("name", ""), "spark");
   EXPECT_EQ(TqResourceProvider::Load("unknown"), nullptr);

@@ -18,6 +18,7 @@
 #include "platform/space/colliders.hpp"
 #include "platform/ui/text.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
@@ -62,10 +63,9 @@ class SceneUtility : public tenring::testing::EngineFixture {
     return g;
   }
   plat::Template templateNamed(const char* name) {
-    std::string error;
-    plat::Template t = plat::loadTemplateFile(name, &error);
-    EXPECT_TRUE(t.valid()) << error;
-    return t;
+    plat::Result<plat::Template> t = plat::loadTemplateFile(name);
+    EXPECT_OK(t);
+    return t.valueOr(plat::Template{});
   }
   // Moves a child off its reset placement, to see that reuse resets it.
   static void disturb(GameObject& g) {
@@ -480,9 +480,9 @@ TEST_F(SceneUtility, PairControlIsBuiltFromSceneDataAndShowsAPair) {
       "components": [{"type": "TqPairControl", "key": "row/K", "val": "row/V"}],
       "children": [{"name": "K", "rect": true, "components": [{"type": "Text"}]},
                    {"name": "V", "rect": true, "components": [{"type": "Text"}]}]}})");
-  std::string error;
-  GameObject* row = plat::instantiate(templateNamed("row"), &error);
-  ASSERT_NE(row, nullptr) << error;
+  plat::Result<GameObject*> made = plat::instantiate(templateNamed("row"));
+  ASSERT_OK(made);
+  GameObject* row = *made;
   auto* control = row->getComponent<TqPairControl>();
   ASSERT_NE(control, nullptr);
   ASSERT_TRUE(control->key);

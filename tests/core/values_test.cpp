@@ -213,7 +213,7 @@ bool readField(T& out, const char* json, std::string& error) {
   plat::LoadSession session;
   plat::LoadContext where{"scene.json", "Root", "Holder", "field"};
   const bool ok = plat::FieldCodec<T>::read(out, nlohmann::json::parse(json), session, where);
-  error = session.error;
+  error = session.error ? session.error->message() : std::string();
   return ok;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/scene.hpp"
 #include "platform/render/font.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
@@ -22,9 +23,8 @@ class AppDataTest : public tenring::testing::EngineFixture {
     registerSettingsTypes();
     EngineFixture::SetUp();
   }
-  // Loads a scene of the given objects from the scratch assets; returns the
-  // load error ("" on success).
-  std::string loadScene(const std::string& objects) {
+  // Loads a scene of the given objects from the scratch assets.
+  plat::Result<void> loadScene(const std::string& objects) {
     useScratchAssets();
     writeAsset("scenes/app.json", R"({"objects": [)" + objects + "]}");
     writeSceneList({"app"});
@@ -50,7 +50,7 @@ const char* const kAppDataScene = R"(
 )";
 
 TEST_F(AppDataTest, AuthoredValuesLoadFromTheScene) {
-  ASSERT_EQ(loadScene(kAppDataScene), "");
+  ASSERT_OK(loadScene(kAppDataScene));
   AppData* app = AppData::Instance();
   ASSERT_NE(app, nullptr);
   ASSERT_EQ(app->matchRewardCost.size(), 4u);
@@ -92,7 +92,8 @@ TEST_F(AppDataTest, AMalformedEntryNamesTheField) {
       {R"({"type": "AppData", "charAirgun": "no-such-object"})", "charAirgun"},
   };
   for (const Case& c : cases) {
-    const std::string error = loadScene(R"({"name": "App", "components": [)" + c.component + "]}");
+    const std::string error =
+        tenring::testing::messageOf(loadScene(R"({"name": "App", "components": [)" + c.component + "]}"));
     EXPECT_NE(error.find(c.names), std::string::npos) << error;
     EXPECT_NE(error.find("AppData"), std::string::npos) << error;
   }
@@ -120,9 +121,8 @@ TEST_F(AppDataTest, ASecondAppDataDestroysItself) {
 
 TEST_F(AppDataTest, TqSettingRegistersItselfWhenCreated) {
   EXPECT_EQ(TqSetting::Instance(), nullptr);
-  ASSERT_EQ(loadScene(R"({"name": "Old", "components": [{"type": "TqSetting",
-    "data": {"enableSound": true, "musicVolume": 0.25, "controlType": "ScreenTilt"}}]})"),
-            "");
+  ASSERT_OK(loadScene(R"({"name": "Old", "components": [{"type": "TqSetting",
+    "data": {"enableSound": true, "musicVolume": 0.25, "controlType": "ScreenTilt"}}]})"));
   ASSERT_NE(TqSetting::Instance(), nullptr);
   EXPECT_TRUE(TqSetting::Instance()->data.enableSound);
   EXPECT_FALSE(TqSetting::Instance()->data.enableMusic);
@@ -141,7 +141,7 @@ class LevelManagerTest : public tenring::testing::EngineFixture {
     writeAsset("scenes/a.json", R"({"objects": [{"name": "in-a"}]})");
     writeAsset("scenes/b.json", R"({"objects": [)" + many + "]}");
     writeSceneList({"a", "b"});
-    ASSERT_EQ(engine().scenes().loadImmediately("a"), "");
+    ASSERT_OK(engine().scenes().loadImmediately("a"));
   }
 };
 

@@ -15,6 +15,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/scene.hpp"
 #include "tests/data/data_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace tenring::testing {
 namespace {
@@ -157,7 +158,7 @@ constexpr const char* kItems = R"({
 
 TEST_F(LoaderTest, BuildsRegistersAndListsTheRecords) {
   CatalogueLoadResult r = CatalogueLoader::LoadFiles({file("items.json", kItems)});
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.error->message();
   EXPECT_TRUE(r.warnings.empty());
   EXPECT_EQ(r.recordCount, 2);
   ItemStatic* glove = ItemStatic::Find("glove02");
@@ -180,7 +181,7 @@ TEST_F(LoaderTest, RecordsSurviveASceneLoad) {
   useScratchAssets();
   StartFlagState::isStart(true);
   ASSERT_TRUE(CatalogueLoader::LoadFiles({scratchAssetDir() / "catalogues/items.json"}).ok());
-  ASSERT_EQ(engine().scenes().loadImmediately("next"), "");
+  ASSERT_OK(engine().scenes().loadImmediately("next"));
   step(2);
   ASSERT_NE(ItemStatic::Find("glove02"), nullptr);
   EXPECT_TRUE(ItemStatic::Find("glove02")->alive());
@@ -195,7 +196,7 @@ TEST_F(LoaderTest, TheBootComponentLoadsTheNamedFilesOfItsFolder) {
   writeSceneList({"boot"});
   useScratchAssets();
   StartFlagState::isStart(true);
-  ASSERT_EQ(engine().scenes().loadImmediately("boot"), "");
+  ASSERT_OK(engine().scenes().loadImmediately("boot"));
   BoostStatic* slow = BoostStatic::Find("slow");
   ASSERT_NE(slow, nullptr);
   EXPECT_EQ(slow->boostValue, (std::vector<int32_t>{20, 40}));
@@ -203,7 +204,7 @@ TEST_F(LoaderTest, TheBootComponentLoadsTheNamedFilesOfItsFolder) {
   ASSERT_EQ(BoostStatic::list().size(), 1u);
   auto* loader = engine().findFirstOfType<CatalogueLoader>();
   ASSERT_NE(loader, nullptr);
-  EXPECT_TRUE(loader->result().ok()) << loader->result().error;
+  EXPECT_TRUE(loader->result().ok()) << loader->result().error->message();
 }
 
 TEST_F(LoaderTest, AKeyDefinedTwiceKeepsTheFirstAndWarns) {
@@ -212,7 +213,7 @@ TEST_F(LoaderTest, AKeyDefinedTwiceKeepsTheFirstAndWarns) {
       "glove02": {"itemType": "Glove", "itemName": "other", "showcasePrefabPath": "x", "limitLicense": 3,
                   "cost": {"type": "coin", "amount": 9}}}})");
   CatalogueLoadResult r = CatalogueLoader::LoadFiles({a, b});
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.error->message();
   EXPECT_EQ(ItemStatic::Find("glove02")->itemName, "item-glove02");
   ASSERT_EQ(r.warnings.size(), 1u);
   EXPECT_THAT(r.warnings[0], HasSubstr("b.json"));
@@ -233,7 +234,7 @@ TEST_F(LoaderTest, AnOptionValueWithoutAnOptionTypeWarns) {
   CatalogueLoadResult r = CatalogueLoader::LoadFiles({file("items.json", R"({"type": "ItemStatic", "records": {
       "aGun02": {"itemType": "Airgun", "itemName": "n", "showcasePrefabPath": "s", "limitLicense": 0,
                  "cost": {"type": "coin", "amount": 5}, "itemOption": {"optionType": "None", "optionValue": 0.2}}}})")});
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.error->message();
   ASSERT_EQ(r.warnings.size(), 1u);
   EXPECT_THAT(r.warnings[0], HasSubstr("field 'itemOption.optionValue'"));
 }
@@ -243,7 +244,8 @@ TEST_F(LoaderTest, TheErrorNamesTheFileTheRecordAndTheField) {
       "aGun02": {"itemType": "Airgun", "itemName": "n", "showcasePrefabPath": "s", "limitLicense": 0,
                  "cost": {"type": "coin", "amount": "1500"}}}})");
   CatalogueLoadResult r = CatalogueLoader::LoadFiles({path});
-  EXPECT_EQ(r.error,
+  ASSERT_TRUE(r.error);
+  EXPECT_EQ(r.error->message(),
             path.string() + ": object 'aGun02', component 'ItemStatic', field 'cost.amount': expected a whole number");
 }
 
@@ -324,9 +326,9 @@ TEST_F(LoaderTest, MalformedFilesStopTheLoad) {
     auto good = file("boosts.json", R"({"type": "BoostStatic", "records": {"slow": {"boostIcon": "i",
         "boostDescString": "d", "isPercentage": true, "boostValue": [1], "boostCost": [{"type": "coin", "amount": 1}]}}})");
     CatalogueLoadResult r = CatalogueLoader::LoadFiles({good, file("items.json", c.text)});
-    EXPECT_FALSE(r.ok()) << c.text;
-    EXPECT_THAT(r.error, HasSubstr("items.json")) << c.text;
-    for (const std::string& part : c.expected) EXPECT_THAT(r.error, HasSubstr(part)) << c.text;
+    ASSERT_FALSE(r.ok()) << c.text;
+    EXPECT_THAT(r.error->message(), HasSubstr("items.json")) << c.text;
+    for (const std::string& part : c.expected) EXPECT_THAT(r.error->message(), HasSubstr(part)) << c.text;
     EXPECT_TRUE(BoostStatic::dict().empty()) << c.text;
     EXPECT_TRUE(ItemStatic::dict().empty()) << c.text;
     EXPECT_TRUE(SeasonStatic::dict().empty()) << c.text;
@@ -335,7 +337,8 @@ TEST_F(LoaderTest, MalformedFilesStopTheLoad) {
 
 TEST_F(LoaderTest, AMissingFileIsAnError) {
   CatalogueLoadResult r = CatalogueLoader::LoadFolder(scratchAssetDir() / "nowhere", {"items.json"});
-  EXPECT_THAT(r.error, HasSubstr("items.json: cannot be read"));
+  ASSERT_TRUE(r.error);
+  EXPECT_THAT(r.error->message(), HasSubstr("items.json: cannot be read"));
 }
 
 }  // namespace

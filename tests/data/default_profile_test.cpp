@@ -10,6 +10,7 @@
 #include "data/save_file_format.hpp"
 #include "data/tq_const_config.hpp"
 #include "tests/data/save_test_support.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace tenring::testing {
 namespace {
@@ -25,9 +26,9 @@ const std::filesystem::path kSource = std::filesystem::path(TENRING_ASSET_DIR) /
 const std::filesystem::path kConfig = std::filesystem::path(TENRING_ASSET_DIR) / "config" / "game.json";
 
 SaveCipher gameCipher() {
-  const TqGameConfig config = TqGameConfigFile::read(kConfig.string());
-  EXPECT_TRUE(config.error.empty()) << config.error;
-  return *SaveCipher::FromText(config.encryptKey1, config.encryptKey2);
+  const plat::Result<TqGameConfig> config = TqGameConfigFile::read(kConfig.string());
+  EXPECT_TRUE(config) << tenring::testing::messageOf(config);
+  return *SaveCipher::FromText(config->encryptKey1, config->encryptKey2);
 }
 
 TEST(DefaultProfile, TheBuiltResourceHoldsTheSource) {

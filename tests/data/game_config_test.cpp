@@ -7,12 +7,13 @@
 #include "data/tq_const.hpp"
 #include "data/tq_const_config.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
 class GameConfigTest : public tenring::testing::EngineFixture {
  protected:
-  TqGameConfig readText(const std::string& text) {
+  plat::Result<TqGameConfig> readText(const std::string& text) {
     const auto file = rootDir() / "game.json";
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
     return TqGameConfigFile::read(file.string());
@@ -28,16 +29,17 @@ const char* const kGood = R"({
 
 TEST_F(GameConfigTest, TheShippedConfigurationHoldsTheSaveFileKeyAndVector) {
   // The shipped values are those of the save files already in players' hands.
-  EXPECT_EQ(TqGameConfigFile::current().error, "");
+  ASSERT_OK(TqGameConfigFile::current());
   EXPECT_EQ(TqConst::encryptKey1(), "q7!r=k2$");
   EXPECT_EQ(TqConst::encryptKey2(), "w9*t#p5m");
-  EXPECT_EQ(TqGameConfigFile::current().protectedEntrySeed.size(), 10u);
+  EXPECT_EQ(TqGameConfigFile::current()->protectedEntrySeed.size(), 10u);
   EXPECT_EQ(TqConst::reviewURL().rfind("https://", 0), 0u);
 }
 
 TEST_F(GameConfigTest, AGoodFileGivesEveryValueAndIgnoresOtherSections) {
-  TqGameConfig c = readText(kGood);
-  EXPECT_EQ(c.error, "");
+  plat::Result<TqGameConfig> read = readText(kGood);
+  ASSERT_OK(read);
+  const TqGameConfig& c = *read;
   EXPECT_EQ(c.encryptKey1, "K3y-one!");
   EXPECT_EQ(c.encryptKey2, "iv-two-#");
   EXPECT_EQ(c.protectedEntrySeed, "elszgnubip");
@@ -80,17 +82,17 @@ TEST_F(GameConfigTest, ABadFileNamesTheKeyButNeverAValue) {
       {"{" + keys + "," + seed + R"(, "store": {"reviewURL": "file:///etc/passwd"}})", "store.reviewURL"},
   };
   for (const Case& c : cases) {
-    TqGameConfig config = readText(c.text);
-    EXPECT_NE(config.error.find(c.names), std::string::npos) << c.text << "\n gave: " << config.error;
-    EXPECT_NE(config.error.find("game.json"), std::string::npos) << "the message names the file";
+    plat::Result<TqGameConfig> config = readText(c.text);
+    ASSERT_FALSE(config) << c.text;
+    const std::string error = config.error().message();
+    EXPECT_NE(error.find(c.names), std::string::npos) << c.text << "\n gave: " << error;
+    EXPECT_NE(error.find("game.json"), std::string::npos) << "the message names the file";
     for (const char* secret : {"K3y-one!", "iv-two-#", "short", "12345678"})
-      EXPECT_EQ(config.error.find(secret), std::string::npos) << "a key value in the message: " << config.error;
-    EXPECT_EQ(config.encryptKey1, "");
-    EXPECT_EQ(config.encryptKey2, "");
-    EXPECT_EQ(config.protectedEntrySeed, "");
+      EXPECT_EQ(error.find(secret), std::string::npos) << "a key value in the message: " << error;
   }
-  EXPECT_NE(TqGameConfigFile::read((rootDir() / "missing.json").string()).error.find("missing.json: no such file"),
-            std::string::npos);
+  const std::string missing =
+      tenring::testing::messageOf(TqGameConfigFile::read((rootDir() / "missing.json").string()));
+  EXPECT_NE(missing.find("missing.json: no such file"), std::string::npos) << missing;
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ TEST(MemberTables, EveryMemberSurvivesTheGraphTheJsonAndTheStream) {
 
   const plat::Bytes graphBytes = plat::nrbf::write(TqFileBinding::TqFileDataGraph(*file));
   const auto graphRead = plat::nrbf::read(graphBytes);
-  ASSERT_TRUE(graphRead) << graphRead.error().describe();
+  ASSERT_TRUE(graphRead) << graphRead.error().message();
   auto fromGraph = TqFileBinding::TqFileDataFromGraph(*graphRead);
   ASSERT_TRUE(fromGraph) << fromGraph.error().message;
   EXPECT_EQ(differences(**fromGraph, *file, true), std::vector<std::string>{}) << "the object graph";

@@ -73,10 +73,10 @@ TEST_P(ProfileFormat, DirectPathWritesAndReadsWhatTheGraphPathDoes) {
   const auto file = FileOf(user);
   const plat::Bytes direct = *ProfileStream::Write(*file);
   auto graph = plat::nrbf::read(direct);
-  ASSERT_TRUE(graph) << graph.error().describe();
+  ASSERT_TRUE(graph) << graph.error().message();
   EXPECT_TRUE(plat::nrbf::sameGraph(*graph, TqFileBinding::TqFileDataGraph(*file)));
   auto userGraph = plat::nrbf::read(*ProfileStream::Write(*user));
-  ASSERT_TRUE(userGraph) << userGraph.error().describe();
+  ASSERT_TRUE(userGraph) << userGraph.error().message();
   EXPECT_TRUE(plat::nrbf::sameGraph(*userGraph, ProfileBinding::UserDataGraph(*user)));
   // The bytes are the general writer's, record for record.
   EXPECT_EQ(direct, plat::nrbf::write(TqFileBinding::TqFileDataGraph(*file)));
@@ -117,7 +117,7 @@ TEST(SaveFileLayout, RecordsCarryTheGameNamesInTheirOrder) {
   user->bucks = 20;
   const auto file = FileOf(user);
   auto graph = plat::nrbf::read(SaveFileFormat::Serialize(*file));
-  ASSERT_TRUE(graph) << graph.error().describe();
+  ASSERT_TRUE(graph) << graph.error().message();
   const ClassObject& root = *graph->asObject();
   EXPECT_EQ(root.className(), "TqFileData");
   EXPECT_EQ(root.layout().library, ProfileBinding::kGameLibrary);
@@ -239,9 +239,10 @@ TEST(SaveFileLayout, OtherWritersStreamsReadThroughTheGeneralPath) {
 // fixtures/first_writer_profile.json, encrypted with the game's settings.
 TEST(SaveFileLayout, FilesOfTheFirstWriterStillLoad) {
   const std::filesystem::path fixtures = TENRING_SAVE_FIXTURES;
-  const TqGameConfig config = TqGameConfigFile::read(std::string(TENRING_ASSET_DIR) + "/config/game.json");
-  ASSERT_TRUE(config.error.empty()) << config.error;
-  const SaveCipher cipher = *SaveCipher::FromText(config.encryptKey1, config.encryptKey2);
+  const plat::Result<TqGameConfig> config =
+      TqGameConfigFile::read(std::string(TENRING_ASSET_DIR) + "/config/game.json");
+  ASSERT_TRUE(config) << config.error().message();
+  const SaveCipher cipher = *SaveCipher::FromText(config->encryptKey1, config->encryptKey2);
   const plat::Bytes file = SaveFixture::readFile(fixtures / "first_writer_profile.bytes");
   auto stream = SaveFileFormat::Decrypt(file, cipher);
   ASSERT_TRUE(stream) << stream.error().message;

@@ -68,7 +68,7 @@ class SettingDataTest : public tenring::testing::EngineFixture {
     StartFlagState::isStart(true);
   }
   plat::crypto::TdesKey secretOfConfig() {
-    return SettingData::GetSecretKey(TqGameConfigFile::current().protectedEntrySeed);
+    return SettingData::GetSecretKey(TqGameConfigFile::current()->protectedEntrySeed);
   }
 
   DeviceLocale locale_{"en_US.UTF-8"};
@@ -426,7 +426,8 @@ class SettingDataScratchTest : public SettingDataTest {
 TEST_F(SettingDataScratchTest, TheSeedComesFromTheConfiguration) {
   writeConfig("b", 3);
   restart();
-  EXPECT_EQ(TqGameConfigFile::current().protectedEntrySeed, "behknqtwzc");
+  ASSERT_TRUE(TqGameConfigFile::current());
+  EXPECT_EQ(TqGameConfigFile::current()->protectedEntrySeed, "behknqtwzc");
   EXPECT_EQ(TqConst::encryptKey1(), "abcdefgh");
   EXPECT_EQ(TqConst::encryptKey2(), "12345678");
   EXPECT_EQ(TqConst::reviewURL(), "https://example.com/store");
@@ -457,7 +458,7 @@ TEST_F(SettingDataScratchTest, WithoutAConfigurationProtectedEntriesAreLeftAlone
   const std::string cipher = plat::Prefs::getString(stored);
   std::filesystem::remove(scratchAssetDir() / "config" / "game.json");
   restart();
-  EXPECT_FALSE(TqGameConfigFile::current().error.empty());
+  EXPECT_FALSE(TqGameConfigFile::current());
   EXPECT_EQ(TqConst::encryptKey1(), "");
   SettingData& s = makeSettings();
   EXPECT_EQ(s.lastShopInterstitalAd, "");

@@ -26,7 +26,7 @@ class ShippedCatalogueTest : public DataFixture {
   void SetUp() override {
     DataFixture::SetUp();
     result_ = CatalogueLoader::LoadFolder(repositoryAssetDir() / "catalogues");
-    ASSERT_TRUE(result_.ok()) << result_.error;
+    ASSERT_TRUE(result_.ok()) << result_.error->message();
   }
   CatalogueLoadResult result_;
 };

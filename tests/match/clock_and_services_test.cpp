@@ -16,6 +16,7 @@
 #include "platform/i18n/localization.hpp"
 #include "platform/time/clock.hpp"
 #include "tests/match/match_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace tenring::testing {
 namespace {
@@ -298,24 +299,25 @@ TEST_F(HubTest, OperationsByName) {
 
   const plat::MethodInfo* select = info.findMethod("SelectGameMode");
   const plat::Value one(int32_t{1});
-  std::string error;
-  ASSERT_TRUE(plat::invokeChecked(*select, &hub(), std::span<const plat::Value>(&one, 1), nullptr, &error)) << error;
+  ASSERT_OK(plat::invokeChecked(*select, &hub(), std::span<const plat::Value>(&one, 1)));
   EXPECT_EQ(game().selectedGameMode, TqGameMode::ShotGun);
   const plat::Value wrong(1.5f);
-  EXPECT_FALSE(plat::invokeChecked(*select, &hub(), std::span<const plat::Value>(&wrong, 1), nullptr, &error));
+  const std::string error =
+      tenring::testing::messageOf(plat::invokeChecked(*select, &hub(), std::span<const plat::Value>(&wrong, 1)));
   EXPECT_NE(error.find("should be of type: System.Int32"), std::string::npos) << error;
 
   SelectVS(TqGameMode::AirGun, 1);
-  plat::Value result;
-  ASSERT_TRUE(plat::invokeChecked(*reward, &hub(), {}, &result, &error)) << error;
-  const auto& record = std::get<plat::Record>(result);
+  plat::Result<plat::Value> result = plat::invokeChecked(*reward, &hub(), {});
+  ASSERT_OK(result);
+  const auto& record = std::get<plat::Record>(*result);
   EXPECT_EQ(std::any_cast<TqCost>(record.value), TqCost(TqCostType::coin, 2 * Tuning::stake[1]));
 
   SelectStage(TqGameMode::AirGun, 0, 0);
   hub().GameQualifyStart();
   for (int n = 0; n < 6; ++n) hub().ShotResult();
-  ASSERT_TRUE(plat::invokeChecked(*info.findMethod("QualifyShotCondition"), &hub(), {}, &result, &error));
-  EXPECT_EQ(std::get<bool>(result), true);
+  result = plat::invokeChecked(*info.findMethod("QualifyShotCondition"), &hub(), {});
+  ASSERT_OK(result);
+  EXPECT_EQ(std::get<bool>(*result), true);
 }
 
 }  // namespace

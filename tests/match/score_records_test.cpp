@@ -15,6 +15,7 @@
 #include "platform/fsm/graph.hpp"
 #include "platform/fsm/state_machine.hpp"
 #include "tests/match/match_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace tenring::testing {
 namespace {
@@ -123,11 +124,11 @@ TEST_F(ScoreRecordsTest, VSStatesCountSixShots) {
   auto graph = plat::fsm::parseGraph(nlohmann::json::parse(R"({"name": "main", "start": "title", "states": [
       {"name": "title", "transitions": {"VS": "airgunVS"}},
       {"name": "airgunVS", "transitions": {"BACK": "title"}}]})"),
-                                     "main", "main.fsm.json", nullptr);
-  ASSERT_TRUE(graph);
+                                     "main", "main.fsm.json");
+  ASSERT_OK(graph);
   plat::GameObject& g = engine().createObject("GameControl");
   auto* fsm = g.addComponent<plat::fsm::StateMachine>();
-  ASSERT_EQ(fsm->setGraph(graph), "");
+  ASSERT_OK(fsm->setGraph(*graph));
   step();
   SetMainStateMachine(fsm);
 

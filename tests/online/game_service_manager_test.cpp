@@ -20,6 +20,7 @@
 #include "tests/online/online_fixture.hpp"
 #include "tests/platform/web/local_http_server.hpp"
 #include "tests/platform/web/test_images.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
@@ -598,7 +599,7 @@ TEST_F(LocalGameServiceTest, CloudSaveAndLoadRoundTripThroughTheStore) {
     "states": [{"name": "menu"}, {"name": "init"}]})");
   plat::GameObject& control = engine().createObject("gameControl");
   auto* fsm = control.addComponent<plat::fsm::StateMachine>();
-  ASSERT_EQ(fsm->setGraph("main"), "");
+  ASSERT_OK(fsm->setGraph("main"));
   SetMainStateMachine(fsm);
   step();
   ASSERT_EQ(GetMainStateName(), "menu");

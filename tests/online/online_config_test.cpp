@@ -7,6 +7,7 @@
 
 #include "online/ntp_time.hpp"
 #include "tests/online/online_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
@@ -15,8 +16,10 @@ using online_testing::OnlineFixture;
 class OnlineConfigFileTest : public OnlineFixture {};
 
 TEST_F(OnlineConfigFileTest, ShippedFileMapsEveryRoleToItsOwnId) {
-  const OnlineConfig c = OnlineConfigFile::read((repositoryAssetDir() / "config" / "online.json").string());
-  ASSERT_EQ(c.error, "");
+  const plat::Result<OnlineConfig> read =
+      OnlineConfigFile::read((repositoryAssetDir() / "config" / "online.json").string());
+  ASSERT_OK(read);
+  const OnlineConfig& c = *read;
   EXPECT_EQ(c.timeServiceURL.rfind("https://", 0), 0u);
   EXPECT_EQ(c.timeServiceURL.back(), '/');
   std::set<std::string> ids;
@@ -46,19 +49,17 @@ TEST_F(OnlineConfigFileTest, BadFilesNameWhatIsWrongAndGiveNothing) {
   for (const Case& c : cases) {
     writeAsset("config/bad.json", c.text);
     const std::string file = (scratchAssetDir() / "config" / "bad.json").string();
-    const OnlineConfig read = OnlineConfigFile::read(file);
-    EXPECT_EQ(read.error, file + ": " + c.error) << c.text;
-    EXPECT_TRUE(read.timeServiceURL.empty());
-    EXPECT_TRUE(read.achievementIds.empty());
-    EXPECT_TRUE(read.leaderboardIds.empty());
+    EXPECT_EQ(tenring::testing::messageOf(OnlineConfigFile::read(file)), file + ": " + c.error) << c.text;
   }
-  const OnlineConfig missing = OnlineConfigFile::read((scratchAssetDir() / "config" / "none.json").string());
-  EXPECT_NE(missing.error.find("none.json: no such file"), std::string::npos) << missing.error;
+  const std::string missing =
+      tenring::testing::messageOf(OnlineConfigFile::read((scratchAssetDir() / "config" / "none.json").string()));
+  EXPECT_NE(missing.find("none.json: no such file"), std::string::npos) << missing;
 }
 
 TEST_F(OnlineConfigFileTest, AFolderAddressGetsItsSlashAndThePage) {
   writeOnlineConfig("http://time.test/base");
-  EXPECT_EQ(OnlineConfigFile::current().timeServiceURL, "http://time.test/base/");
+  ASSERT_OK(OnlineConfigFile::current());
+  EXPECT_EQ(OnlineConfigFile::current()->timeServiceURL, "http://time.test/base/");
   EXPECT_EQ(NTPTime::RequestURL(), "http://time.test/base/actualtime.cgi?fajz=zkep2v");
 }
 

@@ -120,7 +120,8 @@ void EngineFixture::writeSceneList(const std::vector<std::string>& names) {
   for (size_t i = 0; i < names.size(); ++i) text += (i ? ", \"" : "\"") + names[i] + "\"";
   text += "]}";
   writeAsset("scenes/scenes.json", text);
-  if (engine_ && engine_->options().assetDir == scratchAssetDir()) engine_->scenes().readBuildList();
+  if (engine_ && engine_->options().assetDir == scratchAssetDir())
+    if (auto read = engine_->scenes().readBuildList(); !read) ADD_FAILURE() << read.error().message();
 }
 
 }  // namespace tenring::testing

@@ -120,12 +120,12 @@ bool writeSpriteDescription(const art::Picture& p, const std::filesystem::path& 
 std::optional<plat::raster::Image> make(const art::Picture& p, const std::filesystem::path& file, std::string& error) {
   if (!p.source.empty()) {
     auto bytes = readBytes(p.source);
-    std::string why = "cannot be read";
-    std::optional<plat::raster::Image> image;
-    if (bytes) image = plat::raster::decodePng(*bytes, &why);
+    plat::Result<plat::raster::Image> image =
+        bytes ? plat::raster::decodePng(*bytes)
+              : plat::Result<plat::raster::Image>(plat::Error::because("cannot be read"));
     if (!image) {
       error = p.path + ": " + p.source.string() + " (from the package " + art::kFlagPackage + ") " +
-              (bytes ? "is not a PNG picture: " + why : why);
+              (bytes ? "is not a PNG picture: " + image.error().message() : image.error().message());
       return std::nullopt;
     }
     if (image->width != p.width || image->height != p.height) {
@@ -134,7 +134,7 @@ std::optional<plat::raster::Image> make(const art::Picture& p, const std::filesy
       return std::nullopt;
     }
     if (!writeIfChanged(file, *bytes, error)) return std::nullopt;
-    return image;
+    return std::move(image).value();
   }
   const art::Canvas canvas = p.draw();
   if (canvas.width() != p.width || canvas.height() != p.height) {
@@ -246,8 +246,8 @@ int main(int argc, char** argv) {
 
   if (!o.sheet.empty()) {
     const art::Canvas sheet = contactSheet(pictures, images, o.cell);
-    if (!plat::raster::writePng(sheet.image(), o.sheet, &error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
+    if (plat::Result<void> written = plat::raster::writePng(sheet.image(), o.sheet); !written) {
+      std::fprintf(stderr, "%s\n", written.error().message().c_str());
       return 1;
     }
   }

@@ -15,9 +15,8 @@ raster::Image screenshot(Engine& engine, std::vector<std::string>* problems) {
   return image;
 }
 
-bool saveScreenshot(Engine& engine, const std::filesystem::path& file, std::string* error,
-                    std::vector<std::string>* problems) {
-  return raster::writePng(screenshot(engine, problems), file, error);
+Result<void> saveScreenshot(Engine& engine, const std::filesystem::path& file, std::vector<std::string>* problems) {
+  return raster::writePng(screenshot(engine, problems), file);
 }
 
 }  // namespace plat::headless

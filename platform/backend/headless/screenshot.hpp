@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/result/result.hpp"
 #include "platform/raster/image.hpp"
 
 namespace plat::headless {
@@ -17,9 +18,9 @@ namespace plat::headless {
 // that could not be read are added to `problems` (when given) and drawn plain.
 raster::Image screenshot(Engine& engine, std::vector<std::string>* problems = nullptr);
 
-// The screenshot written as a PNG file. false, with `error` naming the file
-// and the reason, when it cannot be written.
-bool saveScreenshot(Engine& engine, const std::filesystem::path& file, std::string* error,
-                    std::vector<std::string>* problems = nullptr);
+// The screenshot written as a PNG file; an error names the file and the
+// reason when it cannot be written.
+Result<void> saveScreenshot(Engine& engine, const std::filesystem::path& file,
+                            std::vector<std::string>* problems = nullptr);
 
 }  // namespace plat::headless

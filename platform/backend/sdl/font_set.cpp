@@ -18,11 +18,8 @@ bool hasGlyph(const std::filesystem::path& file, uint32_t cp) {
 
 }  // namespace
 
-std::unique_ptr<FontSet> FontSet::open(std::string* error) {
-  if (TTF_Init() != 0) {
-    if (error) *error = std::string("cannot start SDL2_ttf: ") + TTF_GetError();
-    return nullptr;
-  }
+Result<std::unique_ptr<FontSet>> FontSet::open() {
+  if (TTF_Init() != 0) return Error("cannot start SDL2_ttf", "", TTF_GetError());
   std::unique_ptr<FontSet> set(new FontSet());
   // fontconfig first, so the machine's own choice wins; it answers with its
   // closest match, so the answer must really be able to show the text.
@@ -40,13 +37,10 @@ std::unique_ptr<FontSet> FontSet::open(std::string* error) {
   if (set->cjk_.empty())
     if (auto k = knownCjkFont()) set->cjk_ = *k;
   if (set->default_.empty()) set->default_ = set->cjk_;
-  if (set->default_.empty() || !set->opened(set->default_, 16)) {
-    if (error)
-      *error =
-          "no usable system font: install DejaVu Sans (Debian package fonts-dejavu-core) and, for Korean and "
-          "Japanese, Noto Sans CJK (fonts-noto-cjk)";
-    return nullptr;
-  }
+  if (set->default_.empty() || !set->opened(set->default_, 16))
+    return Error("no usable system font", "",
+                 "install DejaVu Sans (Debian package fonts-dejavu-core) and, for Korean and Japanese, Noto Sans CJK "
+                 "(fonts-noto-cjk)");
   return set;
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/result/result.hpp"
+
 namespace plat {
 class Font;
 }
@@ -21,9 +23,9 @@ namespace plat::sdl {
 
 class FontSet {
  public:
-  // Starts SDL2_ttf and finds the default and CJK fonts. nullptr when no
-  // usable font is installed, with `error` saying what to install.
-  static std::unique_ptr<FontSet> open(std::string* error);
+  // Starts SDL2_ttf and finds the default and CJK fonts; an error says what
+  // to install when no usable font is installed.
+  static Result<std::unique_ptr<FontSet>> open();
   ~FontSet();
   FontSet(const FontSet&) = delete;
   FontSet& operator=(const FontSet&) = delete;

@@ -132,19 +132,17 @@ Mix_Chunk* resampled(const Mix_Chunk* src, float pitch, Uint16 format, int chann
 
 }  // namespace
 
-std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string* error) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    if (error) *error = std::string("no sound device: ") + SDL_GetError();
-    return nullptr;
-  }
-  if (!loadMixer(error)) {
+Result<std::unique_ptr<MixerAudioBackend>> MixerAudioBackend::open() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Error("no sound device", "", SDL_GetError());
+  std::string why;
+  if (!loadMixer(&why)) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    return Error::because(why);
   }
   if (mix().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    if (error) *error = std::string("cannot open the sound device: ") + SDL_GetError();
+    Error error("cannot open the sound device", "", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    return error;
   }
   std::unique_ptr<MixerAudioBackend> b(new MixerAudioBackend());
   mix().QuerySpec(&b->frequency_, &b->format_, &b->channels_);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/audio/audio_backend.hpp"
+#include "platform/core/result/result.hpp"
 
 struct Mix_Chunk;
 
@@ -20,9 +21,9 @@ namespace plat::sdl {
 
 class MixerAudioBackend final : public AudioBackend {
  public:
-  // Opens the default sound device. nullptr, with `error` saying why, when
-  // there is none (the engine's null backend then keeps time silently).
-  static std::unique_ptr<MixerAudioBackend> open(std::string* error);
+  // Opens the default sound device; an error says why when there is none
+  // (the engine's null backend then keeps time silently).
+  static Result<std::unique_ptr<MixerAudioBackend>> open();
   ~MixerAudioBackend() override;
 
   VoiceId play(const AudioClip& clip, const VoiceParams& params) override;

@@ -18,18 +18,13 @@
 
 namespace plat::sdl {
 
-bool displayAvailable(std::string* why) {
+Result<void> displayAvailable() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (!driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-    if (why) *why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-    return false;
-  }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (why) *why = SDL_GetError();
-    return false;
-  }
+  if (!driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    return Error::because("neither DISPLAY nor WAYLAND_DISPLAY is set");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Error("cannot start the video", "", SDL_GetError());
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  return {};
 }
 
 namespace {
@@ -106,17 +101,19 @@ bool Window::open() {
   imageStarted_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
   if (!imageStarted_) logWarning(std::string("pictures are not shown: ") + IMG_GetError());
 
-  std::string error;
-  fonts_ = FontSet::open(&error);
-  if (!fonts_) logWarning("texts are not shown: " + error);
+  Result<std::unique_ptr<FontSet>> fonts = FontSet::open();
+  if (fonts)
+    fonts_ = std::move(fonts).value();
+  else
+    logWarning("texts are not shown: " + fonts.error().message());
   painter_ = std::make_unique<SdlPainter>(renderer_, fonts_.get());
 
   audio_ = dynamic_cast<MixerAudioBackend*>(&audioBackend());
   if (!audio_) {
-    if (installMixerAudio(&error))
+    if (Result<void> installed = installMixerAudio())
       audio_ = dynamic_cast<MixerAudioBackend*>(&audioBackend());
     else
-      logWarning("sound is off: " + error);
+      logWarning("sound is off: " + installed.error().message());
   }
   engine_.input().setTouchSupported(SDL_GetNumTouchDevices() > 0);
   updateScreen();
@@ -269,11 +266,11 @@ void Window::run() {
 
 }  // namespace
 
-bool installMixerAudio(std::string* error) {
-  auto audio = MixerAudioBackend::open(error);
-  if (!audio) return false;
-  setAudioBackend(std::move(audio));
-  return true;
+Result<void> installMixerAudio() {
+  auto audio = MixerAudioBackend::open();
+  if (!audio) return std::move(audio).error();
+  setAudioBackend(std::move(audio).value());
+  return {};
 }
 
 int runWindow(Engine& engine, const WindowOptions& options) {

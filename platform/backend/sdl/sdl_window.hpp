@@ -23,11 +23,13 @@
 #include <string>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/result/result.hpp"
 
 namespace plat::sdl {
 
-// Whether a window can be opened here; `why` says what is missing when not.
-bool displayAvailable(std::string* why);
+// Whether a window can be opened here; the error says what is missing when
+// not.
+Result<void> displayAvailable();
 
 struct WindowOptions {
   std::string title = "Tenring";
@@ -37,10 +39,10 @@ struct WindowOptions {
 
 // Plays the current engine's sounds through SDL2_mixer from now on, so that
 // sources starting while a scene loads are heard; call it before loading
-// the first scene. false, with `error` saying why, when there is no sound
-// device (the engine keeps its null backend). runWindow sets it itself when
-// this was not called.
-bool installMixerAudio(std::string* error);
+// the first scene. An error says why when there is no sound device (the
+// engine keeps its null backend). runWindow sets it itself when this was not
+// called.
+Result<void> installMixerAudio();
 
 // Runs until the window is closed, the game quits or the frame limit.
 // Returns 0, or 1 when the window could not be made (with an error in the

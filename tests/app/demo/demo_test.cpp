@@ -16,6 +16,7 @@
 #include "platform/render/render_system.hpp"
 #include "platform/ui/text.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
@@ -29,7 +30,7 @@ class DemoTest : public tenring::testing::EngineFixture {
     demo::registerTypes();
     EngineFixture::SetUp();
     ASSERT_FALSE(engine().scenes().buildList().empty());
-    ASSERT_EQ(engine().scenes().loadImmediately(engine().scenes().buildList().front()), "");
+    ASSERT_OK(engine().scenes().loadImmediately(engine().scenes().buildList().front()));
   }
 };
 

@@ -106,7 +106,7 @@ GameObject& animated(Engine& e, const char* name) {
   GameObject& glow = e.createObject("Glow");
   glow.transform().setParent(&g.transform(), false);
   g.addComponent<Ticker>();
-  g.addComponent<Animator>()->setController(loadController("steady/bob"));
+  g.addComponent<Animator>()->setController(loadController("steady/bob").valueOr(nullptr));
   return g;
 }
 
@@ -149,9 +149,9 @@ TEST_F(SteadyFrame, NothingIsAllocatedOnceTheSceneHasRunItsCycles) {
       {"copies from a pool that routines give back",
        [](Engine& e) {
          e.createObject("Camera").addComponent<Camera>();
-         std::string error;
-         e.createObject("Spawner").addComponent<Spawner>()->spark = loadTemplateFile("spark", &error);
-         ASSERT_TRUE(error.empty()) << error;
+         Result<Template> spark = loadTemplateFile("spark");
+         ASSERT_TRUE(spark) << spark.error().message();
+         e.createObject("Spawner").addComponent<Spawner>()->spark = std::move(spark).value();
        },
        true},
       {"an object looked up by name every frame",

@@ -18,6 +18,7 @@
 #include "platform/anim/register_types.hpp"
 #include "platform/core/registry.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace animtest {
 
@@ -68,11 +69,11 @@ class AnimTest : public tenring::testing::EngineFixture {
   }
 
   static std::shared_ptr<plat::AnimationClip> clip(const std::string& text, const std::string& name = "clip") {
-    std::string error;
-    auto c = plat::parseClip(nlohmann::json::parse(text), error);
-    EXPECT_TRUE(c) << error;
-    if (c) c->setName(name);
-    return c;
+    auto c = plat::parseClip(nlohmann::json::parse(text));
+    EXPECT_OK(c);
+    if (!c) return nullptr;
+    (*c)->setName(name);
+    return *c;
   }
 
   plat::GameObject& object(const std::string& name, plat::GameObject* parent = nullptr, bool rect = false) {

@@ -5,6 +5,7 @@
 
 #include "platform/anim/anim_assets.hpp"
 #include "tests/platform/anim/anim_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace animtest {
 namespace {
@@ -43,9 +44,9 @@ class AnimatorTest : public AnimTest {
 
   Animator& animator(GameObject& g, const char* controller = "door") {
     auto* a = g.addComponent<Animator>();
-    std::string error;
-    a->controller = loadController(controller, &error);
-    EXPECT_TRUE(a->controller) << error;
+    auto loaded = loadController(controller);
+    EXPECT_OK(loaded);
+    a->controller = loaded.valueOr(nullptr);
     return *a;
   }
   static float x(GameObject& g) { return g.transform().localPosition().x; }
@@ -301,12 +302,13 @@ TEST_F(AnimatorTest, ControllerFilesAreCheckedOnLoad) {
       {R"({"layers": [{"states": [{"name": "Any"}]}]})", "cannot be a state"},
   };
   for (const Case& c : cases) {
-    std::string error;
     // Each case is a fresh path: loaded files are kept per engine.
     static int n = 0;
     const std::string path = "bad" + std::to_string(++n);
     writeAsset("clips/" + path + ".controller.json", c.text);
-    EXPECT_EQ(loadController(path, &error), nullptr) << c.text;
+    auto loaded = loadController(path);
+    EXPECT_FALSE(loaded) << c.text;
+    const std::string error = tenring::testing::messageOf(loaded);
     EXPECT_NE(error.find(c.message), std::string::npos) << c.text << "\n  gave: " << error;
     EXPECT_NE(error.find(path + ".controller.json"), std::string::npos) << error;
   }

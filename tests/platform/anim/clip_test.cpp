@@ -6,6 +6,7 @@
 
 #include "platform/anim/anim_assets.hpp"
 #include "tests/platform/anim/anim_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace animtest {
 namespace {
@@ -32,21 +33,21 @@ TEST(ClipParse, RejectsBadDescriptionsNamingWhatIsWrong) {
       {R"([1, 2])", "a clip must be an object"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_EQ(parseClip(nlohmann::json::parse(c.text), error), nullptr) << c.text;
+    auto parsed = parseClip(nlohmann::json::parse(c.text));
+    EXPECT_FALSE(parsed) << c.text;
+    const std::string error = tenring::testing::messageOf(parsed);
     EXPECT_NE(error.find(c.message), std::string::npos) << c.text << "\n  gave: " << error;
   }
 }
 
 TEST(ClipParse, ReadsLengthFromKeysAndEventsAndSortsEvents) {
-  std::string error;
-  auto c = parseClip(nlohmann::json::parse(R"({
+  auto parsed = parseClip(nlohmann::json::parse(R"({
     "wrapMode": "pingPong",
     "curves": [{"path": "Bar", "component": "Gauge", "property": "fill", "keys": [[0, 0], [0.75, 1]]}],
     "events": [{"time": 1.5, "function": "Hit"}, {"time": 0.5, "function": "Count", "int": 3},
-               {"time": 1.0, "function": "Amount", "float": 2}]})"),
-                     error);
-  ASSERT_TRUE(c) << error;
+               {"time": 1.0, "function": "Amount", "float": 2}]})"));
+  ASSERT_OK(parsed);
+  const auto& c = *parsed;
   EXPECT_FLOAT_EQ(c->length, 1.5f);
   EXPECT_EQ(c->wrapMode, WrapMode::PingPong);
   ASSERT_EQ(c->events.size(), 3u);
@@ -58,14 +59,14 @@ TEST(ClipParse, ReadsLengthFromKeysAndEventsAndSortsEvents) {
 }
 
 TEST(ClipParse, LinearInterpolationRunsStraightBetweenKeys) {
-  std::string error;
-  auto smooth = parseClip(nlohmann::json::parse(R"({"curves": [{"property": "localPosition.x",
-      "keys": [[0, 0], [1, 10]]}]})"),
-                          error);
-  auto linear = parseClip(nlohmann::json::parse(R"({"curves": [{"property": "localPosition.x",
-      "keys": [[0, 0], [1, 10], [2, 0]], "interpolation": "linear"}]})"),
-                          error);
-  ASSERT_TRUE(smooth && linear);
+  auto smoothClip = parseClip(nlohmann::json::parse(R"({"curves": [{"property": "localPosition.x",
+      "keys": [[0, 0], [1, 10]]}]})"));
+  auto linearClip = parseClip(nlohmann::json::parse(R"({"curves": [{"property": "localPosition.x",
+      "keys": [[0, 0], [1, 10], [2, 0]], "interpolation": "linear"}]})"));
+  ASSERT_OK(smoothClip);
+  ASSERT_OK(linearClip);
+  const auto& smooth = *smoothClip;
+  const auto& linear = *linearClip;
   EXPECT_NEAR(linear->curves[0].curve.evaluate(0.25f), 2.5f, 1e-5);
   EXPECT_NEAR(linear->curves[0].curve.evaluate(1.5f), 5.f, 1e-5);
   // Without tangents the keys ease in and out.
@@ -193,23 +194,21 @@ TEST_F(ClipProperties, ClipFilesAreFoundUnderClipsThenResources) {
   writeAsset("resources/fx/glow.clip.json",
              R"({"wrapMode": "loop", "curves": [{"property": "active", "keys": [[0, 1]]}]})");
   writeAsset("clips/broken.clip.json", R"({"curves": [{"property": "nope", "keys": [[0, 1]]}]})");
-  std::string error;
-  auto pulse = loadClip("ui/pulse", &error);
-  ASSERT_TRUE(pulse) << error;
-  EXPECT_EQ(pulse->name(), "pulse");
-  EXPECT_EQ(loadClip("ui/pulse"), pulse) << "loaded once per engine";
-  auto glow = loadClip("fx/glow", &error);
-  ASSERT_TRUE(glow) << error;
-  EXPECT_EQ(glow->wrapMode, WrapMode::Loop);
-  EXPECT_EQ(engine().resources().load<AnimationClip>("fx/glow"), glow);
-  EXPECT_TRUE(loadClip("clips/ui/pulse.clip.json", &error)) << error;
+  auto pulse = loadClip("ui/pulse");
+  ASSERT_OK(pulse);
+  EXPECT_EQ((*pulse)->name(), "pulse");
+  EXPECT_EQ(*loadClip("ui/pulse"), *pulse) << "loaded once per engine";
+  auto glow = loadClip("fx/glow");
+  ASSERT_OK(glow);
+  EXPECT_EQ((*glow)->wrapMode, WrapMode::Loop);
+  EXPECT_EQ(engine().resources().load<AnimationClip>("fx/glow"), *glow);
+  EXPECT_OK(loadClip("clips/ui/pulse.clip.json"));
 
-  EXPECT_EQ(loadClip("broken", &error), nullptr);
+  std::string error = tenring::testing::messageOf(loadClip("broken"));
   EXPECT_NE(error.find("broken.clip.json: curve 0 (self nope): unknown property"), std::string::npos) << error;
-  EXPECT_EQ(loadClip("absent", &error), nullptr);
+  error = tenring::testing::messageOf(loadClip("absent"));
   EXPECT_NE(error.find("absent.clip.json: not found"), std::string::npos) << error;
-  EXPECT_EQ(loadClip("../secrets", &error), nullptr);
-  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(loadClip("../secrets"));
 }
 
 // The sample clips and controllers shipped with the game load cleanly.
@@ -223,20 +222,17 @@ TEST(ShippedClips, EveryFileUnderAssetsClipsLoads) {
     std::ifstream in(e.path());
     auto j = nlohmann::json::parse(in, nullptr, false);
     ASSERT_FALSE(j.is_discarded()) << name;
-    std::string error;
+    SCOPED_TRACE(name);
     if (name.ends_with(".clip.json")) {
-      EXPECT_TRUE(parseClip(j, error)) << name << ": " << error;
+      EXPECT_OK(parseClip(j));
     } else if (name.ends_with(".controller.json")) {
-      ClipResolver clips = [&](std::string_view p, std::string& err) -> std::shared_ptr<AnimationClip> {
+      ClipResolver clips = [&](std::string_view p) -> Result<std::shared_ptr<AnimationClip>> {
         std::ifstream f(dir / (std::string(p) + ".clip.json"));
         auto cj = nlohmann::json::parse(f, nullptr, false);
-        if (cj.is_discarded()) {
-          err = std::string(p) + " missing";
-          return nullptr;
-        }
-        return parseClip(cj, err);
+        if (cj.is_discarded()) return plat::Error::at(std::string(p), "missing");
+        return parseClip(cj);
       };
-      EXPECT_TRUE(parseController(j, clips, error)) << name << ": " << error;
+      EXPECT_OK(parseController(j, clips));
     } else {
       ADD_FAILURE() << "unexpected file " << name;
     }

@@ -4,6 +4,7 @@
 #include "platform/core/messages.hpp"
 #include "platform/core/template.hpp"
 #include "tests/platform/anim/anim_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace animtest {
 namespace {
@@ -21,19 +22,18 @@ class AnimSceneData : public AnimTest {
         "layers": [{"states": [{"name": "off"}, {"name": "on", "clip": "pulse"}],
                     "transitions": [{"from": "off", "to": "on", "conditions": [{"param": "go"}]}]}]})");
   }
-  GameObject* build(const std::string& text, std::string* error) {
+  Result<GameObject*> build(const std::string& text) {
     Template t{"test", "test.json", std::make_shared<const nlohmann::json>(nlohmann::json::parse(text))};
-    return instantiate(t, error);
+    return instantiate(t);
   }
 };
 
 TEST_F(AnimSceneData, FieldsNameClipsAndControllersByPath) {
-  std::string error;
-  GameObject* g = build(R"({"name": "Lamp", "components": [
+  auto built = build(R"({"name": "Lamp", "components": [
       {"type": "Animator", "controller": "lamp", "speed": 2, "updateMode": "unscaledTime"},
-      {"type": "Animation", "clip": "pulse", "clips": ["wave"], "playAutomatically": false, "wrapMode": "loop"}]})",
-                        &error);
-  ASSERT_TRUE(g) << error;
+      {"type": "Animation", "clip": "pulse", "clips": ["wave"], "playAutomatically": false, "wrapMode": "loop"}]})");
+  ASSERT_OK(built);
+  GameObject* g = *built;
   auto* animator = g->getComponent<Animator>();
   auto* player = g->getComponent<Animation>();
   ASSERT_TRUE(animator && player);
@@ -60,18 +60,18 @@ TEST_F(AnimSceneData, BadFieldsAreLoadErrorsNamingTheField) {
        "field 'clip': curve 0 (self x): unknown property"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_EQ(build(std::string(R"({"name": "Bad", "components": [)") + c.component + "]}", &error), nullptr);
+    auto built = build(std::string(R"({"name": "Bad", "components": [)") + c.component + "]}");
+    EXPECT_FALSE(built);
+    const std::string error = tenring::testing::messageOf(built);
     EXPECT_NE(error.find(c.message), std::string::npos) << c.component << "\n  gave: " << error;
   }
 }
 
 TEST_F(AnimSceneData, OperationsCanBeCalledByName) {
-  std::string error;
-  GameObject* g = build(R"({"name": "Lamp", "components": [{"type": "Animator", "controller": "lamp"},
-      {"type": "Animation", "clips": ["wave"], "playAutomatically": false}]})",
-                        &error);
-  ASSERT_TRUE(g) << error;
+  auto built = build(R"({"name": "Lamp", "components": [{"type": "Animator", "controller": "lamp"},
+      {"type": "Animation", "clips": ["wave"], "playAutomatically": false}]})");
+  ASSERT_OK(built);
+  GameObject* g = *built;
   frames(1);
   EXPECT_EQ(sendMessage(*g, "setTrigger", Value(std::string("go"))), 1);
   frames(1);

@@ -11,6 +11,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST_F(AudioTest, PlayOnAwakeFromSceneDataPlaysOnEveryEnable) {
     {"name": "music", "components": [{"type": "AudioSource", "clip": "sounds/pop", "playOnAwake": true,
                                       "loop": true, "volume": 0.5}]},
     {"name": "quiet", "components": [{"type": "AudioSource", "clip": "sounds/click"}]}]})");
-  ASSERT_EQ(engine().scenes().loadImmediately("room"), "");
+  ASSERT_OK(engine().scenes().loadImmediately("room"));
   plat::GameObject* music = engine().find("music");
   ASSERT_TRUE(music);
   auto* s = music->getComponent<AudioSource>();
@@ -115,7 +116,7 @@ TEST_F(AudioTest, PlayOnAwakeFromSceneDataPlaysOnEveryEnable) {
 TEST_F(AudioTest, ASoundNamedInSceneDataMustExist) {
   writeAsset("scenes/bad.json", R"({"objects": [
     {"name": "broken", "components": [{"type": "AudioSource", "clip": "sounds/missing"}]}]})");
-  std::string error = engine().scenes().loadImmediately("bad");
+  std::string error = tenring::testing::messageOf(engine().scenes().loadImmediately("bad"));
   EXPECT_NE(error.find("field 'clip'"), std::string::npos) << error;
   EXPECT_NE(error.find("sounds/missing"), std::string::npos) << error;
 }

@@ -6,6 +6,7 @@
 #include "platform/core/messages.hpp"
 #include "platform/core/registry.hpp"
 #include "tests/platform/core/test_components.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace coretest {
 namespace {
@@ -83,9 +84,9 @@ TEST_P(CallByName, WithMatchingArguments) {
   ASSERT_TRUE(m.invoke);
   EXPECT_EQ(m.result->fullName, c.resultType);
   EXPECT_EQ(m.params.size(), c.args.size());
-  Value result;
-  std::string error;
-  ASSERT_TRUE(plat::invokeChecked(m, calc_, c.args, &result, &error)) << error;
+  plat::Result<Value> called = plat::invokeChecked(m, calc_, c.args);
+  ASSERT_OK(called);
+  const Value& result = *called;
   EXPECT_EQ(result.index(), c.expected.index());
   if (std::holds_alternative<plat::Record>(result)) {
     auto price = std::any_cast<Price>(std::get<plat::Record>(result).value);
@@ -109,8 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RegistryTest, AVoidCallHasItsEffect) {
-  std::string error;
-  ASSERT_TRUE(plat::invokeChecked(method("poke"), calc_, {}, nullptr, &error)) << error;
+  ASSERT_OK(plat::invokeChecked(method("poke"), calc_, {}));
   EXPECT_EQ(calc_->pokes, 1);
 }
 
@@ -125,11 +125,9 @@ class CallMismatch : public RegistryTest, public ::testing::WithParamInterface<M
 
 TEST_P(CallMismatch, IsRefusedWithTheReason) {
   const MismatchCase& c = GetParam();
-  Value result(int32_t{-1});
-  std::string error;
-  EXPECT_FALSE(plat::invokeChecked(method(c.method), calc_, c.args, &result, &error));
-  EXPECT_EQ(error, c.error);
-  EXPECT_TRUE(sameValue(result, Value(int32_t{-1}))) << "the result is left alone";
+  plat::Result<Value> called = plat::invokeChecked(method(c.method), calc_, c.args);
+  ASSERT_FALSE(called);
+  EXPECT_EQ(called.error().message(), c.error);
   EXPECT_EQ(calc_->pokes, 0);
 }
 

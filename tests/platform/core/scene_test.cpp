@@ -8,6 +8,7 @@
 #include "platform/core/scene.hpp"
 #include "platform/core/template.hpp"
 #include "tests/platform/core/test_components.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace coretest {
 namespace {
@@ -51,7 +52,7 @@ class SceneTest : public DataTest {
 };
 
 TEST_F(SceneTest, LoadImmediatelyBuildsAndWakesEverything) {
-  ASSERT_EQ(scenes().loadImmediately("alpha"), "");
+  ASSERT_OK(scenes().loadImmediately("alpha"));
   EXPECT_EQ(scenes().activeScene().name(), "alpha");
   EXPECT_EQ(scenes().activeScene().buildIndex(), 0);
   EXPECT_EQ(loaded_, (std::vector<std::string>{"alpha"}));
@@ -80,7 +81,7 @@ TEST_F(SceneTest, LoadImmediatelyBuildsAndWakesEverything) {
 }
 
 TEST_F(SceneTest, LoadAppliesAtTheStartOfTheNextFrame) {
-  ASSERT_EQ(scenes().loadImmediately("alpha"), "");
+  ASSERT_OK(scenes().loadImmediately("alpha"));
   Ref<GameObject> a(engine().find("A"));
   clearEvents();
   ASSERT_TRUE(scenes().load("beta"));
@@ -107,7 +108,7 @@ TEST_F(SceneTest, UnknownScenesAreRefused) {
   EXPECT_FALSE(scenes().load("nowhere"));
   EXPECT_FALSE(scenes().load(7));
   EXPECT_EQ(scenes().loadAsync("nowhere"), nullptr);
-  EXPECT_NE(scenes().loadImmediately("nowhere").find("nowhere"), std::string::npos);
+  EXPECT_NE(tenring::testing::messageOf(scenes().loadImmediately("nowhere")).find("nowhere"), std::string::npos);
   EXPECT_FALSE(scenes().isLoading());
 }
 
@@ -134,7 +135,7 @@ TEST_F(SceneTest, LoadAsyncReportsProgressAndWaitsForActivation) {
   step();
   EXPECT_TRUE(load->isDone());
   EXPECT_FLOAT_EQ(load->progress(), 1.f);
-  EXPECT_TRUE(load->error().empty());
+  EXPECT_FALSE(load->error());
   EXPECT_FALSE(scenes().isLoading());
   EXPECT_EQ(loaded_, (std::vector<std::string>{"alpha"}));
   EXPECT_EQ(countOf("A:start"), 1);
@@ -142,8 +143,8 @@ TEST_F(SceneTest, LoadAsyncReportsProgressAndWaitsForActivation) {
 }
 
 TEST_F(SceneTest, AdditiveLoadsKeepTheLoadedScenes) {
-  ASSERT_EQ(scenes().loadImmediately("alpha"), "");
-  ASSERT_EQ(scenes().loadImmediately("beta", LoadMode::Additive), "");
+  ASSERT_OK(scenes().loadImmediately("alpha"));
+  ASSERT_OK(scenes().loadImmediately("beta", LoadMode::Additive));
   EXPECT_EQ(scenes().activeScene().name(), "alpha");
   EXPECT_NE(scenes().sceneByName("beta"), nullptr);
   EXPECT_NE(engine().find("A"), nullptr);
@@ -155,13 +156,13 @@ TEST_F(SceneTest, AdditiveLoadsKeepTheLoadedScenes) {
   EXPECT_EQ(engine().findAllOfType<Recorder>().size(), 5u) << "A, B, B1 and two X";
   EXPECT_EQ(countOf("X:awake"), 2);
 
-  ASSERT_EQ(scenes().loadImmediately("beta"), "");
+  ASSERT_OK(scenes().loadImmediately("beta"));
   EXPECT_EQ(scenes().sceneByName("alpha"), nullptr);
   EXPECT_EQ(engine().findAllOfType<Recorder>().size(), 1u) << "a single load replaces every loaded scene";
 }
 
 TEST_F(SceneTest, KeptObjectsSurviveASingleLoad) {
-  ASSERT_EQ(scenes().loadImmediately("alpha"), "");
+  ASSERT_OK(scenes().loadImmediately("alpha"));
   GameObject& keeper = engine().createObject("Keeper");
   keeper.addComponent<Recorder>();
   GameObject& child = engine().createObject("KeeperChild");
@@ -177,7 +178,7 @@ TEST_F(SceneTest, KeptObjectsSurviveASingleLoad) {
   EXPECT_EQ(engine().find("Keeper"), &keeper);
   EXPECT_EQ(keeper.scene(), &scenes().persistentScene());
   EXPECT_EQ(countOf("Keeper:update"), 1);
-  ASSERT_EQ(scenes().loadImmediately("alpha"), "");
+  ASSERT_OK(scenes().loadImmediately("alpha"));
   EXPECT_TRUE(rk);
 }
 
@@ -187,27 +188,30 @@ TEST_F(SceneTest, AFailedAsynchronousLoadEndsWithItsError) {
   ASSERT_NE(load, nullptr);
   step(3);
   EXPECT_TRUE(load->isDone());
-  EXPECT_NE(load->error().find("Nope"), std::string::npos);
-  EXPECT_EQ(scenes().lastError(), load->error());
+  ASSERT_TRUE(load->error());
+  EXPECT_NE(load->error()->message().find("Nope"), std::string::npos);
+  ASSERT_TRUE(scenes().lastError());
+  EXPECT_EQ(scenes().lastError()->message(), load->error()->message());
   EXPECT_FALSE(scenes().isLoading());
   EXPECT_TRUE(loaded_.empty());
-  EXPECT_EQ(countLogged(plat::LogLevel::Error, "scene 'broken' not loaded: " + load->error()), 1)
+  EXPECT_EQ(countLogged(plat::LogLevel::Error, "scene 'broken' not loaded: " + load->error()->message()), 1)
       << "no one waits for a queued load's error text\n"
       << loggedText();
-  ASSERT_NE(scenes().loadImmediately("broken"), "");
+  ASSERT_FALSE(scenes().loadImmediately("broken"));
   EXPECT_EQ(logged().size(), 1u) << "an immediate load leaves the report to its caller\n" << loggedText();
 }
 
 TEST_F(SceneTest, ABrokenBuildListIsRefusedWithItsFault) {
   const std::string file = (scratchAssetDir() / "scenes" / "scenes.json").string();
   writeAsset("scenes/scenes.json", R"({"scenes": ["alpha", 3]})");
-  EXPECT_EQ(scenes().readBuildList(), file + ": scenes[1]: expected a scene name");
+  EXPECT_EQ(tenring::testing::messageOf(scenes().readBuildList()), file + ": scenes[1]: expected a scene name");
   EXPECT_TRUE(scenes().buildList().empty()) << "no part of a refused list is kept";
   std::filesystem::remove(file);
   restartEngine();
-  EXPECT_EQ(engine().scenes().buildListError(), file + ": no such file");
+  ASSERT_TRUE(engine().scenes().buildListError());
+  EXPECT_EQ(engine().scenes().buildListError()->message(), file + ": no such file");
   writeSceneList({"beta"});
-  EXPECT_EQ(engine().scenes().buildListError(), "");
+  EXPECT_FALSE(engine().scenes().buildListError());
   EXPECT_EQ(engine().scenes().buildList(), (std::vector<std::string>{"beta"}));
   EXPECT_TRUE(logged().empty()) << "the runner reports it when it needs the list\n" << loggedText();
 }
@@ -224,10 +228,11 @@ class DataFileErrorTest : public DataTest, public ::testing::WithParamInterface<
 // leaves nothing of the scene behind.
 TEST_P(DataFileErrorTest, NamesWhereTheFaultIs) {
   writeAsset("scenes/bad.json", GetParam().text);
-  std::string error = engine().scenes().loadImmediately("bad");
+  std::string error = tenring::testing::messageOf(engine().scenes().loadImmediately("bad"));
   ASSERT_FALSE(error.empty());
   for (const std::string& m : GetParam().mentions) EXPECT_NE(error.find(m), std::string::npos) << m << " in: " << error;
-  EXPECT_EQ(engine().scenes().lastError(), error);
+  ASSERT_TRUE(engine().scenes().lastError());
+  EXPECT_EQ(engine().scenes().lastError()->message(), error);
   EXPECT_EQ(objectCount(engine()), 0);
   EXPECT_TRUE(events().empty()) << "no hook of a refused file runs";
   EXPECT_EQ(engine().scenes().activeScene().name(), "untitled");
@@ -300,20 +305,20 @@ class TemplateTest : public DataTest {
       "children": [{"name": "Dream", "components": [{"type": "Recorder"}]}]}})");
   }
   plat::Template load(const std::string& name) {
-    std::string error;
-    plat::Template t = plat::loadTemplateFile(name, &error);
-    EXPECT_TRUE(t.valid()) << error;
-    return t;
+    plat::Result<plat::Template> t = plat::loadTemplateFile(name);
+    EXPECT_OK(t);
+    return t.valueOr(plat::Template{});
   }
 };
 
 TEST_F(TemplateTest, CopiesAreIndependentAndReferToThemselves) {
   plat::Template t = load("crate");
-  std::string error;
-  GameObject* a = plat::instantiate(t, &error);
-  ASSERT_NE(a, nullptr) << error;
-  GameObject* b = plat::instantiate(t, &error);
-  ASSERT_NE(b, nullptr) << error;
+  plat::Result<GameObject*> first = plat::instantiate(t);
+  ASSERT_OK(first);
+  plat::Result<GameObject*> second = plat::instantiate(t);
+  ASSERT_OK(second);
+  GameObject* a = *first;
+  GameObject* b = *second;
   EXPECT_EQ(a->name(), "Crate(clone)");
   EXPECT_EQ(b->name(), "Crate(clone)");
   EXPECT_NE(a, b);
@@ -334,7 +339,7 @@ TEST_F(TemplateTest, CopiesAreIndependentAndReferToThemselves) {
   a->setName("Changed");
   EXPECT_EQ(hb->count, 1);
   EXPECT_EQ(lidB->localPosition(), plat::Vec3(0, 1, 0));
-  GameObject* c = plat::instantiate(t);
+  GameObject* c = plat::instantiate(t).valueOr(nullptr);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->getComponent<Holder>()->count, 1) << "the template itself is unchanged";
   EXPECT_EQ(c->transform().find("Lid")->localPosition(), plat::Vec3(0, 1, 0));
@@ -343,23 +348,23 @@ TEST_F(TemplateTest, CopiesAreIndependentAndReferToThemselves) {
 
 TEST_F(TemplateTest, PlacementOfCopies) {
   plat::Template t = load("crate");
-  GameObject* free = plat::instantiate(t, plat::Vec3(0, 0, 7), plat::math::angleAxis(90, {0, 1, 0}));
+  GameObject* free = plat::instantiate(t, plat::Vec3(0, 0, 7), plat::math::angleAxis(90, {0, 1, 0})).valueOr(nullptr);
   ASSERT_NE(free, nullptr);
   EXPECT_EQ(free->transform().position(), plat::Vec3(0, 0, 7));
 
   GameObject& parent = engine().createObject("Shelf");
   parent.transform().setPosition({10, 0, 0});
-  GameObject* under = plat::instantiate(t, &parent.transform());
+  GameObject* under = plat::instantiate(t, &parent.transform()).valueOr(nullptr);
   ASSERT_NE(under, nullptr);
   EXPECT_EQ(under->transform().parent(), &parent.transform());
   EXPECT_EQ(under->transform().position(), plat::Vec3(11, 0, 0)) << "the template's placement is taken as local";
-  GameObject* kept = plat::instantiate(t, &parent.transform(), true);
+  GameObject* kept = plat::instantiate(t, &parent.transform(), true).valueOr(nullptr);
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(kept->transform().position(), plat::Vec3(1, 0, 0));
 }
 
 TEST_F(TemplateTest, AnInactiveRootGivesAnInactiveCopy) {
-  GameObject* s = plat::instantiate(load("sleeper"));
+  GameObject* s = plat::instantiate(load("sleeper")).valueOr(nullptr);
   ASSERT_NE(s, nullptr);
   EXPECT_FALSE(s->activeSelf());
   EXPECT_TRUE(s->transform().child(0)->gameObject().activeSelf());
@@ -373,7 +378,7 @@ TEST_F(TemplateTest, AnInactiveRootGivesAnInactiveCopy) {
 
 TEST_F(TemplateTest, ACopyIsAwakeBeforeInstantiateReturns) {
   writeAsset("templates/waker.json", R"({"object": {"name": "Waker", "components": [{"type": "Recorder"}]}})");
-  GameObject* w = plat::instantiate(load("waker"));
+  GameObject* w = plat::instantiate(load("waker")).valueOr(nullptr);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(events(), (std::vector<std::string>{"Waker(clone):awake", "Waker(clone):onEnable"}));
 }
@@ -419,26 +424,26 @@ TEST_F(TemplateTest, ABrokenTemplateIsReportedWhereverItIsLoaded) {
     clearLog();
 
     std::string error;
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(plat::loadTemplateFile("spark", &error).valid());
+    for (int i = 0; i < 3; ++i) error = tenring::testing::messageOf(plat::loadTemplateFile("spark"));
     expectNames(error, f.names);
     EXPECT_EQ(countLogged(plat::LogLevel::Error, error), 1) << "once, however often it is loaded\n" << loggedText();
 
     writeAsset("scenes/entry.json", R"({"objects": [{"name": "Shop", "children": [{"template": "spark"}]}]})");
-    std::string sceneError = engine().scenes().loadImmediately("entry");
+    std::string sceneError = tenring::testing::messageOf(engine().scenes().loadImmediately("entry"));
     expectNames(sceneError, f.names);
     EXPECT_NE(sceneError.find("object 'Shop', field 'template'"), std::string::npos) << sceneError;
 
     writeAsset("scenes/field.json", R"({"objects": [{"name": "Maker", "components":
       [{"type": "Holder", "prototype": "spark"}]}]})");
-    sceneError = engine().scenes().loadImmediately("field");
+    sceneError = tenring::testing::messageOf(engine().scenes().loadImmediately("field"));
     expectNames(sceneError, f.names);
     EXPECT_NE(sceneError.find("field.json: object 'Maker', component 'Holder', field 'prototype': "), std::string::npos)
         << "the place that names the template comes first: " << sceneError;
 
     for (int i = 0; i < 3; ++i) EXPECT_EQ(engine().resources().load<plat::TemplateAsset>("spark"), nullptr);
     if (f.text) {
-      std::string prefabError;
-      plat::readTemplate(scratchAssetDir() / "resources" / "spark.prefab.json", "spark", &prefabError);
+      const std::string prefabError = tenring::testing::messageOf(
+          plat::readTemplate(scratchAssetDir() / "resources" / "spark.prefab.json", "spark"));
       expectNames(prefabError, {"spark.prefab.json"});
       EXPECT_EQ(countLogged(plat::LogLevel::Error, prefabError), 1) << loggedText();
     }
@@ -455,7 +460,7 @@ TEST_F(TemplateTest, ACopyThatCannotBeMadeIsReportedOnce) {
     "components": [{"type": "Holder", "target": "/Board/Pin"}]}})");
   plat::Template t = load("pointer");
   std::string error;
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(plat::instantiate(t, &error), nullptr);
+  for (int i = 0; i < 3; ++i) error = tenring::testing::messageOf(plat::instantiate(t));
   for (const char* n : {"pointer.json", "object 'Pointer'", "component 'Holder'", "field 'target'", "/Board/Pin"})
     EXPECT_NE(error.find(n), std::string::npos) << n << " in: " << error;
   EXPECT_EQ(countLogged(plat::LogLevel::Error, error), 1) << loggedText();
@@ -464,8 +469,9 @@ TEST_F(TemplateTest, ACopyThatCannotBeMadeIsReportedOnce) {
   GameObject& board = engine().createObject("Board");
   GameObject& pin = engine().createObject("Pin");
   pin.transform().setParent(&board.transform(), false);
-  GameObject* copy = plat::instantiate(t, &error);
-  ASSERT_NE(copy, nullptr) << error;
+  plat::Result<GameObject*> made = plat::instantiate(t);
+  ASSERT_OK(made);
+  GameObject* copy = *made;
   EXPECT_EQ(copy->getComponent<Holder>()->target.get(), &pin);
 }
 
@@ -474,13 +480,13 @@ TEST_F(TemplateTest, AFieldNamesATemplateThatIsCheckedWithTheScene) {
     "components": [{"type": "Holder", "prototype": "maker", "count": 4}]}})");
   writeAsset("scenes/works.json", R"({"objects": [{"name": "Shop", "components":
     [{"type": "Holder", "prototype": "maker"}, {"type": "Holder", "prototype": null}]}]})");
-  ASSERT_EQ(engine().scenes().loadImmediately("works"), "") << "a template may name itself";
+  ASSERT_OK(engine().scenes().loadImmediately("works")) << "a template may name itself";
   auto holders = engine().find("Shop")->getComponents<Holder>();
   ASSERT_EQ(holders.size(), 2u);
   ASSERT_TRUE(holders[0]->prototype.valid());
-  GameObject* made = plat::instantiate(holders[0]->prototype);
-  ASSERT_NE(made, nullptr);
-  EXPECT_EQ(made->getComponent<Holder>()->count, 4);
+  plat::Result<GameObject*> made = plat::instantiate(holders[0]->prototype);
+  ASSERT_OK(made);
+  EXPECT_EQ((*made)->getComponent<Holder>()->count, 4);
   EXPECT_FALSE(holders[1]->prototype.valid());
   EXPECT_TRUE(logged().empty()) << loggedText();
 }
@@ -490,8 +496,8 @@ TEST_F(TemplateTest, ATemplateThatIncludesItselfIsRefused) {
   writeAsset("templates/hen.json", R"({"object": {"name": "Hen", "children": [{"template": "egg"}]}})");
   writeAsset("templates/ouroboros.json", R"({"object": {"template": "ouroboros"}})");
   for (const char* name : {"egg", "ouroboros"}) {
-    std::string error;
-    EXPECT_FALSE(plat::loadTemplateFile(name, &error).valid()) << name;
+    const std::string error = tenring::testing::messageOf(plat::loadTemplateFile(name));
+    EXPECT_FALSE(error.empty()) << name;
     EXPECT_NE(error.find("includes itself"), std::string::npos) << error;
   }
   EXPECT_EQ(objectCount(engine()), 0);
@@ -503,7 +509,7 @@ TEST_F(TemplateTest, ASceneEntryMayBuildATemplate) {
     {"template": "crate", "name": "Box"},
     {"name": "Pointer", "components": [{"type": "Holder", "target": "Box/Lid", "targets": ["Shop/Crate/Lid"]}]},
     {"template": "sleeper"}]})");
-  ASSERT_EQ(engine().scenes().loadImmediately("store"), "");
+  ASSERT_OK(engine().scenes().loadImmediately("store"));
   GameObject* shop = engine().find("Shop");
   ASSERT_NE(shop, nullptr);
   plat::Transform* crate = shop->transform().find("Crate");

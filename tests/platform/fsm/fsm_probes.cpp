@@ -5,6 +5,7 @@
 #include "platform/core/registry.hpp"
 #include "platform/fsm/action_registry.hpp"
 #include "platform/fsm/register_types.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace fsmtest {
 
@@ -78,7 +79,7 @@ plat::fsm::StateMachine& FsmTest::machine(const std::string& object, const std::
   writeGraph(graph, json);
   plat::GameObject& g = engine().createObject(object);
   auto* m = g.addComponent<plat::fsm::StateMachine>();
-  EXPECT_EQ(m->setGraph(graph), "");
+  EXPECT_OK(m->setGraph(graph));
   if (startNow) step();
   return *m;
 }
@@ -86,7 +87,7 @@ plat::fsm::StateMachine& FsmTest::machine(const std::string& object, const std::
 std::string FsmTest::loadError(const std::string& graph, std::string_view json) {
   writeGraph(graph, json);
   plat::GameObject& g = engine().createObject("loader-" + graph);
-  return g.addComponent<plat::fsm::StateMachine>()->setGraph(graph);
+  return tenring::testing::messageOf(g.addComponent<plat::fsm::StateMachine>()->setGraph(graph));
 }
 
 }  // namespace fsmtest

@@ -24,12 +24,15 @@ class Probe : public plat::fsm::Action {
   std::vector<std::string> sendOnEnter;
   std::vector<std::string> sendOnExit;
   bool finishOnEnter = false;
-  std::string error;  // what errorCheck reports
+  std::string error;  // what errorCheck reports; "" for nothing
 
   void onEnter() override;
   void onUpdate() override;
   void onExit() override;
-  std::string errorCheck() override { return error; }
+  plat::Result<void> errorCheck() override {
+    if (error.empty()) return {};
+    return plat::Error::because(error);
+  }
 };
 
 struct TestCost {

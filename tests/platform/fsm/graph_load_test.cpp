@@ -8,6 +8,7 @@
 #include "platform/fsm/register_types.hpp"
 #include "platform/fsm/state_machine.hpp"
 #include "tests/platform/fsm/fsm_probes.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace fsmtest {
 namespace {
@@ -58,15 +59,15 @@ TEST_F(FsmTest, BadGraphsAreLoadErrorsNamingGraphStateActionAndField) {
     for (const char* part : c.expected) EXPECT_NE(error.find(part), std::string::npos) << error;
   }
   plat::GameObject& g = engine().createObject("NoFile");
-  std::string missing = g.addComponent<StateMachine>()->setGraph("never-written");
-  EXPECT_NE(missing.find("never-written.fsm.json: graph 'never-written' cannot be read"), std::string::npos) << missing;
+  std::string missing = tenring::testing::messageOf(g.addComponent<StateMachine>()->setGraph("never-written"));
+  EXPECT_NE(missing.find("never-written.fsm.json: graph 'never-written': no such file"), std::string::npos) << missing;
 }
 
 TEST_F(FsmTest, AMachineWithABadGraphHasNoGraphAndIgnoresEvents) {
   plat::GameObject& g = engine().createObject("Broken");
   auto* m = g.addComponent<StateMachine>();
   writeGraph("broken", R"({"states": [{"name": "a", "actions": [{"type": "Wait", "seconds": "x"}]}]})");
-  EXPECT_NE(m->setGraph("broken"), "");
+  EXPECT_FALSE(m->setGraph("broken"));
   step();
   m->sendEvent("GO");
   EXPECT_EQ(m->definition(), nullptr);
@@ -92,7 +93,7 @@ TEST_F(FsmTest, ScenesGiveMachinesGraphsByNameOrInlineWithReferences) {
                                         {"type": "Wait", "seconds": 1, "event": "T"}],
             "transitions": {"T": "tock"}},
            {"name": "tock"}]}}]}]}]})json");
-  ASSERT_EQ(engine().scenes().loadImmediately("room"), "");
+  ASSERT_OK(engine().scenes().loadImmediately("room"));
   step();
   StateMachine* sw = plat::fsm::findMachine("Switch");
   StateMachine* clock = plat::fsm::findMachine("Clock");
@@ -120,7 +121,7 @@ TEST_F(FsmTest, SceneLoadErrorsNameTheSceneObjectAndTheGraphPath) {
        {"object 'Holder', component 'StateMachine', field 'graph'",
         "graph 'inline' (inline), state 's', action 0 'Wait', "
         "field 'seconds': expected a number"}},
-      {R"({"type": "StateMachine", "graph": "absent"})", {"field 'graph'", "absent.fsm.json", "cannot be read"}},
+      {R"({"type": "StateMachine", "graph": "absent"})", {"field 'graph'", "absent.fsm.json", "no such file"}},
       {R"({"type": "StateMachine", "graph": 3})", {"field 'graph': expected a graph name or an inline graph"}},
       {R"({"type": "StateMachine", "graph": {"states": [{"name": "s", "actions": [
           {"type": "ActivateObject", "object": {"ref": "Holder/Nothing"}}]}]}})",
@@ -133,25 +134,24 @@ TEST_F(FsmTest, SceneLoadErrorsNameTheSceneObjectAndTheGraphPath) {
     std::string scene = "broken" + std::to_string(n++);
     writeAsset("scenes/" + scene + ".json",
                std::string(R"({"objects": [{"name": "Holder", "components": [)") + c.machine + "]}]}");
-    std::string error = engine().scenes().loadImmediately(scene);
+    std::string error = tenring::testing::messageOf(engine().scenes().loadImmediately(scene));
     EXPECT_NE(error.find(scene + ".json"), std::string::npos) << error;
     for (const char* part : c.expected) EXPECT_NE(error.find(part), std::string::npos) << error;
   }
 }
 
 TEST_F(FsmTest, CheckGraphValidatesWithoutAnObject) {
-  std::string error;
   auto good = plat::fsm::parseGraph(nlohmann::json::parse(R"({"states": [{"name": "a",
       "actions": [{"type": "CallMethod", "component": "FsmProbe", "method": "Ping"}]}]})"),
-                                    "good", "", &error);
-  ASSERT_TRUE(good) << error;
-  EXPECT_EQ(plat::fsm::checkGraph(good), "");
+                                    "good", "");
+  ASSERT_OK(good);
+  EXPECT_OK(plat::fsm::checkGraph(*good));
   auto bad = plat::fsm::parseGraph(nlohmann::json::parse(R"({"states": [{"name": "a",
       "actions": [{"type": "CallMethod", "component": "FsmProbe", "method": "Add"}]}]})"),
-                                   "bad", "", &error);
-  ASSERT_TRUE(bad) << error;
-  EXPECT_NE(plat::fsm::checkGraph(bad).find("graph 'bad' (inline), state 'a', action 0 'CallMethod'"),
-            std::string::npos);
+                                   "bad", "");
+  ASSERT_OK(bad);
+  const std::string error = tenring::testing::messageOf(plat::fsm::checkGraph(*bad));
+  EXPECT_NE(error.find("graph 'bad' (inline), state 'a', action 0 'CallMethod'"), std::string::npos) << error;
 }
 
 // The demo graph shipped in assets/fsm/ runs on the repository's assets.
@@ -167,7 +167,7 @@ TEST_F(DemoGraphTest, DemoGraphBlinksTheBeacon) {
   plat::GameObject& beacon = engine().createObject("Beacon");
   plat::GameObject& flow = engine().createObject("DemoFlow");
   auto* m = flow.addComponent<StateMachine>();
-  ASSERT_EQ(m->setGraph("demo"), "");
+  ASSERT_OK(m->setGraph("demo"));
   step();
   EXPECT_EQ(m->activeStateName(), "shown");
   EXPECT_TRUE(beacon.activeSelf());

@@ -6,6 +6,7 @@
 #include "platform/fsm/standard_actions.hpp"
 #include "platform/fsm/state_machine.hpp"
 #include "tests/platform/fsm/fsm_probes.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace fsmtest {
 namespace {
@@ -52,7 +53,7 @@ TEST_F(FsmTest, BoundFieldsReadTheVariableWhenTheyRun) {
          {"type": "Wait", "seconds": {"var": "delay"}, "event": "DONE"}],
        "transitions": {"DONE": "idle"}}]})json");
   auto* m = obj.addComponent<StateMachine>();
-  ASSERT_EQ(m->setGraph("bound"), "");
+  ASSERT_OK(m->setGraph("bound"));
   step();
 
   // The variable's value at the entry counts, not the one at load.
@@ -234,7 +235,7 @@ TEST_F(FsmTest, CallMethodCallsStoresResultsAndRepeatsEveryFrame) {
       {"name": "repeat", "actions": [
          {"type": "CallMethod", "component": "FsmProbe", "method": "Ping", "everyFrame": true}]}]})json");
   auto* m = obj.addComponent<StateMachine>();
-  ASSERT_EQ(m->setGraph("calls"), "");
+  ASSERT_OK(m->setGraph("calls"));
   ASSERT_TRUE(m->variables().set("other", &other));
   step();
   EXPECT_EQ(m->variables().get<int32_t>("sum"), 42);

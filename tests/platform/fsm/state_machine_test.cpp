@@ -5,6 +5,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/fsm/state_machine.hpp"
 #include "tests/platform/fsm/fsm_probes.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace fsmtest {
 namespace {
@@ -103,7 +104,7 @@ TEST_F(FsmTest, AnOperationCalledDuringEntrySeesItsEventQueuedButFromOutsideHand
       {"name": "gone", "transitions": {"GO": "back"}},
       {"name": "back"}]})json");
   auto* m = obj.addComponent<StateMachine>();
-  ASSERT_EQ(m->setGraph("kick"), "");
+  ASSERT_OK(m->setGraph("kick"));
   step();
   m->sendEvent("KICK_ME");
   EXPECT_EQ(probe->seenAfterKick, "kicking");

@@ -9,6 +9,7 @@
 #include "platform/fx/register_types.hpp"
 #include "platform/math/random.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
@@ -279,9 +280,9 @@ TEST_F(Particles, SceneDataSetsTheFields) {
       "maxParticles": 50, "emissionRate": 0, "bursts": [{"time": 0.5, "count": 12}],
       "shape": {"type": "sphere", "radius": 0.25}, "simulationSpace": "world", "useUnscaledTime": true,
       "sizeOverLifetime": [[0, 1], [1, 0]], "renderer": {"sortingLayerName": "FX", "sortingOrder": 3}}]})"))};
-  std::string error;
-  GameObject* g = instantiate(t, &error);
-  ASSERT_TRUE(g) << error;
+  Result<GameObject*> made = instantiate(t);
+  ASSERT_OK(made);
+  GameObject* g = *made;
   ParticleSystem& p = *g->getComponent<ParticleSystem>();
   EXPECT_FLOAT_EQ(p.startLifetime.min, 0.5f);
   EXPECT_FLOAT_EQ(p.startLifetime.max, 1.5f);
@@ -308,7 +309,9 @@ TEST_F(Particles, SceneDataSetsTheFields) {
     Template bt{"bad", "bad.json",
                 std::make_shared<const nlohmann::json>(nlohmann::json::parse(
                     std::string(R"({"name": "B", "components": [{"type": "ParticleSystem", )") + b.field + "}]}"))};
-    EXPECT_EQ(instantiate(bt, &error), nullptr) << b.field;
+    Result<GameObject*> refused = instantiate(bt);
+    EXPECT_FALSE(refused) << b.field;
+    const std::string error = tenring::testing::messageOf(refused);
     EXPECT_NE(error.find(b.message), std::string::npos) << b.field << "\n  gave: " << error;
   }
 }

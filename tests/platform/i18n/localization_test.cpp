@@ -11,6 +11,7 @@
 #include "platform/core/registry.hpp"
 #include "platform/i18n/localization.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
@@ -146,7 +147,7 @@ TEST_F(LocalizationTest, AnotherLanguagesBadTableIsLoggedOnceAndFallsBackToEngli
 }
 
 TEST_F(LocalizationTest, TheStartUpCheckNamesWhatIsWrongWithTheEnglishTable) {
-  EXPECT_EQ(L::checkFallbackTable(), "");
+  EXPECT_OK(L::checkFallbackTable());
   struct Case {
     const char* text;  // nullptr: no table
     const char* error;
@@ -163,7 +164,8 @@ TEST_F(LocalizationTest, TheStartUpCheckNamesWhatIsWrongWithTheEnglishTable) {
     if (c.text) writeAsset("localization/english.json", c.text);
     restartEngine();
     clearLog();
-    EXPECT_EQ(L::checkFallbackTable().rfind(file + c.error, 0), 0u) << L::checkFallbackTable();
+    const std::string error = tenring::testing::messageOf(L::checkFallbackTable());
+    EXPECT_EQ(error.rfind(file + c.error, 0), 0u) << error;
     EXPECT_EQ(L::get("title"), "");
     EXPECT_TRUE(logged().empty()) << "the start-up reports it\n" << loggedText();
 

@@ -66,32 +66,29 @@ TEST(Curve, PicksTheSegmentAndJumpsAtSharedTimes) {
 }
 
 TEST(CurveJson, ReadsBothForms) {
-  std::string error = "stale";
-  Curve a = curveFromJson(json::parse("[[0, 1], [2, 3, 0.5, -0.5]]"), error);
-  EXPECT_EQ(error, "");
+  Result<Curve> a = curveFromJson(json::parse("[[0, 1], [2, 3, 0.5, -0.5]]"));
+  ASSERT_TRUE(a) << a.error().message();
   Curve expected{{{0, 1}, {2, 3, 0.5f, -0.5f}}};
-  EXPECT_EQ(a.keys, expected.keys);
+  EXPECT_EQ(a->keys, expected.keys);
 
-  Curve b = curveFromJson(json::parse(R"({"keys": [{"time": 2, "value": 3, "in": 0.5, "out": -0.5},
-                                                    {"time": 0, "value": 1}]})"),
-                          error);
-  EXPECT_EQ(error, "");
-  EXPECT_EQ(b.keys, expected.keys);  // sorted by time
+  Result<Curve> b = curveFromJson(json::parse(R"({"keys": [{"time": 2, "value": 3, "in": 0.5, "out": -0.5},
+                                                    {"time": 0, "value": 1}]})"));
+  ASSERT_TRUE(b) << b.error().message();
+  EXPECT_EQ(b->keys, expected.keys);  // sorted by time
 
-  Curve empty = curveFromJson(json::array(), error);
-  EXPECT_EQ(error, "");
-  EXPECT_TRUE(empty.keys.empty());
+  Result<Curve> empty = curveFromJson(json::array());
+  ASSERT_TRUE(empty) << empty.error().message();
+  EXPECT_TRUE(empty->keys.empty());
 }
 
 TEST(CurveJson, RoundTrips) {
   Curve c{{{0, 1}, {0.5f, -2, 3, 4}, {7, 0.25f, 0, 0.125f}}};
-  std::string error;
   json j = toJson(c);
   EXPECT_EQ(j[0].size(), 2u);  // zero tangents are left out
   EXPECT_EQ(j[1].size(), 4u);
-  Curve back = curveFromJson(json::parse(j.dump()), error);
-  EXPECT_EQ(error, "");
-  EXPECT_EQ(back.keys, c.keys);
+  Result<Curve> back = curveFromJson(json::parse(j.dump()));
+  ASSERT_TRUE(back) << back.error().message();
+  EXPECT_EQ(back->keys, c.keys);
 }
 
 TEST(CurveJson, MalformedInputNamesTheProblem) {
@@ -117,9 +114,9 @@ TEST(CurveJson, MalformedInputNamesTheProblem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    std::string error;
-    Curve curve = curveFromJson(json::parse(c.text), error);
-    EXPECT_TRUE(curve.keys.empty());
+    Result<Curve> curve = curveFromJson(json::parse(c.text));
+    ASSERT_FALSE(curve);
+    const std::string error = curve.error().message();
     for (const auto& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
   }
 }

@@ -21,7 +21,7 @@ TypeInfo int32Type() {
 
 Node readOk(const plat::Bytes& bytes) {
   auto r = read(bytes);
-  EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().describe());
+  EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().message());
   return r.ok() ? r.value() : Node();
 }
 

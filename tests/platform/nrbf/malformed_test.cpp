@@ -9,8 +9,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -52,6 +55,18 @@ StreamBuilder chain(int n) {
   return b.end();
 }
 
+// The byte offset a reader's error names ("byte 24"); SIZE_MAX when it names
+// none.
+std::size_t offsetOf(const plat::Error& error) {
+  constexpr std::string_view prefix = "byte ";
+  if (error.where.rfind(prefix, 0) != 0) return SIZE_MAX;
+  std::size_t offset = 0;
+  const char* first = error.where.data() + prefix.size();
+  const char* last = error.where.data() + error.where.size();
+  const auto [end, ec] = std::from_chars(first, last, offset);
+  return ec == std::errc() && end == last ? offset : SIZE_MAX;
+}
+
 struct Malformed {
   const char* name;
   std::function<StreamBuilder()> make;
@@ -67,11 +82,11 @@ TEST_P(NrbfMalformed, IsRefusedWithTheFaultAndItsOffset) {
   const plat::Bytes bytes = c.make().get();
   const auto r = read(bytes, c.limits);
   ASSERT_FALSE(r.ok()) << c.name;
-  EXPECT_THAT(r.error().message, HasSubstr(c.fault)) << r.error().describe();
+  EXPECT_THAT(r.error().why, HasSubstr(c.fault)) << r.error().message();
   if (c.offset) {
-    EXPECT_EQ(r.error().offset, *c.offset) << r.error().describe();
+    EXPECT_EQ(offsetOf(r.error()), *c.offset) << r.error().message();
   }
-  EXPECT_LE(r.error().offset, bytes.size());
+  EXPECT_LE(offsetOf(r.error()), bytes.size());
 }
 
 // Offsets: the header is 17 bytes; a one-member "C"/"m" opening adds 1 + 4 +
@@ -291,7 +306,7 @@ TEST(NrbfMalformedFile, EveryTruncationOfASaveFileIsRefused) {
   for (std::size_t n = 0; n < whole.size(); ++n) {
     const auto r = read(plat::ByteView(whole.data(), n));
     ASSERT_FALSE(r.ok()) << "prefix of " << n << " bytes was accepted";
-    ASSERT_LE(r.error().offset, n);
+    ASSERT_LE(offsetOf(r.error()), n);
   }
 }
 
@@ -343,7 +358,7 @@ TEST(NrbfMalformedFile, EverySingleByteCorruptionIsHandled) {
       if (!r.ok()) continue;
       ++accepted;
       const auto again = read(write(r.value()));
-      ASSERT_TRUE(again.ok()) << "byte " << i << ": " << again.error().describe();
+      ASSERT_TRUE(again.ok()) << "byte " << i << ": " << again.error().message();
       ASSERT_TRUE(sameGraph(again.value(), r.value())) << "byte " << i;
     }
   }

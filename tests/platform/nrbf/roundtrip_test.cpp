@@ -16,7 +16,7 @@ using namespace plat::nrbf;
 
 Node readOk(const plat::Bytes& bytes) {
   auto r = read(bytes);
-  EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().describe());
+  EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().message());
   return r.ok() ? r.value() : Node();
 }
 

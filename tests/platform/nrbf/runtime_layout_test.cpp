@@ -86,7 +86,7 @@ TEST(NrbfRuntimeLayout, TheWriterWritesWhatTheRuntimeWrites) {
   const Node graph = runtimeGraph();
   EXPECT_EQ(write(graph), runtime);
   auto back = read(runtime);
-  ASSERT_TRUE(back.ok()) << back.error().describe();
+  ASSERT_TRUE(back.ok()) << back.error().message();
   EXPECT_TRUE(sameGraph(back.value(), graph));
   EXPECT_EQ(write(back.value()), runtime) << "what the runtime wrote is written again the same";
 #endif

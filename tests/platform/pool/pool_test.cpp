@@ -10,6 +10,7 @@
 #include "platform/core/registry.hpp"
 #include "platform/core/scene.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
@@ -277,7 +278,7 @@ TEST_F(PoolTest, DespawnedCopiesOutliveASceneLoad) {
   ASSERT_TRUE(inScene && waiting);
   Ref<GameObject> inSceneRef(&inScene->gameObject());
   pool.despawn(*waiting);
-  ASSERT_EQ(engine().scenes().loadImmediately("level"), "");
+  ASSERT_OK(engine().scenes().loadImmediately("level"));
   step();
   EXPECT_FALSE(inSceneRef);  // went with the old scene
   EXPECT_EQ(pool.spawnedCount(), 0);

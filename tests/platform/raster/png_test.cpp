@@ -1,4 +1,5 @@
 #include "platform/raster/png.hpp"
+#include "tests/support/result_assertions.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -63,17 +64,16 @@ std::string makePng(uint32_t w, uint32_t h, int depth, int colorType, int interl
   return png;
 }
 
-std::optional<Image> decode(const std::string& s, std::string* error = nullptr) {
-  return decodePng({reinterpret_cast<const uint8_t*>(s.data()), s.size()}, error);
+plat::Result<Image> decode(const std::string& s) {
+  return decodePng({reinterpret_cast<const uint8_t*>(s.data()), s.size()});
 }
 
 TEST(Png, EncodeThenDecodeGivesTheSamePixels) {
   for (auto [w, h] : {std::pair{1, 1}, {7, 3}, {64, 40}}) {
     Image img = pattern(w, h);
     std::vector<uint8_t> bytes = encodePng(img);
-    std::string error;
-    std::optional<Image> back = decodePng(bytes, &error);
-    ASSERT_TRUE(back) << error;
+    plat::Result<Image> back = decodePng(bytes);
+    ASSERT_OK(back);
     EXPECT_EQ(back->width, w);
     EXPECT_EQ(back->height, h);
     EXPECT_EQ(back->rgba, img.rgba) << w << "x" << h;
@@ -84,16 +84,15 @@ TEST(Png, WriteThenReadAFile) {
   const auto dir = std::filesystem::temp_directory_path() / ("tenring-png-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const Image img = pattern(33, 17);
-  std::string error;
-  ASSERT_TRUE(writePng(img, dir / "a.png", &error)) << error;
+  ASSERT_OK(writePng(img, dir / "a.png"));
   EXPECT_FALSE(std::filesystem::exists(dir / "a.png.part"));
-  std::optional<Image> back = readPng(dir / "a.png", &error);
-  ASSERT_TRUE(back) << error;
+  plat::Result<Image> back = readPng(dir / "a.png");
+  ASSERT_OK(back);
   EXPECT_EQ(back->rgba, img.rgba);
 
-  EXPECT_FALSE(writePng(img, dir / "no-such-folder" / "b.png", &error));
+  std::string error = tenring::testing::messageOf(writePng(img, dir / "no-such-folder" / "b.png"));
   EXPECT_NE(error.find("no-such-folder"), std::string::npos) << error;
-  EXPECT_FALSE(readPng(dir / "missing.png", &error));
+  error = tenring::testing::messageOf(readPng(dir / "missing.png"));
   EXPECT_NE(error.find("missing.png"), std::string::npos) << error;
   std::filesystem::remove_all(dir);
 }
@@ -153,9 +152,8 @@ TEST(Png, DecodesEveryColourTypeAndDepth) {
        {{0x10, 0x10, 0x10, 0x20}, {0x15, 0x15, 0x15, 0x25}, {0x11, 0x11, 0x11, 0x21}, {0x16, 0x16, 0x16, 0x26}}},
   };
   for (const Case& c : cases) {
-    std::string error;
-    auto img = decode(makePng(c.w, c.h, c.depth, c.type, 0, c.scanlines, c.plte, c.trns), &error);
-    ASSERT_TRUE(img) << c.what << ": " << error;
+    auto img = decode(makePng(c.w, c.h, c.depth, c.type, 0, c.scanlines, c.plte, c.trns));
+    ASSERT_TRUE(img) << c.what << ": " << tenring::testing::messageOf(img);
     ASSERT_EQ(img->width, static_cast<int>(c.w)) << c.what;
     for (size_t i = 0; i < c.expected.size(); ++i) {
       const int x = static_cast<int>(i % c.w), y = static_cast<int>(i / c.w);
@@ -177,9 +175,8 @@ TEST(Png, DecodesInterlacedPictures) {
       for (int x = p[0]; x < w; x += p[2]) row.append(reinterpret_cast<const char*>(img.at(x, y)), 4);
       if (!row.empty()) data += '\0' + row;
     }
-  std::string error;
-  auto back = decode(makePng(w, h, 8, 6, 1, data), &error);
-  ASSERT_TRUE(back) << error;
+  auto back = decode(makePng(w, h, 8, 6, 1, data));
+  ASSERT_OK(back);
   EXPECT_EQ(back->rgba, img.rgba);
 }
 
@@ -206,8 +203,9 @@ TEST(Png, DamagedFilesAreErrorsThatSayWhy) {
       {"a huge size", makePng(100000, 100000, 8, 0, 0, std::string(2, '\0')), "too large"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_FALSE(decode(c.bytes, &error)) << c.what;
+    auto img = decode(c.bytes);
+    EXPECT_FALSE(img) << c.what;
+    const std::string error = tenring::testing::messageOf(img);
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
   }
 }
@@ -255,14 +253,13 @@ TEST(Png, ChunksMustComeInTheirOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string error;
-    std::optional<Image> img = decode(png(c.chunks), &error);
+    plat::Result<Image> img = decode(png(c.chunks));
     if (!c.reason) {
-      ASSERT_TRUE(img) << error;
+      ASSERT_TRUE(img) << img.error().message();
       EXPECT_EQ(img->pixel(0, 0).r, 0x80);
     } else {
-      EXPECT_FALSE(img);
-      EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+      ASSERT_FALSE(img);
+      EXPECT_NE(img.error().message().find(c.reason), std::string::npos) << img.error().message();
     }
   }
 }

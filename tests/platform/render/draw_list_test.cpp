@@ -13,6 +13,7 @@
 #include "platform/render/trail_renderer.hpp"
 #include "platform/space/camera.hpp"
 #include "tests/platform/render/render_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
@@ -186,7 +187,7 @@ TEST_F(TwoCameras, ScenesDescribeRenderersAndLighting) {
        {"type": "MeshFilter", "mesh": {"vertices": [[0, 0, 0], [0, 1, 0], [1, 0, 0]], "triangles": [0, 1, 2]}},
        {"type": "MeshRenderer"}]}
   ]})");
-  ASSERT_EQ(engine().scenes().loadImmediately("shapes", LoadMode::Additive), "");
+  ASSERT_OK(engine().scenes().loadImmediately("shapes", LoadMode::Additive));
   step();
   const DrawList& list = drawn();
   ASSERT_EQ(list.cameras.size(), 2u);
@@ -219,7 +220,7 @@ TEST_F(TwoCameras, ScenesDescribeRenderersAndLighting) {
   };
   for (const Bad& b : bad) {
     writeAsset("scenes/bad.json", std::string(R"({"objects": [{"name": "X", "components": )") + b.components + "}]}");
-    std::string error = engine().scenes().loadImmediately("bad", LoadMode::Additive);
+    std::string error = tenring::testing::messageOf(engine().scenes().loadImmediately("bad", LoadMode::Additive));
     EXPECT_NE(error.find(b.error), std::string::npos) << error;
     EXPECT_NE(error.find("object 'X'"), std::string::npos) << error;
   }

@@ -7,6 +7,7 @@
 #include "platform/render/shape_renderer.hpp"
 #include "platform/space/camera.hpp"
 #include "tests/platform/render/render_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
@@ -134,8 +135,9 @@ TEST_F(Materials, BadDescriptionsNameWhatIsWrong) {
       {R"([1, 2])", "JSON object"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_EQ(Material::fromJson(nlohmann::json::parse(c.json), error), nullptr) << c.json;
+    auto made = Material::fromJson(nlohmann::json::parse(c.json));
+    EXPECT_FALSE(made) << c.json;
+    const std::string error = tenring::testing::messageOf(made);
     EXPECT_NE(error.find(c.error), std::string::npos) << c.json << " gave: " << error;
   }
 }

@@ -7,6 +7,7 @@
 #include "platform/render/shape_renderer.hpp"
 #include "platform/space/camera.hpp"
 #include "tests/platform/render/render_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST_F(Meshes, ShapesHaveTheirTriangleCountsBoundsAndOutwardFaces) {
   };
   for (const Case& c : cases) {
     ASSERT_NE(c.mesh, nullptr) << c.name;
-    EXPECT_EQ(c.mesh->validate(), "") << c.name;
+    EXPECT_OK(c.mesh->validate()) << c.name;
     EXPECT_EQ(c.mesh->triangleCount(), c.triangles) << c.name;
     expectNear(c.mesh->bounds().center, Vec3(0.f), c.name);
     expectNear(c.mesh->bounds().extents, c.extents, c.name);
@@ -123,14 +124,14 @@ TEST_F(Meshes, MeshFilesLoadAndBadOnesNameTheFault) {
       {R"({"shape": "ring", "inner": 0.5})", "unknown key 'inner'"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_EQ(Mesh::fromJson(nlohmann::json::parse(c.json), error), nullptr) << c.json;
+    auto made = Mesh::fromJson(nlohmann::json::parse(c.json));
+    EXPECT_FALSE(made) << c.json;
+    const std::string error = tenring::testing::messageOf(made);
     EXPECT_NE(error.find(c.error), std::string::npos) << c.json << " gave: " << error;
   }
-  std::string error;
-  auto ring = Mesh::fromJson(nlohmann::json::parse(R"({"shape": "ring", "innerRatio": 0.5, "segments": 8})"), error);
-  ASSERT_NE(ring, nullptr) << error;
-  EXPECT_EQ(ring->triangleCount(), 16);
+  auto ring = Mesh::fromJson(nlohmann::json::parse(R"({"shape": "ring", "innerRatio": 0.5, "segments": 8})"));
+  ASSERT_OK(ring);
+  EXPECT_EQ((*ring)->triangleCount(), 16);
 }
 
 }  // namespace

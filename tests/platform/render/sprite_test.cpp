@@ -103,8 +103,9 @@ TEST_F(Sprites, SpritesLoadFromDescriptionsAndPictures) {
   EXPECT_EQ(star->size(), Vec2(1, 0.5f));
   EXPECT_EQ(star->texture(), engine().resources().load<Texture>("ui/sheet")) << "the picture is shared";
   EXPECT_EQ(Sprite::load("ui/bad"), nullptr);
-  EXPECT_NE(engine().resources().lastError().find("outside the picture"), std::string::npos)
-      << engine().resources().lastError();
+  ASSERT_TRUE(engine().resources().lastError());
+  const std::string error = engine().resources().lastError()->message();
+  EXPECT_NE(error.find("outside the picture"), std::string::npos) << error;
 }
 
 }  // namespace

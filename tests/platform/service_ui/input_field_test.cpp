@@ -11,6 +11,7 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 #include "tests/platform/service_ui/service_ui_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
@@ -205,7 +206,7 @@ TEST_F(InputFieldTest, ComesFromSceneDataWithItsSubmitCalls) {
       {"name": "Echo", "sizeDelta": [400, 60], "anchoredPosition": [0, -200], "components": [{"type": "InputField"}]}
     ]}
   ]})");
-  ASSERT_EQ(engine().scenes().loadImmediately("form"), "");
+  ASSERT_OK(engine().scenes().loadImmediately("form"));
   step();
   auto* name = engine().find("Name")->getComponent<InputField>();
   auto* echo = engine().find("Echo")->getComponent<InputField>();

@@ -12,6 +12,7 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 #include "tests/platform/service_ui/service_ui_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
@@ -38,12 +39,11 @@ TEST_F(ServiceScreenshot, LeaderboardDrawsOverTheGame) {
   step(2);
 
   const std::filesystem::path file = rootDir() / "leaderboard.png";
-  std::string error;
   std::vector<std::string> problems;
-  ASSERT_TRUE(headless::saveScreenshot(engine(), file, &error, &problems)) << error;
+  ASSERT_OK(headless::saveScreenshot(engine(), file, &problems));
   EXPECT_TRUE(problems.empty()) << problems.front();
-  const std::optional<raster::Image> shot = raster::readPng(file, &error);
-  ASSERT_TRUE(shot) << error;
+  const plat::Result<raster::Image> shot = raster::readPng(file);
+  ASSERT_OK(shot);
   ASSERT_EQ(shot->width, 1360);
   ASSERT_EQ(shot->height, 768);
 

@@ -7,6 +7,7 @@
 #include "platform/space/physics.hpp"
 #include "platform/space/render_target.hpp"
 #include "tests/platform/space/space_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
@@ -20,17 +21,16 @@ class SceneData : public space_test::SpaceFixture {
     registerSpaceTypes();  // a second call is harmless
     useScratchAssets();
   }
-  GameObject* build(const std::string& objectJson, std::string* error) {
+  Result<GameObject*> build(const std::string& objectJson) {
     writeAsset("templates/t.json", "{\"object\": " + objectJson + "}");
-    Template t = loadTemplateFile("t", error);
-    if (!t.valid()) return nullptr;
-    return instantiate(t, error);
+    Result<Template> t = loadTemplateFile("t");
+    if (!t) return std::move(t).error();
+    return instantiate(*t);
   }
 };
 
 TEST_F(SceneData, EveryFieldIsReadFromData) {
-  std::string error;
-  GameObject* g = build(R"({"name": "rig", "tag": "MainCamera", "components": [
+  auto built = build(R"({"name": "rig", "tag": "MainCamera", "components": [
       {"type": "Camera", "fieldOfView": 35, "nearClipPlane": 0.1, "farClipPlane": 50, "orthographic": true,
        "orthographicSize": 3, "depth": 2, "viewport": [0.1, 0.2, 0.5, 0.6], "clearColor": [1, 0, 0],
        "clearDepthOnly": true, "cullingMask": 4294967040, "targetTexture": "scope",
@@ -41,9 +41,9 @@ TEST_F(SceneData, EveryFieldIsReadFromData) {
       {"type": "PlaneCollider", "size": [10, 20], "enabled": false},
       {"type": "BoxCollider2D", "offset": [1, -1], "size": [6, 2], "isTrigger": true},
       {"type": "Rigidbody", "mass": 2.5, "isKinematic": true, "useGravity": false, "velocity": [1, 2, 3],
-       "angularVelocity": [0, 1, 0], "drag": 0.5, "angularDrag": 0.2, "maxAngularVelocity": 50}]})",
-                        &error);
-  ASSERT_NE(g, nullptr) << error;
+       "angularVelocity": [0, 1, 0], "drag": 0.5, "angularDrag": 0.2, "maxAngularVelocity": 50}]})");
+  ASSERT_OK(built);
+  GameObject* g = *built;
 
   auto* cam = g->getComponent<Camera>();
   ASSERT_NE(cam, nullptr);
@@ -123,9 +123,9 @@ TEST_F(SceneData, BadValuesAreLoadErrorsNamingTheField) {
       {R"({"type": "Collider"})", "cannot be created"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    GameObject* g = build(std::string(R"({"name": "bad", "components": [)") + c.component + "]}", &error);
-    EXPECT_EQ(g, nullptr) << c.component;
+    Result<GameObject*> g = build(std::string(R"({"name": "bad", "components": [)") + c.component + "]}");
+    EXPECT_FALSE(g) << c.component;
+    const std::string error = tenring::testing::messageOf(g);
     EXPECT_NE(error.find(c.expectInError), std::string::npos) << c.component << " gave: " << error;
   }
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/slider.hpp"
 #include "tests/platform/ui/ui_counter.hpp"
 #include "tests/platform/ui/ui_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST_F(Controls, SceneDataBindsEventsToOperationsByName) {
          "onPointerUp": [{"target": "Logic", "method": "Release"}]}]}
     ]}
   ]})");
-  ASSERT_EQ(engine().scenes().loadImmediately("menu"), "");
+  ASSERT_OK(engine().scenes().loadImmediately("menu"));
   auto* counter = engine().find("Logic")->getComponent<Counter>();
   engine().find("Start")->getComponent<Button>()->click();
   EXPECT_EQ(counter->calls, (std::vector<std::string>{"start", "select 2", "value 4.000000", "say hi"}));
@@ -124,7 +125,7 @@ TEST_F(Controls, BadBindingsAreLoadErrors) {
       {"name": "Logic", "components": [{"type": "UiTestCounter"}]},
       {"name": "B", "components": [{"type": "Button", "onClick": [)") +
                                       c.call + "]}]}]}");
-    std::string error = engine().scenes().loadImmediately("bad");
+    std::string error = tenring::testing::messageOf(engine().scenes().loadImmediately("bad"));
     EXPECT_NE(error.find(c.error), std::string::npos) << c.call << " gave: " << error;
     EXPECT_NE(error.find("field 'onClick[0]"), std::string::npos) << error;
   }

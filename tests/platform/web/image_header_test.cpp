@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/platform/web/test_images.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
@@ -13,8 +14,8 @@ using plat::ImageFormat;
 using tenring::testing::jpegHeader;
 using tenring::testing::tinyPng;
 
-std::optional<plat::ImageHeader> read(const std::string& s, std::string* error = nullptr) {
-  return plat::readImageHeader(plat::ByteView(reinterpret_cast<const uint8_t*>(s.data()), s.size()), error);
+plat::Result<plat::ImageHeader> read(const std::string& s) {
+  return plat::readImageHeader(plat::ByteView(reinterpret_cast<const uint8_t*>(s.data()), s.size()));
 }
 
 TEST(ImageHeader, ReadsTheSizeOfPngAndJpeg) {
@@ -60,8 +61,9 @@ TEST(ImageHeader, DamagedHeadersAreErrorsThatSayWhy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string error;
-    EXPECT_FALSE(read(c.bytes, &error));
+    auto header = read(c.bytes);
+    EXPECT_FALSE(header);
+    const std::string error = tenring::testing::messageOf(header);
     EXPECT_NE(error.find(c.expected), std::string::npos) << error;
   }
 }

@@ -11,6 +11,7 @@
 #include "platform/core/browser.hpp"
 #include "platform/web/reachability.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
@@ -82,8 +83,7 @@ class BrowserTest : public NetTest {
 TEST_F(BrowserTest, AddressReachesTheOpenerAsOneArgument) {
   const std::string marker = (rootDir() / "pwned").string();
   const std::string url = "https://example.invalid/a b?x=1&y='$(touch " + marker + ")';touch " + marker + " \"|";
-  std::string error;
-  ASSERT_TRUE(plat::DesktopBrowser(opener_).open(url, &error)) << error;
+  ASSERT_OK(plat::DesktopBrowser(opener_).open(url));
   EXPECT_EQ(waitForLog(), "1\n" + url + "\n");
   EXPECT_FALSE(std::filesystem::exists(marker));
 }
@@ -91,12 +91,11 @@ TEST_F(BrowserTest, AddressReachesTheOpenerAsOneArgument) {
 TEST_F(BrowserTest, NonWebAddressesAndMissingOpenersFail) {
   for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "-h", ""}) {
     SCOPED_TRACE(url);
-    std::string error;
-    EXPECT_FALSE(plat::DesktopBrowser(opener_).open(url, &error));
+    const std::string error = tenring::testing::messageOf(plat::DesktopBrowser(opener_).open(url));
     EXPECT_NE(error.find("not an http"), std::string::npos) << error;
   }
-  std::string error;
-  EXPECT_FALSE(plat::DesktopBrowser((rootDir() / "no-such-opener").string()).open("http://x.invalid/", &error));
+  const std::string error = tenring::testing::messageOf(
+      plat::DesktopBrowser((rootDir() / "no-such-opener").string()).open("http://x.invalid/"));
   EXPECT_NE(error.find("cannot start"), std::string::npos) << error;
   std::this_thread::sleep_for(50ms);
   EXPECT_FALSE(std::filesystem::exists(log_)) << "a refused address never reaches the opener";

@@ -19,6 +19,7 @@
 #include "shell/audio/tq_audio_control.hpp"
 #include "shell/register_types.hpp"
 #include "tests/shell/shell_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
@@ -341,7 +342,7 @@ TEST_F(AudioTest, TheSoundTableIsReadFromSceneData) {
   writeSceneList({"boot"});
   engine().destroy(provider_->gameObject());
   step();
-  ASSERT_EQ(engine().scenes().loadImmediately("boot", plat::LoadMode::Additive), "");
+  ASSERT_OK(engine().scenes().loadImmediately("boot", plat::LoadMode::Additive));
   AudioProvider* loaded = AudioProvider::Instance();
   ASSERT_NE(loaded, nullptr);
   EXPECT_FLOAT_EQ(loaded->repeatTimeWindow, 0.6f);
@@ -360,7 +361,8 @@ TEST_F(AudioTest, TheSoundTableIsReadFromSceneData) {
   writeAsset("scenes/bad.json", R"({"objects": [{"name": "Sounds", "components": [{"type": "AudioProvider",
     "audioData": [{"name": "pop", "clip": "sounds/missing"}]}]}]})");
   writeSceneList({"boot", "bad"});
-  const std::string error = engine().scenes().loadImmediately("bad", plat::LoadMode::Additive);
+  const std::string error =
+      tenring::testing::messageOf(engine().scenes().loadImmediately("bad", plat::LoadMode::Additive));
   EXPECT_NE(error.find("audioData[0].clip"), std::string::npos) << error;
   EXPECT_NE(error.find("sounds/missing"), std::string::npos) << error;
 }

@@ -20,6 +20,7 @@
 #include "platform/raster/png.hpp"
 #include "platform/render/sprite.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 #include "tools/art/pictures.hpp"
 
 namespace {
@@ -170,15 +171,16 @@ class CataloguedPictures : public tenring::testing::EngineFixture {
 };
 
 TEST_F(CataloguedPictures, SeasonPicturesLoadByNameThroughTheResourceProvider) {
-  std::string error;
-  const plat::Template t = plat::loadTemplateFile("picture-catalogue", &error);
-  ASSERT_TRUE(t.valid()) << error;
-  ASSERT_NE(plat::instantiate(t, &error), nullptr) << error;
+  const plat::Result<plat::Template> t = plat::loadTemplateFile("picture-catalogue");
+  ASSERT_OK(t);
+  ASSERT_OK(plat::instantiate(*t));
   const auto seasons = readJson(kAssets / "catalogues" / "seasons.json");
   for (const auto& [key, record] : seasons["records"].items()) {
     const std::string name = record["showcaseSpriteName"];
-    auto sprite = TqResourceProvider::Load<plat::Sprite>(name, &error);
-    ASSERT_NE(sprite, nullptr) << name << ": " << error << engine().resources().lastError();
+    auto loaded = TqResourceProvider::Load<plat::Sprite>(name);
+    ASSERT_OK(loaded) << name;
+    auto sprite = *loaded;
+    ASSERT_NE(sprite, nullptr) << name << ": " << engine().resources().lastError().value_or(plat::Error()).message();
     ASSERT_NE(sprite->texture(), nullptr) << name;
     EXPECT_EQ(sprite->texture()->width, 512) << name;
     EXPECT_EQ(sprite->pixelSize(), plat::Vec2(512, 288)) << name;
@@ -190,7 +192,7 @@ TEST_F(CataloguedPictures, GeneratedPicturesLoadAsImagesByPath) {
   for (const char* path : {"ui/coin", "ui/license-03", "ui/btn-blue", "flag/tex-flag-fra", "flag/tex-flag-kos",
                            "flag/tex-flag-trans", "ui/venue-bg-range01"}) {
     auto sprite = plat::Sprite::load(path);
-    ASSERT_NE(sprite, nullptr) << path << ": " << engine().resources().lastError();
+    ASSERT_NE(sprite, nullptr) << path << ": " << engine().resources().lastError().value_or(plat::Error()).message();
     ASSERT_NE(sprite->texture(), nullptr) << path;
     EXPECT_EQ(sprite->pixelSize(), plat::Vec2(float(sprite->texture()->width), float(sprite->texture()->height)))
         << path;

@@ -95,7 +95,7 @@ TEST_F(SoundFilesTest, TheEngineReadsTheFilesWithTheirLength) {
   useScratchAssets();
   for (const std::string& name : tenring::sounds::allNames()) {
     auto clip = engine().resources().load<plat::AudioClip>("sounds/" + name);
-    ASSERT_TRUE(clip) << name << ": " << engine().resources().lastError();
+    ASSERT_TRUE(clip) << name << ": " << engine().resources().lastError().value_or(plat::Error()).message();
     EXPECT_NEAR(clip->length, synthesize(name)->seconds(), 1e-4) << name;
     EXPECT_EQ(clip->channels, 1);
     EXPECT_EQ(clip->frequency, tenring::sounds::kSampleRate);

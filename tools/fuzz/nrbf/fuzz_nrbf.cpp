@@ -9,8 +9,8 @@
 
 namespace {
 
-[[noreturn]] void broken(const char* what, const plat::nrbf::Error* error) {
-  std::fprintf(stderr, "fuzz_nrbf: %s%s%s\n", what, error ? ": " : "", error ? error->describe().c_str() : "");
+[[noreturn]] void broken(const char* what, const plat::Error* error) {
+  std::fprintf(stderr, "fuzz_nrbf: %s%s%s\n", what, error ? ": " : "", error ? error->message().c_str() : "");
   std::abort();
 }
 

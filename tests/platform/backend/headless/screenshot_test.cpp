@@ -19,6 +19,7 @@
 #include "platform/raster/png.hpp"
 #include "platform/render/render_system.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
@@ -54,11 +55,10 @@ class Screenshot : public tenring::testing::EngineFixture {
       for (int x = 0; x < 4; ++x)
         badge.setPixel(x, y, (x + y) % 2 ? raster::Rgba8{255, 193, 7, 255} : raster::Rgba8{33, 33, 33, 255});
     std::filesystem::create_directories(scratchAssetDir() / "resources" / "pictures");
-    std::string error;
-    ASSERT_TRUE(raster::writePng(badge, scratchAssetDir() / "resources" / "pictures" / "badge.png", &error)) << error;
+    ASSERT_OK(raster::writePng(badge, scratchAssetDir() / "resources" / "pictures" / "badge.png"));
     useScratchAssets();
     RenderSystem::install();
-    ASSERT_EQ(engine().scenes().loadImmediately("shot"), "");
+    ASSERT_OK(engine().scenes().loadImmediately("shot"));
   }
 };
 
@@ -72,18 +72,16 @@ TEST_F(Screenshot, SceneLooksLikeTheReference) {
 
   const std::filesystem::path reference = kFixtureDir / "scene.png";
   if (const char* update = std::getenv("TENRING_UPDATE_SCREENSHOTS"); update && std::string(update) == "1") {
-    std::string error;
-    ASSERT_TRUE(raster::writePng(shot, reference, &error)) << error;
+    ASSERT_OK(raster::writePng(shot, reference));
     GTEST_SKIP() << "wrote the reference " << reference;
   }
-  std::string error;
-  const std::optional<raster::Image> want = raster::readPng(reference, &error);
-  ASSERT_TRUE(want) << error << " (make it with TENRING_UPDATE_SCREENSHOTS=1)";
+  const plat::Result<raster::Image> want = raster::readPng(reference);
+  ASSERT_TRUE(want) << tenring::testing::messageOf(want) << " (make it with TENRING_UPDATE_SCREENSHOTS=1)";
   const double difference = raster::imageDifference(shot, *want);
   const size_t differing = raster::countDifferingPixels(shot, *want, 0.1);
   if (difference > 0.005 || differing > 340 * 192 / 200) {
     const auto actual = std::filesystem::temp_directory_path() / "tenring-screenshot-actual.png";
-    raster::writePng(shot, actual, nullptr);
+    (void)raster::writePng(shot, actual);
     ADD_FAILURE() << "the screenshot differs from " << reference << " by " << difference << " on average, " << differing
                   << " pixels clearly; it was written to " << actual;
   }
@@ -106,13 +104,13 @@ TEST_F(Screenshot, ShowsWhatTheSceneHasNow) {
 
 TEST_F(Screenshot, SavingToAnUnwritablePlaceIsAnError) {
   step();
-  std::string error;
   const auto good = rootDir() / "shot.png";
-  ASSERT_TRUE(headless::saveScreenshot(engine(), good, &error)) << error;
-  const std::optional<raster::Image> back = raster::readPng(good);
-  ASSERT_TRUE(back);
+  ASSERT_OK(headless::saveScreenshot(engine(), good));
+  const plat::Result<raster::Image> back = raster::readPng(good);
+  ASSERT_OK(back);
   EXPECT_EQ(back->width, 340);
-  EXPECT_FALSE(headless::saveScreenshot(engine(), rootDir() / "missing" / "shot.png", &error));
+  const std::string error =
+      tenring::testing::messageOf(headless::saveScreenshot(engine(), rootDir() / "missing" / "shot.png"));
   EXPECT_NE(error.find("missing"), std::string::npos) << error;
 }
 

@@ -10,9 +10,9 @@ using namespace plat;
 
 // These need the fonts the game installs (fonts-dejavu-core, fonts-noto-cjk).
 TEST(Fonts, FindsTheDefaultAndTheCjkFont) {
-  std::string error;
-  auto fonts = sdl::FontSet::open(&error);
-  if (!fonts) GTEST_SKIP() << error;
+  auto opened = sdl::FontSet::open();
+  if (!opened) GTEST_SKIP() << opened.error().message();
+  auto fonts = std::move(opened).value();
   EXPECT_FALSE(fonts->defaultFile().empty());
   TTF_Font* latin = fonts->fontFor(nullptr, "Score", 20, false, false);
   ASSERT_NE(latin, nullptr);
@@ -28,9 +28,9 @@ TEST(Fonts, FindsTheDefaultAndTheCjkFont) {
 }
 
 TEST(Fonts, AFontAssetNamesItsFamilyOrFile) {
-  std::string error;
-  auto fonts = sdl::FontSet::open(&error);
-  if (!fonts || fonts->cjkFile().empty()) GTEST_SKIP() << "needs the default and CJK fonts";
+  auto opened = sdl::FontSet::open();
+  if (!opened || (*opened)->cjkFile().empty()) GTEST_SKIP() << "needs the default and CJK fonts";
+  auto fonts = std::move(opened).value();
   Font byFile;
   byFile.file = fonts->cjkFile();
   EXPECT_TRUE(TTF_GlyphIsProvided32(fonts->fontFor(&byFile, "abc", 16, false, false), 0xAC00))

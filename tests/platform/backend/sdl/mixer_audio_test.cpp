@@ -50,9 +50,8 @@ bool libraryLoaded(const std::string& name) {
 TEST(MixerLibrary, LoadsOnlyWhenSoundIsOpened) {
   EXPECT_FALSE(libraryLoaded("libSDL2_mixer"));
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  std::string error;
-  auto backend = sdl::MixerAudioBackend::open(&error);
-  if (!backend) GTEST_SKIP() << error;
+  auto backend = sdl::MixerAudioBackend::open();
+  if (!backend) GTEST_SKIP() << backend.error().message();
   EXPECT_TRUE(libraryLoaded("libSDL2_mixer"));
 }
 
@@ -60,9 +59,9 @@ class MixerAudio : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string error;
-    backend_ = sdl::MixerAudioBackend::open(&error);
-    if (!backend_) GTEST_SKIP() << error;
+    auto opened = sdl::MixerAudioBackend::open();
+    if (!opened) GTEST_SKIP() << opened.error().message();
+    backend_ = std::move(opened).value();
     dir_ = std::filesystem::temp_directory_path() / ("tenring-mixer-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
     writeWav(dir_ / "long.wav", 30);

@@ -143,9 +143,9 @@ TEST(SdlPainter, MissingPictureIsReportedAndDrawnPlain) {
 }
 
 TEST(SdlPainter, TextFromSystemFontsInRunColours) {
-  std::string error;
-  auto fonts = sdl::FontSet::open(&error);
-  if (!fonts) GTEST_SKIP() << error;
+  auto opened = sdl::FontSet::open();
+  if (!opened) GTEST_SKIP() << opened.error().message();
+  auto fonts = std::move(opened).value();
   ListBuilder b(240, 60);
   b.fullCamera(kBlack);
   b.canvas({240, 60}, 1, {0, 0, 240, 60});
