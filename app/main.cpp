@@ -94,10 +94,9 @@ int main(int argc, char** argv) {
   options.seed = seed;
 
   // One game (or save tool) per data folder: two would tear each other's saves.
-  std::string lockError;
-  std::optional<plat::storage::FolderLock> folderLock = plat::storage::FolderLock::acquire(options.dataDir, &lockError);
+  plat::Result<plat::storage::FolderLock> folderLock = plat::storage::FolderLock::acquire(options.dataDir);
   if (!folderLock) {
-    std::fprintf(stderr, "tenring: %s\n", lockError.c_str());
+    std::fprintf(stderr, "tenring: %s\n", folderLock.error().message().c_str());
     return 1;
   }
 

@@ -27,27 +27,25 @@ std::string quoted(const std::filesystem::path& p) {
 struct Loaded {
   std::shared_ptr<TqFileData> file;  // a save file
   std::shared_ptr<UserData> user;    // its profile, or an exported profile
-  std::optional<SaveFileError> error;
+  std::optional<plat::Error> error;
 };
 
-std::optional<plat::Bytes> readBytes(const std::filesystem::path& path, SaveFileError& error) {
+plat::Result<plat::Bytes> readBytes(const std::filesystem::path& path) {
   auto& fs = plat::storage::realFileSystem();
-  std::string why;
-  auto bytes = fs.readAll(path, &why);
-  if (!bytes) {
-    error = fs.exists(path) ? SaveFileError{SaveFileFault::Unreadable, why}
-                            : SaveFileError{SaveFileFault::Missing, "there is no such file"};
-  }
-  return bytes;
+  auto bytes = fs.readAll(path);
+  if (bytes) return bytes;
+  if (!fs.exists(path)) return plat::Error::because("there is no such file", SaveFileFault::Missing);
+  plat::Error error = std::move(bytes).error();
+  error.kind = SaveFileFault::Unreadable;
+  return error;
 }
 
 // A save file, or (when `cloudToo`) an exported profile: whichever the bytes are.
 Loaded load(const std::filesystem::path& path, bool cloudToo) {
   Loaded out;
-  SaveFileError error;
-  auto bytes = readBytes(path, error);
+  auto bytes = readBytes(path);
   if (!bytes) {
-    out.error = error;
+    out.error = bytes.error();
     return out;
   }
   if (cloudToo && SaveFileFormat::LooksLikeStream(*bytes)) {
@@ -66,17 +64,17 @@ Loaded load(const std::filesystem::path& path, bool cloudToo) {
   }
   out.file = *file;
   out.user = out.file->FileBodyAs<UserData>();
-  if (!out.user) out.error = SaveFileError{SaveFileFault::Foreign, "the save file holds no profile"};
+  if (!out.user) out.error = plat::Error::because("the save file holds no profile", SaveFileFault::Foreign);
   return out;
 }
 
-std::string describe(const SaveFileError& e) {
-  switch (e.fault) {
+std::string describe(const plat::Error& e) {
+  switch (FaultOf(e)) {
     case SaveFileFault::Missing: return "missing";
-    case SaveFileFault::Foreign: return "not a profile: " + e.message;
-    case SaveFileFault::NoCipher: return "unreadable: " + e.message;
-    case SaveFileFault::Unreadable: return "unreadable: " + e.message;
-    default: return "damaged: " + e.message;
+    case SaveFileFault::Foreign: return "not a profile: " + e.message();
+    case SaveFileFault::NoCipher: return "unreadable: " + e.message();
+    case SaveFileFault::Unreadable: return "unreadable: " + e.message();
+    default: return "damaged: " + e.message();
   }
 }
 
@@ -124,7 +122,7 @@ int SaveCheck(std::ostream& out, std::ostream& err) {
     out << roles[i].name << "  " << roles[i].path.string() << ": ";
     if (l.error) {
       out << describe(*l.error);
-      if (i == 2 && l.error->fault == SaveFileFault::Missing) out << " (as it should be between saves)";
+      if (i == 2 && l.error->is(SaveFileFault::Missing)) out << " (as it should be between saves)";
       out << "\n";
       continue;
     }
@@ -160,7 +158,7 @@ int SaveExport(const std::filesystem::path& file, std::ostream& out, std::ostrea
   std::filesystem::path source = TqFileManager::currentFilePath(kProfile);
   Loaded l = load(source, false);
   if (l.error) {
-    const SaveFileError currentError = *l.error;
+    const plat::Error currentError = *l.error;
     source = TqFileManager::backupFilePath(kProfile);
     l = load(source, false);
     if (l.error) {
@@ -171,9 +169,9 @@ int SaveExport(const std::filesystem::path& file, std::ostream& out, std::ostrea
     err << "tenring save export: the current file is " << describe(currentError) << "; exporting the backup\n";
   }
   const plat::Bytes bytes = TqFileManager::ToByteArray(*l.user);
-  std::string why;
-  if (!plat::storage::writeAtomically(plat::storage::realFileSystem(), file, bytes, &why)) {
-    err << "tenring save export: " << why << "\n";
+  if (plat::Result<void> written = plat::storage::writeAtomically(plat::storage::realFileSystem(), file, bytes);
+      !written) {
+    err << "tenring save export: " << written.error().message() << "\n";
     return 1;
   }
   out << "exported " << quoted(source) << " (" << summary(*l.user) << ") to " << quoted(file) << ", " << bytes.size()
@@ -182,10 +180,9 @@ int SaveExport(const std::filesystem::path& file, std::ostream& out, std::ostrea
 }
 
 int SaveImport(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
-  SaveFileError error;
-  auto bytes = readBytes(file, error);
+  auto bytes = readBytes(file);
   if (!bytes) {
-    err << "tenring save import: " << quoted(file) << " is " << describe(error) << "\n";
+    err << "tenring save import: " << quoted(file) << " is " << describe(bytes.error()) << "\n";
     return 1;
   }
   auto user = TqFileManager::ByteArrayToObject<UserData>(*bytes);
@@ -207,8 +204,8 @@ int SaveImport(const std::filesystem::path& file, std::ostream& out, std::ostrea
   (*user)->DataInit();
   (*user)->version = TqConst::dataVer;
   saved->FileBody(*user);
-  if (auto failed = TqFileManager::writeCacheFileChecked(kProfile)) {
-    err << "tenring save import: saving failed: " << failed->message << "\n";
+  if (plat::Result<void> saved = TqFileManager::writeCacheFileChecked(kProfile); !saved) {
+    err << "tenring save import: saving failed: " << saved.error().message() << "\n";
     return 1;
   }
   const bool hadBackup = plat::storage::realFileSystem().exists(TqFileManager::backupFilePath(kProfile));

@@ -35,28 +35,28 @@ constexpr float kFrame = 1.f / 60.f;
 // Files kept in memory: writes cost the copy, not the device.
 class MemoryFileSystem final : public plat::storage::FileSystem {
  public:
-  std::optional<plat::Bytes> readAll(const std::filesystem::path& path, std::string*) override {
+  plat::Result<plat::Bytes> readAll(const std::filesystem::path& path) override {
     auto it = files_.find(path);
-    if (it == files_.end()) return std::nullopt;
+    if (it == files_.end()) return plat::Error::at(path.string(), "no such file");
     return it->second;
   }
-  bool writeAll(const std::filesystem::path& path, plat::ByteView data, std::string*) override {
+  plat::Result<void> writeAll(const std::filesystem::path& path, plat::ByteView data) override {
     files_[path] = plat::Bytes(data.begin(), data.end());
-    return true;
+    return {};
   }
-  bool remove(const std::filesystem::path& path, std::string*) override {
+  plat::Result<void> remove(const std::filesystem::path& path) override {
     files_.erase(path);
-    return true;
+    return {};
   }
-  bool rename(const std::filesystem::path& from, const std::filesystem::path& to, std::string*) override {
+  plat::Result<void> rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
     auto it = files_.find(from);
-    if (it == files_.end()) return false;
+    if (it == files_.end()) return plat::Error::at(from.string(), "no such file");
     files_[to] = std::move(it->second);
     files_.erase(from);
-    return true;
+    return {};
   }
   bool exists(const std::filesystem::path& path) override { return files_.count(path) != 0; }
-  bool createDirectories(const std::filesystem::path&, std::string*) override { return true; }
+  plat::Result<void> createDirectories(const std::filesystem::path&) override { return {}; }
 
  private:
   std::map<std::filesystem::path, plat::Bytes> files_;

@@ -88,7 +88,7 @@ void BM_Load_DecryptAndDeserialize(benchmark::State& state) {
   const Fixture& f = fixture();
   for (auto _ : state) {
     auto file = SaveFileFormat::DecryptAndDeserialize<TqFileData>(f.encrypted, f.cipher);
-    if (!file) state.SkipWithError(file.error().message.c_str());
+    if (!file) state.SkipWithError(file.error().message().c_str());
     benchmark::DoNotOptimize(file);
   }
   report(state, f.encrypted.size());

@@ -209,8 +209,7 @@ struct Built {
 bool BuildFile(const std::filesystem::path& path, std::vector<GameObject*>& holders, std::vector<Built>& built,
                CatalogueLoadResult& result) {
   const std::string file = path.string();
-  std::string readError;
-  std::optional<plat::Bytes> bytes = plat::storage::realFileSystem().readAll(path, &readError);
+  plat::Result<plat::Bytes> bytes = plat::storage::realFileSystem().readAll(path);
   if (!bytes) {
     result.error = plat::Error::at(file, "cannot be read");
     return false;

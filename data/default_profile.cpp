@@ -12,13 +12,13 @@
 
 namespace DefaultProfile {
 
-SaveFileResult<std::shared_ptr<TqFileData>> FromJson(std::string_view text) {
+plat::Result<std::shared_ptr<TqFileData>> FromJson(std::string_view text) {
   const auto doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return SaveFileError{SaveFileFault::Malformed, "not valid JSON"};
+  if (doc.is_discarded()) return plat::Error::because("not valid JSON", SaveFileFault::Malformed);
   auto file = ProfileJson::ToTqFileData(doc);
   if (!file) return file.error();
   auto user = (*file)->FileBodyAs<UserData>();
-  if (!user) return SaveFileError{SaveFileFault::Invalid, "fileBody: the shipped default must hold a profile"};
+  if (!user) return plat::Error::because("fileBody: the shipped default must hold a profile", SaveFileFault::Invalid);
   Stabilise(*user);
   return file;
 }
@@ -43,26 +43,26 @@ plat::Bytes Encode(const TqFileData& file, const SaveCipher& cipher) {
   return SaveFileFormat::EncryptAndSerialize(file, cipher);
 }
 
-std::string Generate(const std::filesystem::path& source, const std::filesystem::path& config,
-                     const std::filesystem::path& output) {
+plat::Result<void> Generate(const std::filesystem::path& source, const std::filesystem::path& config,
+                            const std::filesystem::path& output) {
   std::ifstream in(source, std::ios::binary);
-  if (!in) return source.string() + ": cannot be read";
+  if (!in) return plat::Error::at(source.string(), "cannot be read", SaveFileFault::Unreadable);
   std::stringstream text;
   text << in.rdbuf();
   auto file = FromJson(text.str());
-  if (!file) return source.string() + ": " + file.error().message;
+  if (!file) return std::move(file).error().in(source.string());
 
   const auto settings = TqGameConfigFile::read(config.string());
-  if (!settings) return settings.error().message();
+  if (!settings) return settings.error();
   const auto cipher = SaveCipher::FromText(settings->encryptKey1, settings->encryptKey2);
-  if (!cipher) return config.string() + ": the save-file key and vector must be 8 characters each";
+  if (!cipher)
+    return plat::Error::at(config.string(), "the save-file key and vector must be 8 characters each",
+                           SaveFileFault::NoCipher);
   const plat::Bytes bytes = Encode(**file, *cipher);
 
   auto& fs = plat::storage::realFileSystem();
-  std::string why;
-  if (!fs.createDirectories(output.parent_path(), &why)) return why;
-  if (!plat::storage::writeAtomically(fs, output, bytes, &why)) return why;
-  return {};
+  if (plat::Result<void> made = fs.createDirectories(output.parent_path()); !made) return made;
+  return plat::storage::writeAtomically(fs, output, bytes);
 }
 
 }  // namespace DefaultProfile

@@ -18,7 +18,7 @@ namespace DefaultProfile {
 // The file described by a JSON source. Its body must be a profile; the
 // obscured values get fixed keys (see Stabilise) so that the same source
 // always gives the same bytes. Invalid names the member at fault.
-SaveFileResult<std::shared_ptr<TqFileData>> FromJson(std::string_view text);
+plat::Result<std::shared_ptr<TqFileData>> FromJson(std::string_view text);
 
 // Gives every obscured value of the profile a key that depends only on its
 // place, keeping its value: built resources are then reproducible.
@@ -29,9 +29,9 @@ plat::Bytes Encode(const TqFileData& file, const SaveCipher& cipher);
 
 // Reads `source` and the cipher settings of `config` (config/game.json),
 // and writes the resource to `output` (creating its folder). The same source
-// and settings always give the same bytes. "" on success, otherwise what went
-// wrong (never a key).
-std::string Generate(const std::filesystem::path& source, const std::filesystem::path& config,
-                     const std::filesystem::path& output);
+// and settings always give the same bytes. An error says what went wrong
+// (never a key).
+plat::Result<void> Generate(const std::filesystem::path& source, const std::filesystem::path& config,
+                            const std::filesystem::path& output);
 
 }  // namespace DefaultProfile

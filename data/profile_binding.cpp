@@ -65,8 +65,7 @@ bool GraphReader::fail(SaveFileFault fault, const std::string& what) {
     where += p.name;
     if (p.index >= 0) where += "[" + std::to_string(p.index) + "]";
   }
-  error_.fault = fault;
-  error_.message = where.empty() ? what : where + ": " + what;
+  error_ = plat::Error::at(where, what, fault);
   return false;
 }
 
@@ -636,7 +635,7 @@ Node UserDataGraph(const UserData& u) {
   return recordGraph(u);
 }
 
-SaveFileResult<std::shared_ptr<UserData>> UserDataFromGraph(const Node& root) {
+plat::Result<std::shared_ptr<UserData>> UserDataFromGraph(const Node& root) {
   GraphReader reader;
   auto user = std::make_shared<UserData>();
   if (!ProfileBindingDetail::ReadUserData(reader, root, *user)) return reader.error();

@@ -42,7 +42,7 @@ inline constexpr std::size_t kMaxFlags = 100000;
 plat::nrbf::Node UserDataGraph(const UserData& user);
 // Foreign when the root is not a UserData object, Invalid when a member is
 // wrong.
-SaveFileResult<std::shared_ptr<UserData>> UserDataFromGraph(const plat::nrbf::Node& root);
+plat::Result<std::shared_ptr<UserData>> UserDataFromGraph(const plat::nrbf::Node& root);
 
 plat::nrbf::Node GuardedIntGraph(const plat::GuardedInt& value);
 

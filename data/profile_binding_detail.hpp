@@ -48,7 +48,7 @@ class GraphReader {
   // so that callers can `return reader.fail(...)`.
   bool fail(SaveFileFault fault, const std::string& what);
   bool failed() const { return failed_; }
-  const SaveFileError& error() const { return error_; }
+  const plat::Error& error() const { return error_; }
 
   // The object under `node` when it is a class object named `className`;
   // nullptr (after failing with `fault`) otherwise, null included.
@@ -73,7 +73,7 @@ class GraphReader {
   };
   std::vector<PathPart> path_;
   bool failed_ = false;
-  SaveFileError error_;
+  plat::Error error_;
   struct Resolved {
     const MemberSpec* specs = nullptr;
     std::vector<std::size_t> positions;

@@ -229,10 +229,10 @@ class JsonReader {
       if (!where.empty() && p[0] != '[') where += '.';
       where += p;
     }
-    error_ = {SaveFileFault::Invalid, where.empty() ? what : where + ": " + what};
+    error_ = plat::Error::at(where, what, SaveFileFault::Invalid);
     return false;
   }
-  const SaveFileError& error() const { return error_; }
+  const plat::Error& error() const { return error_; }
 
   struct Scope {
     Scope(JsonReader& r, std::string part) : r(r) { r.path_.push_back(std::move(part)); }
@@ -460,7 +460,7 @@ class JsonReader {
  private:
   std::vector<std::string> path_;
   bool failed_ = false;
-  SaveFileError error_;
+  plat::Error error_;
 };
 
 }  // namespace
@@ -475,14 +475,14 @@ json FromTqFileData(const TqFileData& f) {
   return recordJson(f);
 }
 
-SaveFileResult<std::shared_ptr<UserData>> ToUserData(const json& v) {
+plat::Result<std::shared_ptr<UserData>> ToUserData(const json& v) {
   JsonReader r;
   auto u = std::make_shared<UserData>();
   if (!r.record(v, *u)) return r.error();
   return u;
 }
 
-SaveFileResult<std::shared_ptr<TqFileData>> ToTqFileData(const json& v) {
+plat::Result<std::shared_ptr<TqFileData>> ToTqFileData(const json& v) {
   JsonReader r;
   auto f = std::make_shared<TqFileData>();
   if (!r.record(v, *f)) return r.error();

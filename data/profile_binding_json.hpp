@@ -33,7 +33,7 @@ nlohmann::json FromUserData(const UserData& user);
 nlohmann::json FromTqFileData(const TqFileData& file);
 
 // Invalid with the path of the member that is wrong ("fileBody.airgunSeason[0].seasonNum").
-SaveFileResult<std::shared_ptr<UserData>> ToUserData(const nlohmann::json& json);
-SaveFileResult<std::shared_ptr<TqFileData>> ToTqFileData(const nlohmann::json& json);
+plat::Result<std::shared_ptr<UserData>> ToUserData(const nlohmann::json& json);
+plat::Result<std::shared_ptr<TqFileData>> ToTqFileData(const nlohmann::json& json);
 
 }  // namespace ProfileJson

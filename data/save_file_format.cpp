@@ -14,22 +14,25 @@ plat::Bytes Encrypt(plat::ByteView plain, const SaveCipher& cipher) {
   return plat::crypto::desCbcEncrypt(plain, cipher.key, cipher.iv);
 }
 
-SaveFileResult<plat::Bytes> Decrypt(plat::ByteView cipherText, const SaveCipher& cipher) {
+plat::Result<plat::Bytes> Decrypt(plat::ByteView cipherText, const SaveCipher& cipher) {
   auto plain = plat::crypto::desCbcDecrypt(cipherText, cipher.key, cipher.iv);
   if (!plain) {
-    if (cipherText.empty()) return SaveFileError{SaveFileFault::Cipher, "the file is empty"};
+    if (cipherText.empty()) return plat::Error::because("the file is empty", SaveFileFault::Cipher);
     if (cipherText.size() % 8 != 0)
-      return SaveFileError{SaveFileFault::Cipher, "the file is " + std::to_string(cipherText.size()) +
-                                                      " bytes long, not whole cipher blocks (cut short?)"};
-    return SaveFileError{SaveFileFault::Cipher, "the file does not decrypt (damaged, or not a save file of this game)"};
+      return plat::Error::because(
+          "the file is " + std::to_string(cipherText.size()) + " bytes long, not whole cipher blocks (cut short?)",
+          SaveFileFault::Cipher);
+    return plat::Error::because("the file does not decrypt (damaged, or not a save file of this game)",
+                                SaveFileFault::Cipher);
   }
   return std::move(*plain);
 }
 
-SaveFileResult<plat::nrbf::Node> ReadGraph(plat::ByteView stream) {
+plat::Result<plat::nrbf::Node> ReadGraph(plat::ByteView stream) {
   auto graph = plat::nrbf::read(stream, Limits());
   if (!graph)
-    return SaveFileError{SaveFileFault::Malformed, "the object graph is malformed at " + graph.error().message()};
+    return plat::Error::because("the object graph is malformed at " + graph.error().message(),
+                                SaveFileFault::Malformed);
   return std::move(graph).value();
 }
 

@@ -8,7 +8,7 @@
 //
 // Reading treats the bytes as untrusted: the stream reader's limits below,
 // then the bindings' checks (profile_binding.hpp). Every fault is a returned
-// SaveFileError: Cipher for a file that does not decrypt, Malformed for a
+// error of a SaveFileFault: Cipher for a file that does not decrypt, Malformed for a
 // stream that is not well formed, Foreign for another root class, Invalid
 // for a wrong member.
 #include <memory>
@@ -32,11 +32,11 @@ plat::nrbf::ReadLimits Limits();
 plat::Bytes Encrypt(plat::ByteView plain, const SaveCipher& cipher);
 // Cipher when the bytes are not whole blocks or the padding is wrong (a
 // damaged file, another key, or not a save file).
-SaveFileResult<plat::Bytes> Decrypt(plat::ByteView cipherText, const SaveCipher& cipher);
+plat::Result<plat::Bytes> Decrypt(plat::ByteView cipherText, const SaveCipher& cipher);
 
 // The stream of a graph, read back under Limits(); Malformed names the byte
 // offset of the fault.
-SaveFileResult<plat::nrbf::Node> ReadGraph(plat::ByteView stream);
+plat::Result<plat::nrbf::Node> ReadGraph(plat::ByteView stream);
 
 // The stream of an object. A file with a profile body and a profile alone
 // take the direct path of profile_binding_stream.hpp (the same bytes);
@@ -50,13 +50,13 @@ plat::Bytes Serialize(const T& value) {
 }
 
 template <class T>
-SaveFileResult<std::shared_ptr<T>> DeserializeGeneral(plat::ByteView stream);
+plat::Result<std::shared_ptr<T>> DeserializeGeneral(plat::ByteView stream);
 
 // The object of a stream whose root must be a T. A stream in the canonical
 // form of a file with a profile (or of a profile) is read directly; any other
 // goes through the general reader and the bindings, which name the fault.
 template <class T>
-SaveFileResult<std::shared_ptr<T>> Deserialize(plat::ByteView stream) {
+plat::Result<std::shared_ptr<T>> Deserialize(plat::ByteView stream) {
   if constexpr (std::is_same_v<T, TqFileData>) {
     if (auto file = ProfileStream::ReadTqFileData(stream)) return std::move(*file);
   } else if constexpr (std::is_same_v<T, UserData>) {
@@ -67,7 +67,7 @@ SaveFileResult<std::shared_ptr<T>> Deserialize(plat::ByteView stream) {
 
 // Deserialize without the direct path.
 template <class T>
-SaveFileResult<std::shared_ptr<T>> DeserializeGeneral(plat::ByteView stream) {
+plat::Result<std::shared_ptr<T>> DeserializeGeneral(plat::ByteView stream) {
   auto graph = ReadGraph(stream);
   if (!graph) return graph.error();
   return TqGraphBinding<T>::FromGraph(*graph);
@@ -79,7 +79,7 @@ plat::Bytes EncryptAndSerialize(const T& value, const SaveCipher& cipher) {
 }
 
 template <class T>
-SaveFileResult<std::shared_ptr<T>> DecryptAndDeserialize(plat::ByteView file, const SaveCipher& cipher) {
+plat::Result<std::shared_ptr<T>> DecryptAndDeserialize(plat::ByteView file, const SaveCipher& cipher) {
   auto plain = Decrypt(file, cipher);
   if (!plain) return plain.error();
   return Deserialize<T>(*plain);

@@ -253,12 +253,11 @@ bool readFile(GraphReader& r, const Node& node, TqFileData& out) {
 }
 
 template <class T, class Read>
-SaveFileResult<std::shared_ptr<T>> readRoot(const Node& node, Read read) {
+plat::Result<std::shared_ptr<T>> readRoot(const Node& node, Read read) {
   GraphReader r;
   auto out = std::make_shared<T>();
   if (!read(r, node, *out)) {
-    SaveFileError e = r.error();
-    return e;
+    return r.error();
   }
   return out;
 }
@@ -366,37 +365,36 @@ Node TqFileDataGraph(const TqFileData& file) {
   return plat::nrbf::makeObject(layouts().fileLayout, std::move(values));
 }
 
-SaveFileResult<std::shared_ptr<TqFileData>> TqFileDataFromGraph(const Node& root) {
+plat::Result<std::shared_ptr<TqFileData>> TqFileDataFromGraph(const Node& root) {
   return readRoot<TqFileData>(root, readFile);
 }
 
-SaveFileResult<TqFileBody> BodyFromGraph(const Node& node) {
+plat::Result<TqFileBody> BodyFromGraph(const Node& node) {
   GraphReader r;
   TqFileBody body;
   if (!readBody(r, node, body)) {
-    SaveFileError e = r.error();
-    return e;
+    return r.error();
   }
   return body;
 }
 
-SaveFileResult<std::shared_ptr<TqHashtable>> HashtableFromGraph(const Node& node) {
+plat::Result<std::shared_ptr<TqHashtable>> HashtableFromGraph(const Node& node) {
   if (!node.asObject() || node.asObject()->className() != kHashtableClass)
-    return SaveFileError{SaveFileFault::Foreign, "expected a Hashtable, found " + GraphReader::describe(node)};
+    return plat::Error::because("expected a Hashtable, found " + GraphReader::describe(node), SaveFileFault::Foreign);
   return readRoot<TqHashtable>(node, readHashtable);
 }
 
-SaveFileResult<std::shared_ptr<TqHashtableDictionary>> HashtableDictionaryFromGraph(const Node& node) {
+plat::Result<std::shared_ptr<TqHashtableDictionary>> HashtableDictionaryFromGraph(const Node& node) {
   if (!node.asObject() || node.asObject()->className() != layouts().dictionaryClass)
-    return SaveFileError{SaveFileFault::Foreign,
-                         "expected a Dictionary of Hashtables, found " + GraphReader::describe(node)};
+    return plat::Error::because("expected a Dictionary of Hashtables, found " + GraphReader::describe(node),
+                                SaveFileFault::Foreign);
   return readRoot<TqHashtableDictionary>(node, readDictionary);
 }
 
-SaveFileResult<std::shared_ptr<TqFileBodyHashtable>> FileBodyHashtableFromGraph(const Node& node) {
+plat::Result<std::shared_ptr<TqFileBodyHashtable>> FileBodyHashtableFromGraph(const Node& node) {
   if (!node.asObject() || node.asObject()->className() != "TqFileBodyHashtable")
-    return SaveFileError{SaveFileFault::Foreign,
-                         "expected a TqFileBodyHashtable, found " + GraphReader::describe(node)};
+    return plat::Error::because("expected a TqFileBodyHashtable, found " + GraphReader::describe(node),
+                                SaveFileFault::Foreign);
   return readRoot<TqFileBodyHashtable>(node, readHolder);
 }
 

@@ -22,18 +22,18 @@ plat::nrbf::Node TqFileDataGraph(const TqFileData& file);
 // Foreign when the root is not a TqFileData; Invalid when a member of it or
 // of a body it knows is wrong. A body of a class it does not know is kept as
 // its graph.
-SaveFileResult<std::shared_ptr<TqFileData>> TqFileDataFromGraph(const plat::nrbf::Node& root);
+plat::Result<std::shared_ptr<TqFileData>> TqFileDataFromGraph(const plat::nrbf::Node& root);
 
 plat::nrbf::Node BodyGraph(const TqFileBody& body);
 // The body bound to its class when it is one of the known ones.
-SaveFileResult<TqFileBody> BodyFromGraph(const plat::nrbf::Node& node);
+plat::Result<TqFileBody> BodyFromGraph(const plat::nrbf::Node& node);
 
 plat::nrbf::Node HashtableGraph(const TqHashtable& table);
-SaveFileResult<std::shared_ptr<TqHashtable>> HashtableFromGraph(const plat::nrbf::Node& node);
+plat::Result<std::shared_ptr<TqHashtable>> HashtableFromGraph(const plat::nrbf::Node& node);
 plat::nrbf::Node HashtableDictionaryGraph(const TqHashtableDictionary& dictionary);
-SaveFileResult<std::shared_ptr<TqHashtableDictionary>> HashtableDictionaryFromGraph(const plat::nrbf::Node& node);
+plat::Result<std::shared_ptr<TqHashtableDictionary>> HashtableDictionaryFromGraph(const plat::nrbf::Node& node);
 plat::nrbf::Node FileBodyHashtableGraph(const TqFileBodyHashtable& body);
-SaveFileResult<std::shared_ptr<TqFileBodyHashtable>> FileBodyHashtableFromGraph(const plat::nrbf::Node& node);
+plat::Result<std::shared_ptr<TqFileBodyHashtable>> FileBodyHashtableFromGraph(const plat::nrbf::Node& node);
 
 // The runtime's bucket count of a Hashtable filled by adding `count` keys.
 int32_t HashtableSize(std::size_t count);
@@ -50,35 +50,35 @@ struct TqGraphBinding;
 template <>
 struct TqGraphBinding<UserData> {
   static plat::nrbf::Node Graph(const UserData& v) { return ProfileBinding::UserDataGraph(v); }
-  static SaveFileResult<std::shared_ptr<UserData>> FromGraph(const plat::nrbf::Node& n) {
+  static plat::Result<std::shared_ptr<UserData>> FromGraph(const plat::nrbf::Node& n) {
     return ProfileBinding::UserDataFromGraph(n);
   }
 };
 template <>
 struct TqGraphBinding<TqFileData> {
   static plat::nrbf::Node Graph(const TqFileData& v) { return TqFileBinding::TqFileDataGraph(v); }
-  static SaveFileResult<std::shared_ptr<TqFileData>> FromGraph(const plat::nrbf::Node& n) {
+  static plat::Result<std::shared_ptr<TqFileData>> FromGraph(const plat::nrbf::Node& n) {
     return TqFileBinding::TqFileDataFromGraph(n);
   }
 };
 template <>
 struct TqGraphBinding<TqHashtable> {
   static plat::nrbf::Node Graph(const TqHashtable& v) { return TqFileBinding::HashtableGraph(v); }
-  static SaveFileResult<std::shared_ptr<TqHashtable>> FromGraph(const plat::nrbf::Node& n) {
+  static plat::Result<std::shared_ptr<TqHashtable>> FromGraph(const plat::nrbf::Node& n) {
     return TqFileBinding::HashtableFromGraph(n);
   }
 };
 template <>
 struct TqGraphBinding<TqHashtableDictionary> {
   static plat::nrbf::Node Graph(const TqHashtableDictionary& v) { return TqFileBinding::HashtableDictionaryGraph(v); }
-  static SaveFileResult<std::shared_ptr<TqHashtableDictionary>> FromGraph(const plat::nrbf::Node& n) {
+  static plat::Result<std::shared_ptr<TqHashtableDictionary>> FromGraph(const plat::nrbf::Node& n) {
     return TqFileBinding::HashtableDictionaryFromGraph(n);
   }
 };
 template <>
 struct TqGraphBinding<TqFileBodyHashtable> {
   static plat::nrbf::Node Graph(const TqFileBodyHashtable& v) { return TqFileBinding::FileBodyHashtableGraph(v); }
-  static SaveFileResult<std::shared_ptr<TqFileBodyHashtable>> FromGraph(const plat::nrbf::Node& n) {
+  static plat::Result<std::shared_ptr<TqFileBodyHashtable>> FromGraph(const plat::nrbf::Node& n) {
     return TqFileBinding::FileBodyHashtableFromGraph(n);
   }
 };

@@ -34,8 +34,14 @@ std::optional<SaveCipher> cipher() {
   return s.cipher ? s.cipher : SaveCipher::FromConfig();
 }
 
-SaveFileError noCipher() {
-  return {SaveFileFault::NoCipher, "the save-file key is not configured (see config/game.json)"};
+plat::Error noCipher() {
+  return plat::Error::because("the save-file key is not configured (see config/game.json)", SaveFileFault::NoCipher);
+}
+
+// A failure of the file layer as a save-file error.
+plat::Error unreadable(plat::Error error) {
+  error.kind = SaveFileFault::Unreadable;
+  return error;
 }
 
 std::filesystem::path fileIn(std::string_view path, std::string_view suffix) {
@@ -52,7 +58,7 @@ void cache(std::string_view path, TqFileManager::FilePtr file) {
   }
 }
 
-TqFileManager::FilePtr loaded(std::string_view path, SaveFileResult<TqFileManager::FilePtr> file) {
+TqFileManager::FilePtr loaded(std::string_view path, plat::Result<TqFileManager::FilePtr> file) {
   if (!file) return nullptr;
   TqFileManager::FilePtr f = std::move(file).value();
   f->readTime = plat::clock::nowLocal();
@@ -65,10 +71,10 @@ TqFileBody bodyOf(const TqFileManager::FilePtr& file) {
 }
 
 // A read that also refuses a whole file holding the wrong thing.
-SaveFileResult<TqFileManager::FilePtr> checked(SaveFileResult<TqFileManager::FilePtr> file,
-                                               const TqFileManager::BodyCheck& accept, const std::string& where) {
+plat::Result<TqFileManager::FilePtr> checked(plat::Result<TqFileManager::FilePtr> file,
+                                             const TqFileManager::BodyCheck& accept, const std::string& where) {
   if (file && (!HasBody((*file)->fileBody) || (accept && !accept(**file))))
-    return SaveFileError{SaveFileFault::Foreign, where + " holds no profile"};
+    return plat::Error::at(where, "holds no profile", SaveFileFault::Foreign);
   return file;
 }
 
@@ -112,29 +118,28 @@ void TqFileManager::useResources(ResourceReader reader) {
   state().resources = std::move(reader);
 }
 
-TqFileManager::WriteError TqFileManager::writeEncrypted(const std::filesystem::path& path, const plat::Bytes& plain) {
+plat::Result<void> TqFileManager::writeEncrypted(const std::filesystem::path& path, const plat::Bytes& plain) {
   const auto c = cipher();
   if (!c) return noCipher();
   const plat::Bytes bytes = SaveFileFormat::Encrypt(plain, *c);
-  std::string why;
-  if (!plat::storage::writeAtomically(files(), path, bytes, &why)) return SaveFileError{SaveFileFault::Unreadable, why};
-  return std::nullopt;
+  if (plat::Result<void> written = plat::storage::writeAtomically(files(), path, bytes); !written)
+    return unreadable(std::move(written).error());
+  return {};
 }
 
-SaveFileResult<plat::Bytes> TqFileManager::readDecrypted(const std::filesystem::path& path) {
+plat::Result<plat::Bytes> TqFileManager::readDecrypted(const std::filesystem::path& path) {
   auto& fs = files();
-  std::string why;
-  auto bytes = fs.readAll(path, &why);
+  auto bytes = fs.readAll(path);
   if (!bytes) {
-    if (!fs.exists(path)) return SaveFileError{SaveFileFault::Missing, "no file " + path.string()};
-    return SaveFileError{SaveFileFault::Unreadable, why};
+    if (!fs.exists(path)) return plat::Error::at(path.string(), "no such file", SaveFileFault::Missing);
+    return unreadable(std::move(bytes).error());
   }
   const auto c = cipher();
   if (!c) return noCipher();
   return SaveFileFormat::Decrypt(*bytes, *c);
 }
 
-SaveFileResult<plat::Bytes> TqFileManager::readResourceDecrypted(std::string_view name) {
+plat::Result<plat::Bytes> TqFileManager::readResourceDecrypted(std::string_view name) {
   const std::string resourcePath = std::string(TqConst::resourceFileDataPath) + std::string(name);
   std::optional<plat::Bytes> bytes;
   if (const auto& reader = state().resources) {
@@ -142,23 +147,23 @@ SaveFileResult<plat::Bytes> TqFileManager::readResourceDecrypted(std::string_vie
   } else if (auto asset = plat::Engine::current().resources().load<plat::BinaryAsset>(resourcePath)) {
     bytes = asset->bytes;
   }
-  if (!bytes) return SaveFileError{SaveFileFault::Missing, "no resource " + resourcePath};
+  if (!bytes) return plat::Error::at("the resource " + resourcePath, "not found", SaveFileFault::Missing);
   const auto c = cipher();
   if (!c) return noCipher();
   return SaveFileFormat::Decrypt(*bytes, *c);
 }
 
-SaveFileResult<TqFileManager::FilePtr> TqFileManager::readTqFileData(const std::filesystem::path& fullPath) {
+plat::Result<TqFileManager::FilePtr> TqFileManager::readTqFileData(const std::filesystem::path& fullPath) {
   return DecryptAndDeserialize<TqFileData>(fullPath);
 }
 
-SaveFileResult<TqFileBody> TqFileManager::readTqFileBody(const std::filesystem::path& fullPath) {
+plat::Result<TqFileBody> TqFileManager::readTqFileBody(const std::filesystem::path& fullPath) {
   auto file = readTqFileData(fullPath);
   if (!file) return file.error();
   return (*file)->fileBody;
 }
 
-TqFileManager::WriteError TqFileManager::writeTqFileData(const std::filesystem::path& fullPath, TqFileData& jbfd) {
+plat::Result<void> TqFileManager::writeTqFileData(const std::filesystem::path& fullPath, TqFileData& jbfd) {
   jbfd.writeTime = plat::clock::nowLocal();
   return EncryptAndSerialize(fullPath, jbfd);
 }
@@ -178,8 +183,8 @@ TqFileManager::FilePtr TqFileManager::getFileData(std::string_view path, const B
       // Finish the interrupted save. A failed rename leaves the copy where
       // it is, still found by the next load; the profile is in the cache.
       auto& fs = files();
-      if (fs.exists(current)) fs.rename(current, damagedAside(current));
-      fs.rename(copy, current);
+      if (fs.exists(current)) (void)fs.rename(current, damagedAside(current));
+      (void)fs.rename(copy, current);
     }
   }
   if (!file) file = checked(readTqFileData(backupFilePath(path)), accept, backupFilePath(path).string());
@@ -208,9 +213,9 @@ void TqFileManager::writeCacheFile(std::string_view path) {
   (void)writeCacheFileChecked(path);
 }
 
-TqFileManager::WriteError TqFileManager::writeCacheFileChecked(std::string_view path) {
+plat::Result<void> TqFileManager::writeCacheFileChecked(std::string_view path) {
   FilePtr entry = GetTqFileData(path);
-  if (!entry) return SaveFileError{SaveFileFault::Missing, std::string(path) + " was never loaded"};
+  if (!entry) return plat::Error::at(std::string(path), "was never loaded", SaveFileFault::Missing);
   entry->writeTime = plat::clock::nowLocal();
   const auto c = cipher();
   if (!c) return noCipher();
@@ -220,23 +225,22 @@ TqFileManager::WriteError TqFileManager::writeCacheFileChecked(std::string_view 
   const auto current = currentFilePath(path);
   const auto backup = backupFilePath(path);
   const auto copy = copyFilePath(path);
-  std::string why;
   // The copy reaches the disk before anything else is touched, so until the
   // renames the current file stays as it was.
-  if (!fs.createDirectories(internalPath(), &why)) return SaveFileError{SaveFileFault::Unreadable, why};
-  if (!fs.writeAll(copy, bytes, &why)) {
+  if (plat::Result<void> made = fs.createDirectories(internalPath()); !made) return unreadable(std::move(made).error());
+  if (plat::Result<void> written = fs.writeAll(copy, bytes); !written) {
     // A part of a file must never be taken for a profile.
-    fs.remove(copy);
-    return SaveFileError{SaveFileFault::Unreadable, why};
+    (void)fs.remove(copy);
+    return unreadable(std::move(written).error());
   }
   // Without a current file (an earlier save stopped between its renames)
   // the backup is the only whole previous profile: keep it.
   if (fs.exists(current)) {
-    fs.remove(backup);
-    fs.rename(current, backup);
+    (void)fs.remove(backup);
+    (void)fs.rename(current, backup);
   }
-  if (!fs.rename(copy, current, &why)) return SaveFileError{SaveFileFault::Unreadable, why};
-  return std::nullopt;
+  if (plat::Result<void> renamed = fs.rename(copy, current); !renamed) return unreadable(std::move(renamed).error());
+  return {};
 }
 
 void TqFileManager::saveDataFile(std::string_view path) {
@@ -244,11 +248,11 @@ void TqFileManager::saveDataFile(std::string_view path) {
   if (entry) (void)writeTqFileData(currentFilePath(path), *entry);
 }
 
-TqFileManager::WriteError TqFileManager::writeFileData(std::string_view path, FilePtr jbfd) {
-  if (!jbfd) return SaveFileError{SaveFileFault::Missing, "no file to write"};
-  if (auto error = writeTqFileData(currentFilePath(path), *jbfd)) return error;
+plat::Result<void> TqFileManager::writeFileData(std::string_view path, FilePtr jbfd) {
+  if (!jbfd) return plat::Error::because("no file to write", SaveFileFault::Missing);
+  if (plat::Result<void> written = writeTqFileData(currentFilePath(path), *jbfd); !written) return written;
   cache(path, std::move(jbfd));
-  return std::nullopt;
+  return {};
 }
 
 void TqFileManager::InsertFileDataToCache(std::string_view path, FilePtr data) {

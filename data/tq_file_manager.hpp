@@ -21,7 +21,7 @@
 // default and gives null when none can be read; saving gives up quietly.
 // Loading removes nothing; the one file it changes is a copy it recovered
 // (see getFileData). The operations named "failures reach the caller"
-// return a SaveFileError instead.
+// return a Result instead, whose error's kind is a SaveFileFault.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -40,8 +40,6 @@
 class TqFileManager {
  public:
   using FilePtr = std::shared_ptr<TqFileData>;
-  // Nullopt on success.
-  using WriteError = std::optional<SaveFileError>;
 
   TqFileManager() = delete;
 
@@ -115,20 +113,20 @@ class TqFileManager {
   // fault of the copy write, or Unreadable when the copy could not be put
   // in place (the copy then holds the new contents and the backup or the
   // current file the previous ones).
-  static WriteError writeCacheFileChecked(std::string_view path);
+  static plat::Result<void> writeCacheFileChecked(std::string_view path);
   // Sets the cached entry's writeTime and replaces the current file (no
   // backup rotation); does nothing when not cached.
   static void saveDataFile(std::string_view path);
   // Sets writeTime, replaces the current file with jbfd (no rotation) and on
   // success caches jbfd under `path`. Failures reach the caller.
-  static WriteError writeFileData(std::string_view path, FilePtr jbfd);
+  static plat::Result<void> writeFileData(std::string_view path, FilePtr jbfd);
 
   // Reads or writes an arbitrary full path, without the cache. Failures
   // reach the caller. Writes replace the file through a temporary and a
   // rename, so a failed write leaves the old file whole.
-  static SaveFileResult<FilePtr> readTqFileData(const std::filesystem::path& fullPath);
-  static SaveFileResult<TqFileBody> readTqFileBody(const std::filesystem::path& fullPath);
-  static WriteError writeTqFileData(const std::filesystem::path& fullPath, TqFileData& jbfd);
+  static plat::Result<FilePtr> readTqFileData(const std::filesystem::path& fullPath);
+  static plat::Result<TqFileBody> readTqFileBody(const std::filesystem::path& fullPath);
+  static plat::Result<void> writeTqFileData(const std::filesystem::path& fullPath, TqFileData& jbfd);
 
   // Caches `data` unless `path` is cached already.
   static void InsertFileDataToCache(std::string_view path, FilePtr data);
@@ -143,17 +141,17 @@ class TqFileManager {
   // The primitive steps: encrypt and write an object to a file, read and
   // decrypt one, read and decrypt a shipped default by file name.
   template <class T>
-  static WriteError EncryptAndSerialize(const std::filesystem::path& filename, const T& obj) {
+  static plat::Result<void> EncryptAndSerialize(const std::filesystem::path& filename, const T& obj) {
     return writeEncrypted(filename, SaveFileFormat::Serialize(obj));
   }
   template <class T>
-  static SaveFileResult<std::shared_ptr<T>> DecryptAndDeserialize(const std::filesystem::path& filename) {
+  static plat::Result<std::shared_ptr<T>> DecryptAndDeserialize(const std::filesystem::path& filename) {
     auto plain = readDecrypted(filename);
     if (!plain) return plain.error();
     return SaveFileFormat::Deserialize<T>(*plain);
   }
   template <class T>
-  static SaveFileResult<std::shared_ptr<T>> DecryptAndDeserializeResource(std::string_view name) {
+  static plat::Result<std::shared_ptr<T>> DecryptAndDeserializeResource(std::string_view name) {
     auto plain = readResourceDecrypted(name);
     if (!plain) return plain.error();
     return SaveFileFormat::Deserialize<T>(*plain);
@@ -167,7 +165,7 @@ class TqFileManager {
     return SaveFileFormat::Serialize(data);
   }
   template <class T>
-  static SaveFileResult<std::shared_ptr<T>> ByteArrayToObject(plat::ByteView bytes) {
+  static plat::Result<std::shared_ptr<T>> ByteArrayToObject(plat::ByteView bytes) {
     return SaveFileFormat::Deserialize<T>(bytes);
   }
   template <class T>
@@ -175,9 +173,9 @@ class TqFileManager {
     return plat::crypto::base64Encode(ToByteArray(data));
   }
   template <class T>
-  static SaveFileResult<std::shared_ptr<T>> StringToObject(std::string_view str) {
+  static plat::Result<std::shared_ptr<T>> StringToObject(std::string_view str) {
     auto bytes = plat::crypto::base64Decode(str);
-    if (!bytes) return SaveFileError{SaveFileFault::Malformed, "the text is not Base64"};
+    if (!bytes) return plat::Error::because("the text is not Base64", SaveFileFault::Malformed);
     return ByteArrayToObject<T>(*bytes);
   }
   // The object as XML text: the plain rendering of its graph described in
@@ -188,7 +186,7 @@ class TqFileManager {
   }
 
  private:
-  static WriteError writeEncrypted(const std::filesystem::path& path, const plat::Bytes& plain);
-  static SaveFileResult<plat::Bytes> readDecrypted(const std::filesystem::path& path);
-  static SaveFileResult<plat::Bytes> readResourceDecrypted(std::string_view name);
+  static plat::Result<void> writeEncrypted(const std::filesystem::path& path, const plat::Bytes& plain);
+  static plat::Result<plat::Bytes> readDecrypted(const std::filesystem::path& path);
+  static plat::Result<plat::Bytes> readResourceDecrypted(std::string_view name);
 };

@@ -372,7 +372,7 @@ void GameServiceManager::OnCloudBytes(bool ok, const std::vector<uint8_t>& bytes
   DataClass* hub = DataClass::Instance();
   std::shared_ptr<UserData> profile;
   if (ok && hub) {
-    SaveFileResult<std::shared_ptr<UserData>> read = TqFileManager::ByteArrayToObject<UserData>(bytes);
+    plat::Result<std::shared_ptr<UserData>> read = TqFileManager::ByteArrayToObject<UserData>(bytes);
     if (read.ok()) profile = read.value();
   }
   if (!profile) {

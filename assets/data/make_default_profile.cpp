@@ -10,9 +10,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s SOURCE.json CONFIG.json OUTPUT.bytes\n", argv[0]);
     return 2;
   }
-  const std::string error = DefaultProfile::Generate(argv[1], argv[2], argv[3]);
-  if (!error.empty()) {
-    std::fprintf(stderr, "make_default_profile: %s\n", error.c_str());
+  const plat::Result<void> made = DefaultProfile::Generate(argv[1], argv[2], argv[3]);
+  if (!made) {
+    std::fprintf(stderr, "make_default_profile: %s\n", made.error().message().c_str());
     return 1;
   }
   return 0;

@@ -33,7 +33,7 @@ Engine::Engine(EngineOptions options)
   for (const auto& d : options_.generatedAssetDirs) extra.push_back(d / "resources");
   resources_ = std::make_unique<Resources>(options_.assetDir / "resources", std::move(extra));
   prefs_ = std::make_unique<storage::PreferenceStore>(options_.configDir / "prefs.json");
-  if (auto warning = prefs_->load()) log_->warning(*warning);
+  if (auto warning = prefs_->load()) log_->warning(warning->message());
 }
 
 Engine::~Engine() {
@@ -45,7 +45,7 @@ Engine::~Engine() {
   for (auto& r : all)
     if (GameObject* g = r.get()) destroyGameObject(*g);
   routines_.clear();
-  prefs_->save();
+  (void)prefs_->save();
   scenes_.reset();
   gCurrent = previous_;
 }
@@ -440,8 +440,7 @@ void Engine::quit() {
   if (!quitSent_) {
     quitSent_ = true;
     forEachActiveBehaviour(*this, [](Behaviour& b) { b.onApplicationQuit(); });
-    std::string error;
-    if (!prefs_->save(&error) && !error.empty()) log_->error(error);
+    if (Result<void> saved = prefs_->save(); !saved) log_->error(saved.error().message());
   }
   quitRequested_ = true;
 }

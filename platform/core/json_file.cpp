@@ -8,7 +8,7 @@
 namespace plat {
 
 Result<nlohmann::json> readJsonFile(const std::filesystem::path& file) {
-  std::optional<std::string> text = storage::readTextFile(file);
+  Result<std::string> text = storage::readTextFile(file);
   if (!text) {
     std::error_code ec;
     if (std::filesystem::exists(file, ec) || ec)

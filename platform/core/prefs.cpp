@@ -33,7 +33,7 @@ void setString(std::string_view key, std::string_view value) {
 void deleteKey(std::string_view key) {
   store().deleteKey(key);
 }
-bool save() {
+Result<void> save() {
   return store().save();
 }
 }  // namespace plat::Prefs

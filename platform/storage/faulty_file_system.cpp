@@ -7,12 +7,11 @@ namespace plat::storage {
 
 namespace {
 
-void setError(std::string* error, std::string message) {
-  if (error) *error = std::move(message);
-}
+constexpr const char* kInjected = "injected failure";
 
-std::string injected(const char* what, const std::filesystem::path& path) {
-  return std::string("injected failure: ") + what + " " + path.string();
+// "cannot read: /path: injected failure"
+Error injected(const char* what, const std::filesystem::path& path) {
+  return Error(what, path.string(), kInjected);
 }
 
 }  // namespace
@@ -46,37 +45,27 @@ bool FaultyFileSystem::shouldFail(Op op, const std::filesystem::path& a, const s
   return fail || matches(a) || matches(b);
 }
 
-std::optional<Bytes> FaultyFileSystem::readAll(const std::filesystem::path& path, std::string* error) {
-  if (shouldFail(Op::Read, path)) {
-    setError(error, injected("read", path));
-    return std::nullopt;
-  }
-  return inner_.readAll(path, error);
+Result<Bytes> FaultyFileSystem::readAll(const std::filesystem::path& path) {
+  if (shouldFail(Op::Read, path)) return injected("cannot read", path);
+  return inner_.readAll(path);
 }
 
-bool FaultyFileSystem::writeAll(const std::filesystem::path& path, ByteView data, std::string* error) {
+Result<void> FaultyFileSystem::writeAll(const std::filesystem::path& path, ByteView data) {
   if (shouldFail(Op::Write, path)) {
-    if (tornWrites_) inner_.writeAll(path, data.first(data.size() / 2));
-    setError(error, injected("write", path));
-    return false;
+    if (tornWrites_) (void)inner_.writeAll(path, data.first(data.size() / 2));
+    return injected("cannot write", path);
   }
-  return inner_.writeAll(path, data, error);
+  return inner_.writeAll(path, data);
 }
 
-bool FaultyFileSystem::remove(const std::filesystem::path& path, std::string* error) {
-  if (shouldFail(Op::Remove, path)) {
-    setError(error, injected("remove", path));
-    return false;
-  }
-  return inner_.remove(path, error);
+Result<void> FaultyFileSystem::remove(const std::filesystem::path& path) {
+  if (shouldFail(Op::Remove, path)) return injected("cannot remove", path);
+  return inner_.remove(path);
 }
 
-bool FaultyFileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
-  if (shouldFail(Op::Rename, from, to)) {
-    setError(error, injected("rename", from) + " to " + to.string());
-    return false;
-  }
-  return inner_.rename(from, to, error);
+Result<void> FaultyFileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (shouldFail(Op::Rename, from, to)) return Error("cannot rename", from.string() + " to " + to.string(), kInjected);
+  return inner_.rename(from, to);
 }
 
 bool FaultyFileSystem::exists(const std::filesystem::path& path) {
@@ -84,12 +73,9 @@ bool FaultyFileSystem::exists(const std::filesystem::path& path) {
   return inner_.exists(path);
 }
 
-bool FaultyFileSystem::createDirectories(const std::filesystem::path& path, std::string* error) {
-  if (shouldFail(Op::CreateDirectories, path)) {
-    setError(error, injected("create directory", path));
-    return false;
-  }
-  return inner_.createDirectories(path, error);
+Result<void> FaultyFileSystem::createDirectories(const std::filesystem::path& path) {
+  if (shouldFail(Op::CreateDirectories, path)) return injected("cannot create directory", path);
+  return inner_.createDirectories(path);
 }
 
 }  // namespace plat::storage

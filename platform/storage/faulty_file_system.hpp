@@ -38,14 +38,14 @@ class FaultyFileSystem final : public FileSystem {
   int callCount(Op op) const { return calls_[index(op)]; }
   void resetCounts() { calls_.fill(0); }
 
-  std::optional<Bytes> readAll(const std::filesystem::path& path, std::string* error = nullptr) override;
-  bool writeAll(const std::filesystem::path& path, ByteView data, std::string* error = nullptr) override;
-  bool remove(const std::filesystem::path& path, std::string* error = nullptr) override;
-  bool rename(const std::filesystem::path& from, const std::filesystem::path& to,
-              std::string* error = nullptr) override;
+  // An injected failure is an error whose cause is "injected failure".
+  Result<Bytes> readAll(const std::filesystem::path& path) override;
+  Result<void> writeAll(const std::filesystem::path& path, ByteView data) override;
+  Result<void> remove(const std::filesystem::path& path) override;
+  Result<void> rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
   // An injected failure makes it answer false.
   bool exists(const std::filesystem::path& path) override;
-  bool createDirectories(const std::filesystem::path& path, std::string* error = nullptr) override;
+  Result<void> createDirectories(const std::filesystem::path& path) override;
 
  private:
   static std::size_t index(Op op) { return static_cast<std::size_t>(op); }

@@ -12,12 +12,9 @@ namespace plat::storage {
 
 namespace {
 
-void setError(std::string* error, std::string message) {
-  if (error) *error = std::move(message);
-}
-
-std::string describe(const char* what, const std::filesystem::path& path, int err) {
-  return std::string(what) + " " + path.string() + ": " + std::strerror(err);
+// "cannot open: /path: No such file or directory"
+Error failure(const char* what, const std::filesystem::path& path, int err) {
+  return Error(what, path.string(), std::strerror(err));
 }
 
 class Fd {
@@ -53,29 +50,20 @@ std::filesystem::path parentOf(const std::filesystem::path& path) {
   return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
-bool syncDirectory(const std::filesystem::path& dir, std::string* error) {
+Result<void> syncDirectory(const std::filesystem::path& dir) {
   Fd fd(openRetrying(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.get() < 0) {
-    setError(error, describe("cannot open directory", dir, errno));
-    return false;
-  }
-  if (::fsync(fd.get()) != 0) {
-    setError(error, describe("cannot flush directory", dir, errno));
-    return false;
-  }
-  return true;
+  if (fd.get() < 0) return failure("cannot open directory", dir, errno);
+  if (::fsync(fd.get()) != 0) return failure("cannot flush directory", dir, errno);
+  return {};
 }
 
 // A regular file is read into a buffer of its size with one read() (more
 // only if the system returns less); anything else, and a file that tells
 // no size (the files of /proc say 0), until it ends.
 template <class Buffer>
-std::optional<Buffer> readWhole(const std::filesystem::path& path, std::string* error) {
+Result<Buffer> readWhole(const std::filesystem::path& path) {
   Fd fd(openRetrying(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) {
-    setError(error, describe("cannot open", path, errno));
-    return std::nullopt;
-  }
+  if (fd.get() < 0) return failure("cannot open", path, errno);
   struct stat st {};
   const bool sized = ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
   const std::size_t expected = sized ? static_cast<std::size_t>(st.st_size) : 0;
@@ -87,8 +75,7 @@ std::optional<Buffer> readWhole(const std::filesystem::path& path, std::string* 
     const ssize_t n = ::read(fd.get(), data.data() + got, data.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
-      setError(error, describe("cannot read", path, errno));
-      return std::nullopt;
+      return failure("cannot read", path, errno);
     }
     if (n == 0) break;  // shorter than it was, or the end of a stream
     got += static_cast<std::size_t>(n);
@@ -99,56 +86,38 @@ std::optional<Buffer> readWhole(const std::filesystem::path& path, std::string* 
 
 class RealFileSystem final : public FileSystem {
  public:
-  std::optional<Bytes> readAll(const std::filesystem::path& path, std::string* error) override {
-    return readFile(path, error);
-  }
+  Result<Bytes> readAll(const std::filesystem::path& path) override { return readFile(path); }
 
-  bool writeAll(const std::filesystem::path& path, ByteView data, std::string* error) override {
+  Result<void> writeAll(const std::filesystem::path& path, ByteView data) override {
     Fd fd(openRetrying(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (fd.get() < 0) {
-      setError(error, describe("cannot create", path, errno));
-      return false;
-    }
+    if (fd.get() < 0) return failure("cannot create", path, errno);
     std::size_t done = 0;
     while (done < data.size()) {
       const ssize_t n = ::write(fd.get(), data.data() + done, data.size() - done);
       if (n < 0) {
         if (errno == EINTR) continue;
-        setError(error, describe("cannot write", path, errno));
-        return false;
+        return failure("cannot write", path, errno);
       }
       done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd.get()) != 0) {
-      setError(error, describe("cannot flush", path, errno));
-      return false;
-    }
-    if (fd.close() != 0) {
-      setError(error, describe("cannot close", path, errno));
-      return false;
-    }
-    return true;
+    if (::fsync(fd.get()) != 0) return failure("cannot flush", path, errno);
+    if (fd.close() != 0) return failure("cannot close", path, errno);
+    return {};
   }
 
-  bool remove(const std::filesystem::path& path, std::string* error) override {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-      setError(error, describe("cannot remove", path, errno));
-      return false;
-    }
-    return true;
+  Result<void> remove(const std::filesystem::path& path) override {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return failure("cannot remove", path, errno);
+    return {};
   }
 
-  bool rename(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) override {
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-      const int err = errno;
-      setError(error, "cannot rename " + from.string() + " to " + to.string() + ": " + std::strerror(err));
-      return false;
-    }
+  Result<void> rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    if (::rename(from.c_str(), to.c_str()) != 0)
+      return Error("cannot rename", from.string() + " to " + to.string(), std::strerror(errno));
     const std::filesystem::path toDir = parentOf(to);
     const std::filesystem::path fromDir = parentOf(from);
-    if (!syncDirectory(toDir, error)) return false;
-    if (fromDir != toDir && !syncDirectory(fromDir, error)) return false;
-    return true;
+    if (Result<void> synced = syncDirectory(toDir); !synced) return synced;
+    if (fromDir != toDir) return syncDirectory(fromDir);
+    return {};
   }
 
   bool exists(const std::filesystem::path& path) override {
@@ -156,26 +125,23 @@ class RealFileSystem final : public FileSystem {
     return std::filesystem::exists(path, ec);
   }
 
-  bool createDirectories(const std::filesystem::path& path, std::string* error) override {
+  Result<void> createDirectories(const std::filesystem::path& path) override {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
-    if (ec || !std::filesystem::is_directory(path, ec)) {
-      setError(error, "cannot create directory " + path.string() + ": " +
-                          (ec ? ec.message() : std::string("a file is in the way")));
-      return false;
-    }
-    return true;
+    if (ec || !std::filesystem::is_directory(path, ec))
+      return Error("cannot create directory", path.string(), ec ? ec.message() : std::string("a file is in the way"));
+    return {};
   }
 };
 
 }  // namespace
 
-std::optional<Bytes> readFile(const std::filesystem::path& path, std::string* error) {
-  return readWhole<Bytes>(path, error);
+Result<Bytes> readFile(const std::filesystem::path& path) {
+  return readWhole<Bytes>(path);
 }
 
-std::optional<std::string> readTextFile(const std::filesystem::path& path, std::string* error) {
-  return readWhole<std::string>(path, error);
+Result<std::string> readTextFile(const std::filesystem::path& path) {
+  return readWhole<std::string>(path);
 }
 
 FileSystem& realFileSystem() {
@@ -189,20 +155,17 @@ std::filesystem::path temporaryPathFor(const std::filesystem::path& path) {
   return tmp;
 }
 
-bool writeAtomically(FileSystem& fs, const std::filesystem::path& path, ByteView data, std::string* error) {
+Result<void> writeAtomically(FileSystem& fs, const std::filesystem::path& path, ByteView data) {
   const std::filesystem::path tmp = temporaryPathFor(path);
-  std::string cause;
-  if (!fs.writeAll(tmp, data, &cause)) {
-    fs.remove(tmp);
-    setError(error, "writing " + path.string() + " failed: " + cause);
-    return false;
+  if (Result<void> written = fs.writeAll(tmp, data); !written) {
+    (void)fs.remove(tmp);
+    return Error("cannot write", path.string(), written.error().message());
   }
-  if (!fs.rename(tmp, path, &cause)) {
-    fs.remove(tmp);
-    setError(error, "replacing " + path.string() + " failed: " + cause);
-    return false;
+  if (Result<void> renamed = fs.rename(tmp, path); !renamed) {
+    (void)fs.remove(tmp);
+    return Error("cannot replace", path.string(), renamed.error().message());
   }
-  return true;
+  return {};
 }
 
 }  // namespace plat::storage

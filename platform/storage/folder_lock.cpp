@@ -12,10 +12,6 @@ namespace plat::storage {
 
 namespace {
 
-void setError(std::string* error, std::string message) {
-  if (error) *error = std::move(message);
-}
-
 // The process id the holder wrote into the lock file, or empty text.
 std::string holderOf(int fd) {
   char text[32] = {};
@@ -28,7 +24,7 @@ std::string holderOf(int fd) {
 
 }  // namespace
 
-std::optional<FolderLock> FolderLock::acquire(const std::filesystem::path& folder, std::string* error) {
+Result<FolderLock> FolderLock::acquire(const std::filesystem::path& folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const std::filesystem::path file = folder / kFileName;
@@ -36,26 +32,23 @@ std::optional<FolderLock> FolderLock::acquire(const std::filesystem::path& folde
   do {
     fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    setError(error, "cannot lock the data folder " + folder.string() + ": " + std::strerror(errno));
-    return std::nullopt;
-  }
+  if (fd < 0) return Error("cannot lock the data folder", folder.string(), std::strerror(errno), Fault::Unavailable);
   int rc;
   do {
     rc = ::flock(fd, LOCK_EX | LOCK_NB);
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) {
     const int why = errno;
-    if (why == EWOULDBLOCK) {
-      const std::string pid = holderOf(fd);
-      setError(error, "the data folder " + folder.string() + " is in use by another running Tenring" +
-                          (pid.empty() ? std::string() : " (process " + pid + ")") +
-                          "; close it first, or choose another folder with --data-dir");
-    } else {
-      setError(error, "cannot lock the data folder " + folder.string() + ": " + std::strerror(why));
-    }
+    const std::string pid = why == EWOULDBLOCK ? holderOf(fd) : std::string();
+    Error error = why == EWOULDBLOCK
+                      ? Error("cannot lock the data folder", folder.string(),
+                              "it is in use by another running Tenring" +
+                                  (pid.empty() ? std::string() : " (process " + pid + ")") +
+                                  "; close it first, or choose another folder with --data-dir",
+                              Fault::InUse)
+                      : Error("cannot lock the data folder", folder.string(), std::strerror(why), Fault::Unavailable);
     ::close(fd);
-    return std::nullopt;
+    return error;
   }
   const std::string pid = std::to_string(::getpid()) + "\n";
   if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/result/result.hpp"
+
 namespace plat::storage {
 
 class FolderLock {
@@ -17,10 +19,13 @@ class FolderLock {
   // of the holder, for the message a refused process prints.
   static constexpr const char* kFileName = ".tenring.lock";
 
-  // Takes the lock on `folder`, creating the folder when it is missing.
-  // Nullopt when another process holds it or the lock file cannot be made;
-  // `error` then names the folder and the reason.
-  static std::optional<FolderLock> acquire(const std::filesystem::path& folder, std::string* error = nullptr);
+  // Why the lock was refused.
+  enum class Fault { InUse, Unavailable };
+
+  // Takes the lock on `folder`, creating the folder when it is missing. An
+  // error naming the folder and the reason when another process holds it
+  // (InUse) or the lock file cannot be made (Unavailable).
+  static Result<FolderLock> acquire(const std::filesystem::path& folder);
 
   FolderLock(FolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
   FolderLock& operator=(FolderLock&& other) noexcept;

@@ -18,10 +18,6 @@ using Json = nlohmann::json;
 
 constexpr int kFormatVersion = 1;
 
-void setError(std::string* error, std::string message) {
-  if (error) *error = std::move(message);
-}
-
 bool isWellFormed(std::string_view text) {
   return crypto::isValidUtf8(crypto::asBytes(text));
 }
@@ -83,26 +79,20 @@ bool sameBits(float a, float b) {
 
 PreferenceStore::PreferenceStore(std::filesystem::path file, FileSystem& fs) : file_(std::move(file)), fs_(fs) {}
 
-std::optional<std::string> PreferenceStore::load() {
+std::optional<Error> PreferenceStore::load() {
   entries_.clear();
   dirty_ = false;
   damagedInPlace_ = false;
   if (!fs_.exists(file_)) return std::nullopt;
 
-  std::string warning;
-  std::string readError;
-  const std::optional<Bytes> bytes = fs_.readAll(file_, &readError);
-  if (!bytes) {
-    moveDamagedAside("it cannot be read (" + readError + ")", warning);
-    return warning;
-  }
+  const Result<Bytes> bytes = fs_.readAll(file_);
+  if (!bytes) return moveDamagedAside("it cannot be read (" + bytes.error().message() + ")");
 
   Json root;
   try {
     root = Json::parse(bytes->begin(), bytes->end());
   } catch (const Json::exception& e) {
-    moveDamagedAside(std::string("it is not valid JSON (") + e.what() + ")", warning);
-    return warning;
+    return moveDamagedAside(std::string("it is not valid JSON (") + e.what() + ")");
   }
 
   std::string reason;
@@ -136,30 +126,22 @@ std::optional<std::string> PreferenceStore::load() {
       loaded.emplace(key, std::move(*value));
     }
   }
-  if (!reason.empty()) {
-    moveDamagedAside(reason, warning);
-    return warning;
-  }
+  if (!reason.empty()) return moveDamagedAside(reason);
   entries_ = std::move(loaded);
   return std::nullopt;
 }
 
-void PreferenceStore::moveDamagedAside(const std::string& reason, std::string& warning) {
+Error PreferenceStore::moveDamagedAside(const std::string& reason) {
   const std::string base = file_.string() + ".damaged-" + timestamp();
   std::filesystem::path target = base;
   for (int n = 2; fs_.exists(target); ++n) target = base + "-" + std::to_string(n);
 
-  std::string error;
-  if (fs_.rename(file_, target, &error)) {
-    damagedInPlace_ = false;
-    warning = "stored preferences " + file_.string() + " were discarded because " + reason +
-              "; the file was moved to " + target.string() + " and defaults are used";
-  } else {
-    damagedInPlace_ = true;
-    warning = "stored preferences " + file_.string() + " were discarded because " + reason +
-              "; moving the file aside failed (" + error +
-              "), so it stays in place until the next save; defaults are used";
-  }
+  const Result<void> moved = fs_.rename(file_, target);
+  damagedInPlace_ = !moved;
+  return Error("stored preferences discarded", file_.string(),
+               reason + (moved ? "; the file was moved to " + target.string() + " and defaults are used"
+                               : "; moving the file aside failed (" + moved.error().message() +
+                                     "), so it stays in place until the next save; defaults are used"));
 }
 
 const PreferenceStore::Value* PreferenceStore::find(std::string_view key) const {
@@ -227,16 +209,12 @@ void PreferenceStore::deleteAll() {
   dirty_ = true;
 }
 
-bool PreferenceStore::save(std::string* error) {
+Result<void> PreferenceStore::save() {
   if (damagedInPlace_) {
-    std::string warning;
-    moveDamagedAside("it was damaged", warning);
-    if (damagedInPlace_) {
-      setError(error, warning);
-      return false;
-    }
+    Error moved = moveDamagedAside("it was damaged");
+    if (damagedInPlace_) return moved;
   }
-  if (!dirty_) return true;
+  if (!dirty_) return {};
 
   Json entries = Json::object();
   for (const auto& [key, value] : entries_) {
@@ -253,12 +231,11 @@ bool PreferenceStore::save(std::string* error) {
   // never changes anything; it only guarantees that dumping cannot throw.
   const std::string text = root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 
-  if (const auto dir = file_.parent_path(); !dir.empty() && !fs_.createDirectories(dir, error)) {
-    return false;
-  }
-  if (!writeAtomically(fs_, file_, crypto::asBytes(text), error)) return false;
+  if (const auto dir = file_.parent_path(); !dir.empty())
+    if (Result<void> made = fs_.createDirectories(dir); !made) return made;
+  if (Result<void> written = writeAtomically(fs_, file_, crypto::asBytes(text)); !written) return written;
   dirty_ = false;
-  return true;
+  return {};
 }
 
 }  // namespace plat::storage

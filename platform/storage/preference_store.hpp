@@ -46,11 +46,12 @@ class PreferenceStore {
   // Replaces the entries with the file's. A missing file gives no entries and
   // no warning. A file that is damaged or cannot be read is moved aside to
   // <file>.damaged-YYYYMMDD-HHMMSS (local time; "-2", "-3"... added if taken),
-  // never deleted, and the store starts empty; the returned warning says what
-  // was wrong and where the file went. If even the move fails, the warning
-  // says so and the next save() tries again before writing, so the damaged
-  // file is never overwritten. Leaves the store clean (not dirty).
-  std::optional<std::string> load();
+  // never deleted, and the store starts empty; the returned fault, to be
+  // given as a warning, says what was wrong and where the file went. If even
+  // the move fails, the fault says so and the next save() tries again before
+  // writing, so the damaged file is never overwritten. Leaves the store
+  // clean (not dirty).
+  std::optional<Error> load();
 
   bool hasKey(std::string_view key) const;
   // A missing key, or one stored with another kind, gives `def`.
@@ -67,10 +68,10 @@ class PreferenceStore {
   void deleteAll();
 
   // Writes the entries through writeAtomically when they changed since the
-  // last load or save (creating the folder if needed); returns true at once
-  // when nothing changed. On failure the file keeps its previous contents,
-  // the store stays dirty so a later save retries, and `error` says why.
-  bool save(std::string* error = nullptr);
+  // last load or save (creating the folder if needed); a success at once
+  // when nothing changed. On an error the file keeps its previous contents
+  // and the store stays dirty so a later save retries.
+  Result<void> save();
   bool dirty() const { return dirty_; }
 
   const std::filesystem::path& file() const { return file_; }
@@ -80,8 +81,8 @@ class PreferenceStore {
 
   const Value* find(std::string_view key) const;
   void put(std::string_view key, Value value);
-  // Moves the unusable file aside; sets the warning text either way.
-  void moveDamagedAside(const std::string& reason, std::string& warning);
+  // Moves the unusable file aside; the fault to report either way.
+  Error moveDamagedAside(const std::string& reason);
 
   std::filesystem::path file_;
   FileSystem& fs_;

@@ -151,7 +151,7 @@ TEST_F(SaveToolTest, ExportThenImportBringsAProfileBackAndKeepsThePreviousAsTheB
   ASSERT_EQ(run([&](auto& o, auto& e) { return app::SaveExport(exported, o, e); }), 0) << err();
   EXPECT_HAS(out(), "coins 100");
   auto cloud = TqFileManager::ByteArrayToObject<UserData>(readFile(exported));
-  ASSERT_TRUE(cloud) << cloud.error().message;
+  ASSERT_TRUE(cloud) << cloud.error().message();
   EXPECT_EQ((*cloud)->Coin(), 100);
 
   writeSave(current(), withCoins(200));

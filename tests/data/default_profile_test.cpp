@@ -38,9 +38,9 @@ TEST(DefaultProfile, TheBuiltResourceHoldsTheSource) {
   ASSERT_TRUE(in) << built << " was not built";
   const plat::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto file = SaveFileFormat::DecryptAndDeserialize<TqFileData>(bytes, gameCipher());
-  ASSERT_TRUE(file) << file.error().message;
+  ASSERT_TRUE(file) << file.error().message();
   auto source = DefaultProfile::FromJson(readText(kSource));
-  ASSERT_TRUE(source) << source.error().message;
+  ASSERT_TRUE(source) << source.error().message();
   EXPECT_EQ(Plain(**file), Plain(**source));
   EXPECT_EQ((*file)->fileName, "userData");
   auto user = (*file)->FileBodyAs<UserData>();
@@ -55,10 +55,10 @@ TEST(DefaultProfile, TheBuiltResourceHoldsTheSource) {
 TEST(DefaultProfile, TheSameSourceAlwaysGivesTheSameBytes) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tenring-default-profile-test";
   std::filesystem::remove_all(dir);
-  ASSERT_EQ(DefaultProfile::Generate(kSource, kConfig, dir / "a" / "userData.bytes"), "");
-  ASSERT_EQ(DefaultProfile::Generate(kSource, kConfig, dir / "b" / "userData.bytes"), "");
+  ASSERT_OK(DefaultProfile::Generate(kSource, kConfig, dir / "a" / "userData.bytes"));
+  ASSERT_OK(DefaultProfile::Generate(kSource, kConfig, dir / "b" / "userData.bytes"));
   EXPECT_EQ(readText(dir / "a" / "userData.bytes"), readText(dir / "b" / "userData.bytes"));
-  EXPECT_NE(DefaultProfile::Generate(dir / "none.json", kConfig, dir / "c.bytes"), "");
+  EXPECT_FALSE(DefaultProfile::Generate(dir / "none.json", kConfig, dir / "c.bytes"));
   std::filesystem::remove_all(dir);
 }
 
@@ -84,7 +84,7 @@ TEST(DefaultProfile, MistakesInTheSourceNameTheMember) {
   for (const Case& c : cases) {
     auto file = DefaultProfile::FromJson(c.json);
     ASSERT_FALSE(file) << c.json;
-    EXPECT_NE(file.error().message.find(c.message), std::string::npos) << c.json << ": " << file.error().message;
+    EXPECT_NE(file.error().message().find(c.message), std::string::npos) << c.json << ": " << file.error().message();
   }
 }
 
@@ -92,13 +92,13 @@ TEST(ProfileJsonForm, ReadsBackWhatItWrites) {
   for (const auto& user : {MakeOddProfile(), MakeCareer(3, 10, 5), MakeBareProfile()}) {
     const auto json = ProfileJson::FromUserData(*user);
     auto back = ProfileJson::ToUserData(nlohmann::json::parse(json.dump()));
-    ASSERT_TRUE(back) << back.error().message;
+    ASSERT_TRUE(back) << back.error().message();
     EXPECT_EQ(ProfileJson::FromUserData(**back), json);
   }
   auto file = FileOf(MakeCareer(1, 2, 3));
   file->readTime = plat::DateTime::fromParts(2023, 1, 2, 3, 4, 5, 6, plat::DateTime::Kind::Utc);
   auto back = ProfileJson::ToTqFileData(ProfileJson::FromTqFileData(*file));
-  ASSERT_TRUE(back) << back.error().message;
+  ASSERT_TRUE(back) << back.error().message();
   EXPECT_EQ((*back)->readTime, file->readTime);
   EXPECT_EQ((*back)->readTime.kind, plat::DateTime::Kind::Utc);
   EXPECT_EQ((*back)->writeTime, file->writeTime);

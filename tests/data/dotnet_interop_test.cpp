@@ -190,14 +190,14 @@ TEST_F(DotnetInterop, OurWritersWriteTheRuntimesBytes) {
   EXPECT_EQ(plat::nrbf::write(TqFileBinding::TqFileDataGraph(*file)), runtime) << "the graph writer";
   EXPECT_EQ(SaveFileFormat::Serialize(*file), runtime);
   auto back = SaveFileFormat::Deserialize<TqFileData>(runtime);
-  ASSERT_TRUE(back) << back.error().message;
+  ASSERT_TRUE(back) << back.error().message();
   EXPECT_EQ(Plain(**back), Plain(*file));
 }
 
 TEST_F(DotnetInterop, WeReadTheRuntimesFiles) {
   const std::string out = check("write " + (dir_ / "dotnet.bin").string());
   auto file = SaveFileFormat::Deserialize<TqFileData>(SaveFixture::readFile(dir_ / "dotnet.bin"));
-  ASSERT_TRUE(file) << file.error().message << "\n" << out;
+  ASSERT_TRUE(file) << file.error().message() << "\n" << out;
   EXPECT_EQ((*file)->version, (TqFileVersion{1, 2, 0, -1}));
   EXPECT_EQ((*file)->versionControlType, TqFileVersionControlType::append);
   EXPECT_EQ((*file)->writeTime.kind, plat::DateTime::Kind::Local);

@@ -192,11 +192,11 @@ TEST(MemberTables, EveryMemberSurvivesTheGraphTheJsonAndTheStream) {
   const auto graphRead = plat::nrbf::read(graphBytes);
   ASSERT_TRUE(graphRead) << graphRead.error().message();
   auto fromGraph = TqFileBinding::TqFileDataFromGraph(*graphRead);
-  ASSERT_TRUE(fromGraph) << fromGraph.error().message;
+  ASSERT_TRUE(fromGraph) << fromGraph.error().message();
   EXPECT_EQ(differences(**fromGraph, *file, true), std::vector<std::string>{}) << "the object graph";
 
   auto fromJson = ProfileJson::ToTqFileData(ProfileJson::FromTqFileData(*file));
-  ASSERT_TRUE(fromJson) << fromJson.error().message;
+  ASSERT_TRUE(fromJson) << fromJson.error().message();
   EXPECT_EQ(differences(**fromJson, *file, false), std::vector<std::string>{}) << "the JSON form";
 
   const plat::Bytes streamBytes = *ProfileStream::Write(*file);

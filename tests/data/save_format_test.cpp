@@ -51,7 +51,7 @@ TEST_P(ProfileFormat, SurvivesTheSaveFileAndTheCloudForm) {
   const auto file = FileOf(user);
   const plat::Bytes bytes = SaveFileFormat::EncryptAndSerialize(*file, kCipher);
   auto back = SaveFileFormat::DecryptAndDeserialize<TqFileData>(bytes, kCipher);
-  ASSERT_TRUE(back) << back.error().message;
+  ASSERT_TRUE(back) << back.error().message();
   EXPECT_EQ(Plain(**back), Plain(*file));
   auto backUser = (*back)->FileBodyAs<UserData>();
   ASSERT_TRUE(backUser);
@@ -61,10 +61,10 @@ TEST_P(ProfileFormat, SurvivesTheSaveFileAndTheCloudForm) {
   EXPECT_EQ((*back)->writeTime.kind, plat::DateTime::Kind::Local);
 
   auto cloud = TqFileManager::ByteArrayToObject<UserData>(TqFileManager::ToByteArray(*user));
-  ASSERT_TRUE(cloud) << cloud.error().message;
+  ASSERT_TRUE(cloud) << cloud.error().message();
   EXPECT_EQ(Plain(**cloud), Plain(*user));
   auto text = TqFileManager::StringToObject<UserData>(TqFileManager::ToString(*user));
-  ASSERT_TRUE(text) << text.error().message;
+  ASSERT_TRUE(text) << text.error().message();
   EXPECT_EQ(Plain(**text), Plain(*user));
 }
 
@@ -85,7 +85,7 @@ TEST_P(ProfileFormat, DirectPathWritesAndReadsWhatTheGraphPathDoes) {
   auto fast = ProfileStream::ReadTqFileData(direct);
   ASSERT_TRUE(fast) << "the direct reader refused the canonical stream";
   auto general = SaveFileFormat::DeserializeGeneral<TqFileData>(direct);
-  ASSERT_TRUE(general) << general.error().message;
+  ASSERT_TRUE(general) << general.error().message();
   EXPECT_EQ(Plain(**fast), Plain(**general));
   auto fastUser = ProfileStream::ReadUserData(*ProfileStream::Write(*user));
   ASSERT_TRUE(fastUser);
@@ -230,7 +230,7 @@ TEST(SaveFileLayout, OtherWritersStreamsReadThroughTheGeneralPath) {
   const plat::Bytes stream = plat::nrbf::write(ProfileBinding::UserDataGraph(*user), sharing);
   EXPECT_FALSE(ProfileStream::ReadUserData(stream));
   auto back = SaveFileFormat::Deserialize<UserData>(stream);
-  ASSERT_TRUE(back) << back.error().message;
+  ASSERT_TRUE(back) << back.error().message();
   EXPECT_EQ(Plain(**back), Plain(*user));
 }
 
@@ -245,20 +245,20 @@ TEST(SaveFileLayout, FilesOfTheFirstWriterStillLoad) {
   const SaveCipher cipher = *SaveCipher::FromText(config->encryptKey1, config->encryptKey2);
   const plat::Bytes file = SaveFixture::readFile(fixtures / "first_writer_profile.bytes");
   auto stream = SaveFileFormat::Decrypt(file, cipher);
-  ASSERT_TRUE(stream) << stream.error().message;
+  ASSERT_TRUE(stream) << stream.error().message();
   ASSERT_GT(stream->size(), 5u);
   ASSERT_EQ((*stream)[1], 2) << "the fixture is not in the first writer's layout";
 
   std::ifstream in(fixtures / "first_writer_profile.json");
   const std::string source((std::istreambuf_iterator<char>(in)), {});
   auto expected = DefaultProfile::FromJson(source);
-  ASSERT_TRUE(expected) << expected.error().message;
+  ASSERT_TRUE(expected) << expected.error().message();
 
   auto loaded = SaveFileFormat::DecryptAndDeserialize<TqFileData>(file, cipher);
-  ASSERT_TRUE(loaded) << loaded.error().message;
+  ASSERT_TRUE(loaded) << loaded.error().message();
   EXPECT_EQ(Plain(**loaded), Plain(**expected));
   auto general = SaveFileFormat::DeserializeGeneral<TqFileData>(*stream);
-  ASSERT_TRUE(general) << general.error().message;
+  ASSERT_TRUE(general) << general.error().message();
   EXPECT_EQ(Plain(**general), Plain(**expected));
   // The direct reader still takes the first writer's layout.
   auto direct = ProfileStream::ReadTqFileData(*stream);
@@ -276,7 +276,7 @@ TEST(SaveFileLayout, TextThatIsNotUtf8IsRepairedRatherThanSavedUnreadable) {
   user->roomName = "room\xFF\xFE";
   user->purchasedItemList = std::make_shared<UserData::ItemIdList>(1, "gun\xC3");
   auto back = SaveFileFormat::Deserialize<UserData>(SaveFileFormat::Serialize(*user));
-  ASSERT_TRUE(back) << back.error().message;
+  ASSERT_TRUE(back) << back.error().message();
   EXPECT_EQ((*back)->roomName, "room\xEF\xBF\xBD\xEF\xBF\xBD");
   EXPECT_EQ((*back)->purchasedItemList->front(), "gun\xEF\xBF\xBD");
   EXPECT_EQ(SaveFileFormat::Serialize(*user), plat::nrbf::write(ProfileBinding::UserDataGraph(*user)));
@@ -406,8 +406,8 @@ TEST_P(HostileGraph, IsRefusedWithTheMemberNamed) {
   const plat::Bytes bytes = SaveFileFormat::Encrypt(plat::nrbf::write(changed), kCipher);
   auto back = SaveFileFormat::DecryptAndDeserialize<TqFileData>(bytes, kCipher);
   ASSERT_FALSE(back);
-  EXPECT_EQ(back.error().fault, GetParam().fault) << back.error().message;
-  EXPECT_NE(back.error().message.find(GetParam().message), std::string::npos) << back.error().message;
+  EXPECT_EQ(back.error().kind.as<SaveFileFault>(), GetParam().fault) << back.error().message();
+  EXPECT_NE(back.error().message().find(GetParam().message), std::string::npos) << back.error().message();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileGraph, ::testing::ValuesIn(kHostile), [](const auto& info) {
@@ -436,17 +436,18 @@ TEST(SaveFileBytes, DamageIsNamed) {
   for (const Case& c : cases) {
     auto back = SaveFileFormat::Deserialize<TqFileData>(c.bytes);
     ASSERT_FALSE(back) << c.name;
-    EXPECT_EQ(back.error().fault, c.fault) << c.name;
-    EXPECT_NE(back.error().message.find(c.message), std::string::npos) << c.name << ": " << back.error().message;
+    EXPECT_EQ(back.error().kind.as<SaveFileFault>(), c.fault) << c.name;
+    EXPECT_NE(back.error().message().find(c.message), std::string::npos) << c.name << ": " << back.error().message();
   }
   const plat::Bytes cipher = SaveFileFormat::Encrypt(stream, kCipher);
   plat::Bytes shortened(cipher.begin(), cipher.end() - 3);
-  EXPECT_EQ(SaveFileFormat::Decrypt(shortened, kCipher).error().fault, SaveFileFault::Cipher);
+  EXPECT_EQ(SaveFileFormat::Decrypt(shortened, kCipher).error().kind.as<SaveFileFault>(), SaveFileFault::Cipher);
   plat::Bytes lastByte = cipher;
   lastByte.back() ^= 0x01;
-  EXPECT_EQ(SaveFileFormat::Decrypt(lastByte, kCipher).error().fault, SaveFileFault::Cipher);
-  EXPECT_EQ(SaveFileFormat::Decrypt(cipher, *SaveCipher::FromText("otherkey", "test-ivv")).error().fault,
-            SaveFileFault::Cipher);
+  EXPECT_EQ(SaveFileFormat::Decrypt(lastByte, kCipher).error().kind.as<SaveFileFault>(), SaveFileFault::Cipher);
+  EXPECT_EQ(
+      SaveFileFormat::Decrypt(cipher, *SaveCipher::FromText("otherkey", "test-ivv")).error().kind.as<SaveFileFault>(),
+      SaveFileFault::Cipher);
 }
 
 // Random damage to canonical streams: the direct path may refuse what it
@@ -474,14 +475,14 @@ TEST(SaveFileBytes, DirectPathNeverAcceptsWhatTheGeneralPathRefuses) {
       if (!fast) continue;
       ++accepted;
       auto general = SaveFileFormat::DeserializeGeneral<TqFileData>(bytes);
-      ASSERT_TRUE(general) << "edit " << i << ": " << general.error().message;
+      ASSERT_TRUE(general) << "edit " << i << ": " << general.error().message();
       EXPECT_EQ(Plain(**fast), Plain(**general)) << "edit " << i;
     } else {
       auto fast = ProfileStream::ReadUserData(bytes);
       if (!fast) continue;
       ++accepted;
       auto general = SaveFileFormat::DeserializeGeneral<UserData>(bytes);
-      ASSERT_TRUE(general) << "edit " << i << ": " << general.error().message;
+      ASSERT_TRUE(general) << "edit " << i << ": " << general.error().message();
       EXPECT_EQ(Plain(**fast), Plain(**general)) << "edit " << i;
     }
   }
@@ -528,10 +529,10 @@ TEST(SaveFileBodies, CyclesThroughDroppedObjectsStillSave) {
 
   for (const Node& graph : {root, tableFile}) {
     auto read = SaveFileFormat::Deserialize<TqFileData>(plat::nrbf::write(graph));
-    ASSERT_TRUE(read) << read.error().message;
+    ASSERT_TRUE(read) << read.error().message();
     const plat::Bytes saved = SaveFileFormat::Serialize(**read);
     auto again = SaveFileFormat::Deserialize<TqFileData>(saved);
-    ASSERT_TRUE(again) << again.error().message;
+    ASSERT_TRUE(again) << again.error().message();
     EXPECT_TRUE(SameBodyType((*again)->fileBody, (*read)->fileBody));
   }
 }

@@ -124,7 +124,7 @@ std::filesystem::path SaveFixture::copy() const {
 }
 
 void SaveFixture::writeSave(const std::filesystem::path& path, std::shared_ptr<UserData> user) {
-  ASSERT_FALSE(TqFileManager::writeTqFileData(path, *FileOf(std::move(user))));
+  ASSERT_TRUE(TqFileManager::writeTqFileData(path, *FileOf(std::move(user))));
 }
 
 plat::Bytes SaveFixture::readFile(const std::filesystem::path& path) {

@@ -15,6 +15,7 @@
 #include "platform/storage/faulty_file_system.hpp"
 #include "platform/time/clock.hpp"
 #include "tests/data/save_test_support.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace tenring::testing {
 namespace {
@@ -38,7 +39,7 @@ std::shared_ptr<TqFileData> shippedSource() {
   std::stringstream text;
   text << in.rdbuf();
   auto file = DefaultProfile::FromJson(text.str());
-  EXPECT_TRUE(file) << file.error().message;
+  EXPECT_TRUE(file) << file.error().message();
   return file ? *file : nullptr;
 }
 
@@ -77,7 +78,7 @@ TEST_F(ContainerTest, WithNoFilesTheShippedDefaultLoadsAndTheFirstSaveLeavesNoBa
   EXPECT_FALSE(std::filesystem::exists(backup()));
   EXPECT_FALSE(std::filesystem::exists(copy()));
   auto written = TqFileManager::readTqFileData(current());
-  ASSERT_TRUE(written) << written.error().message;
+  ASSERT_TRUE(written) << written.error().message();
   EXPECT_EQ((*written)->writeTime, plat::DateTime::fromParts(2024, 5, 1, 11, 0, 0));
   EXPECT_EQ(file->writeTime, (*written)->writeTime);
 }
@@ -221,7 +222,7 @@ TEST_F(ContainerTest, SavingANameNeverLoadedTouchesNothing) {
   for (FileOp op : {FileOp::Read, FileOp::Write, FileOp::Remove, FileOp::Rename, FileOp::CreateDirectories})
     EXPECT_EQ(fs.callCount(op), 0);
   EXPECT_TRUE(std::filesystem::is_empty(dataDir()));
-  EXPECT_EQ(TqFileManager::writeCacheFileChecked("userData")->fault, SaveFileFault::Missing);
+  EXPECT_EQ(TqFileManager::writeCacheFileChecked("userData").error().kind.as<SaveFileFault>(), SaveFileFault::Missing);
 }
 
 // The protocol with one step failing, from a state with a current file (100
@@ -326,7 +327,7 @@ TEST_F(ContainerTest, WithoutACurrentFileASaveKeepsTheBackup) {
   TqFileManager::useFileSystem(&fs);
   fs.failNext(FileOp::Rename);
   profile()->Coin(60);
-  EXPECT_TRUE(TqFileManager::writeCacheFileChecked("userData"));
+  EXPECT_FALSE(TqFileManager::writeCacheFileChecked("userData"));
   EXPECT_EQ(coinsIn(backup()), 50);
   TqFileManager::useFileSystem(nullptr);
   restartEngine();
@@ -340,7 +341,7 @@ TEST_F(ContainerTest, AFailedCopyWriteLeavesNoPartOfTheCopy) {
   FaultyFileSystem fs;  // torn writes: half the data reaches the file
   TqFileManager::useFileSystem(&fs);
   fs.failNext(FileOp::Write);
-  EXPECT_TRUE(TqFileManager::writeCacheFileChecked("userData"));
+  EXPECT_FALSE(TqFileManager::writeCacheFileChecked("userData"));
   EXPECT_FALSE(std::filesystem::exists(copy()));
   EXPECT_EQ(coinsIn(current()), 10);
   EXPECT_EQ(coinsIn(backup()), 5);
@@ -352,10 +353,11 @@ TEST_F(ContainerTest, AFailedSaveIsReportedByTheCheckedForm) {
   TqFileManager::useFileSystem(&fs);
   fs.failNext(FileOp::Write);
   auto failed = TqFileManager::writeCacheFileChecked("userData");
-  ASSERT_TRUE(failed);
-  EXPECT_NE(failed->message.find("userData_copy.bytes"), std::string::npos) << failed->message;
+  ASSERT_FALSE(failed);
+  const std::string message = failed.error().message();
+  EXPECT_NE(message.find("userData_copy.bytes"), std::string::npos) << message;
   EXPECT_FALSE(std::filesystem::exists(current()));
-  EXPECT_FALSE(TqFileManager::writeCacheFileChecked("userData"));
+  EXPECT_OK(TqFileManager::writeCacheFileChecked("userData"));
   EXPECT_EQ(coinsIn(current()), 5);
 }
 
@@ -376,7 +378,7 @@ TEST_F(ContainerTest, BackupAndOriginalReadsReplaceTheCachedEntry) {
 TEST_F(ContainerTest, DirectWritesReplaceTheCurrentFileWithoutRotation) {
   writeSave(current(), withCoins(10));
   auto replacement = FileOf(withCoins(20));
-  EXPECT_FALSE(TqFileManager::writeFileData("userData", replacement));
+  EXPECT_OK(TqFileManager::writeFileData("userData", replacement));
   EXPECT_EQ(TqFileManager::GetTqFileData("userData"), replacement);
   EXPECT_EQ(coinsIn(current()), 20);
   replacement->FileBodyAs<UserData>()->Coin(30);
@@ -390,7 +392,7 @@ TEST_F(ContainerTest, DirectWritesReplaceTheCurrentFileWithoutRotation) {
   FaultyFileSystem fs;
   TqFileManager::useFileSystem(&fs);
   fs.failNext(FileOp::Write);
-  EXPECT_TRUE(TqFileManager::writeFileData("userData", FileOf(withCoins(50))));
+  EXPECT_FALSE(TqFileManager::writeFileData("userData", FileOf(withCoins(50))));
   EXPECT_EQ(coinsIn(current()), 30) << "a failed direct write keeps the old file whole";
   EXPECT_EQ(TqFileManager::GetTqFileData("userData"), replacement);
 }
@@ -461,7 +463,7 @@ class VersionMerge : public ContainerTest, public ::testing::WithParamInterface<
 
 TEST_P(VersionMerge, FoldsANewerShippedTableByItsRule) {
   const Merge& m = GetParam();
-  ASSERT_FALSE(TqFileManager::writeTqFileData(
+  ASSERT_OK(TqFileManager::writeTqFileData(
       current(), *std::make_shared<TqFileData>(v120, "userData", TqFileVersionControlType::noControl, table(kStored))));
   const plat::Bytes onDisk = readFile(current());
   TqFileBody body = m.shippedIsProfile ? TqFileBody(withCoins(1)) : TqFileBody(table(kShipped));
@@ -487,7 +489,7 @@ TEST_F(VersionMerge, MergesDictionariesOfTablesTableByTable) {
   const std::map<std::string, Plainable> shipped = {{"x", {{"a", 1}, {"c", 3}}}, {"z", {{"d", 4}}}};
   for (auto rule : {TqFileVersionControlType::append, TqFileVersionControlType::update}) {
     restartEngine();
-    ASSERT_FALSE(TqFileManager::writeTqFileData(
+    ASSERT_OK(TqFileManager::writeTqFileData(
         current(),
         *std::make_shared<TqFileData>(v120, "userData", TqFileVersionControlType::noControl, dictionary(stored))));
     useShipped(TqFileData(v130, "userData", rule, dictionary(shipped)));
@@ -506,11 +508,13 @@ TEST_F(VersionMerge, MergesDictionariesOfTablesTableByTable) {
 TEST_F(ContainerTest, TheCloudFormRefusesWhatIsNotAProfile) {
   auto asFile = TqFileManager::ByteArrayToObject<UserData>(SaveFileFormat::Serialize(*FileOf(withCoins(3))));
   ASSERT_FALSE(asFile);
-  EXPECT_EQ(asFile.error().fault, SaveFileFault::Foreign);
-  EXPECT_NE(asFile.error().message.find("expected a UserData, found a TqFileData"), std::string::npos);
+  EXPECT_EQ(asFile.error().kind.as<SaveFileFault>(), SaveFileFault::Foreign);
+  EXPECT_NE(asFile.error().message().find("expected a UserData, found a TqFileData"), std::string::npos);
   const plat::Bytes garbage = {0x00, 0x01, 0x02};
-  EXPECT_EQ(TqFileManager::ByteArrayToObject<UserData>(garbage).error().fault, SaveFileFault::Malformed);
-  EXPECT_EQ(TqFileManager::StringToObject<UserData>("not base64!").error().fault, SaveFileFault::Malformed);
+  EXPECT_EQ(TqFileManager::ByteArrayToObject<UserData>(garbage).error().kind.as<SaveFileFault>(),
+            SaveFileFault::Malformed);
+  EXPECT_EQ(TqFileManager::StringToObject<UserData>("not base64!").error().kind.as<SaveFileFault>(),
+            SaveFileFault::Malformed);
   auto fromText = TqFileManager::StringToObject<UserData>(TqFileManager::ToString(*withCoins(77)));
   ASSERT_TRUE(fromText);
   EXPECT_EQ((*fromText)->Coin(), 77);

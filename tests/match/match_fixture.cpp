@@ -286,7 +286,7 @@ std::vector<int32_t> MatchFixture::PlayVS(const std::vector<std::vector<float>>&
 std::shared_ptr<UserData> MatchFixture::SavedProfile() {
   auto body = TqFileManager::readTqFileBody(TqFileManager::currentFilePath("userData"));
   if (!body) {
-    ADD_FAILURE() << "no saved profile: " << body.error().message;
+    ADD_FAILURE() << "no saved profile: " << body.error().message();
     return nullptr;
   }
   const auto* profile = std::get_if<std::shared_ptr<UserData>>(&*body);

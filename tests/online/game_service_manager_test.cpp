@@ -636,7 +636,7 @@ TEST_F(LocalGameServiceTest, CloudSaveAndLoadRoundTripThroughTheStore) {
 
   // Saved locally at once: the file on disk holds the loaded profile.
   auto file = TqFileManager::readTqFileData(TqFileManager::currentFilePath("userData"));
-  ASSERT_TRUE(file.ok()) << file.error().message;
+  ASSERT_TRUE(file.ok()) << file.error().message();
   ASSERT_TRUE(file.value()->FileBodyAs<UserData>());
   EXPECT_EQ(file.value()->FileBodyAs<UserData>()->Coin(), 1234);
 }

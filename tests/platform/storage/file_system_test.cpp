@@ -4,6 +4,7 @@
 
 #include "platform/storage/faulty_file_system.hpp"
 #include "tests/platform/storage/temp_dir.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace plat::storage {
 namespace {
@@ -15,52 +16,48 @@ TEST_F(FileSystemTest, RealFileSystemReadsWritesRenamesAndRemoves) {
   const auto a = path("a.bin");
   const auto b = path("b.bin");
   std::string binary("\0\xFFzero and high bytes", 21);
-  std::string error;
 
-  ASSERT_TRUE(fs.writeAll(a, bytesOf(binary), &error)) << error;
+  ASSERT_OK(fs.writeAll(a, bytesOf(binary)));
   EXPECT_EQ(slurp(a), binary);
-  ASSERT_TRUE(fs.writeAll(a, bytesOf("short"), &error)) << error;
+  ASSERT_OK(fs.writeAll(a, bytesOf("short")));
   EXPECT_EQ(slurp(a), "short") << "a rewrite must truncate";
-  EXPECT_EQ(fs.readAll(a), bytesOf("short"));
-  EXPECT_EQ(fs.readAll(path("missing.bin")), std::nullopt);
+  EXPECT_EQ(fs.readAll(a).valueOr(Bytes{}), bytesOf("short"));
+  EXPECT_FALSE(fs.readAll(path("missing.bin")));
 
   spit(b, "old");
-  ASSERT_TRUE(fs.rename(a, b, &error)) << error;
+  ASSERT_OK(fs.rename(a, b));
   EXPECT_FALSE(fs.exists(a));
   EXPECT_EQ(slurp(b), "short");
 
-  ASSERT_TRUE(fs.remove(b, &error)) << error;
+  ASSERT_OK(fs.remove(b));
   EXPECT_FALSE(fs.exists(b));
-  EXPECT_TRUE(fs.remove(b, &error)) << "removing a missing file counts as done";
+  EXPECT_OK(fs.remove(b)) << "removing a missing file counts as done";
 
-  ASSERT_TRUE(fs.createDirectories(path("x/y/z"), &error)) << error;
+  ASSERT_OK(fs.createDirectories(path("x/y/z")));
   EXPECT_TRUE(fs.exists(path("x/y/z")));
-  EXPECT_TRUE(fs.createDirectories(path("x/y/z"), &error));
-  ASSERT_TRUE(fs.writeAll(path("x/y/z/f"), bytesOf(""), &error)) << error;
-  EXPECT_EQ(fs.readAll(path("x/y/z/f")), Bytes{});
+  EXPECT_OK(fs.createDirectories(path("x/y/z")));
+  ASSERT_OK(fs.writeAll(path("x/y/z/f"), bytesOf("")));
+  auto empty = fs.readAll(path("x/y/z/f"));
+  ASSERT_OK(empty);
+  EXPECT_EQ(*empty, Bytes{});
 }
 
 TEST_F(FileSystemTest, RealFileSystemNamesPathAndCauseOnFailure) {
   FileSystem& fs = realFileSystem();
   const auto missing = path("no/such/file");
-  std::string error;
-  EXPECT_FALSE(fs.readAll(missing, &error));
+  std::string error = tenring::testing::messageOf(fs.readAll(missing));
   EXPECT_NE(error.find(missing.string()), std::string::npos) << error;
   EXPECT_NE(error.find("No such file"), std::string::npos) << error;
 
-  error.clear();
-  EXPECT_FALSE(fs.writeAll(missing, bytesOf("x"), &error));
+  error = tenring::testing::messageOf(fs.writeAll(missing, bytesOf("x")));
   EXPECT_NE(error.find(missing.string()), std::string::npos) << error;
 
-  error.clear();
-  EXPECT_FALSE(fs.rename(missing, path("elsewhere"), &error));
+  error = tenring::testing::messageOf(fs.rename(missing, path("elsewhere")));
   EXPECT_NE(error.find(missing.string()), std::string::npos) << error;
 
   spit(path("plain"), "file");
-  error.clear();
-  EXPECT_FALSE(fs.createDirectories(path("plain/sub"), &error));
-  EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(fs.readAll(dir_, &error)) << "a directory is not a readable file";
+  EXPECT_FALSE(fs.createDirectories(path("plain/sub")));
+  EXPECT_FALSE(fs.readAll(dir_)) << "a directory is not a readable file";
 }
 
 TEST_F(FileSystemTest, ReadFileReadsWholeFilesOfAnySizeAndStreamsToTheirEnd) {
@@ -77,19 +74,23 @@ TEST_F(FileSystemTest, ReadFileReadsWholeFilesOfAnySizeAndStreamsToTheirEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     spit(path(c.name), c.contents);
-    EXPECT_EQ(readFile(path(c.name)), bytesOf(c.contents));
-    EXPECT_EQ(readTextFile(path(c.name)), c.contents);
+    Result<Bytes> bytes = readFile(path(c.name));
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, bytesOf(c.contents));
+    Result<std::string> text = readTextFile(path(c.name));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, c.contents);
   }
   // A file that tells no size (as /proc files do) is read until it ends.
-  const std::optional<std::string> status = readTextFile("/proc/self/status");
+  const Result<std::string> status = readTextFile("/proc/self/status");
   ASSERT_TRUE(status);
   EXPECT_NE(status->find("Name:"), std::string::npos);
   EXPECT_NE(status->find("VmRSS:"), std::string::npos) << "read beyond the first part";
 
-  std::string error;
-  EXPECT_FALSE(readFile(path("missing"), &error));
-  EXPECT_NE(error.find(path("missing").string()), std::string::npos) << error;
-  EXPECT_FALSE(readTextFile(dir_, &error)) << "a directory is not a readable file";
+  const Result<Bytes> missing = readFile(path("missing"));
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.error().message().find(path("missing").string()), std::string::npos) << missing.error().message();
+  EXPECT_FALSE(readTextFile(dir_)) << "a directory is not a readable file";
 }
 
 TEST_F(FileSystemTest, FaultyFileSystemFailsTheChosenCallAndCounts) {
@@ -98,9 +99,8 @@ TEST_F(FileSystemTest, FaultyFileSystemFailsTheChosenCallAndCounts) {
   fs.failNext(FileOp::Rename, 2);
   fs.failNext(FaultyFileSystem::Op::Write, 1);
 
-  std::string error;
-  EXPECT_FALSE(fs.writeAll(f, bytesOf("first"), &error));
-  EXPECT_NE(error.find("injected"), std::string::npos);
+  const std::string error = tenring::testing::messageOf(fs.writeAll(f, bytesOf("first")));
+  EXPECT_NE(error.find("injected"), std::string::npos) << error;
   EXPECT_TRUE(fs.writeAll(f, bytesOf("second")));
   EXPECT_TRUE(fs.rename(f, path("g")));
   EXPECT_FALSE(fs.rename(path("g"), f));
@@ -114,12 +114,12 @@ TEST_F(FileSystemTest, FaultyFileSystemFailsTheChosenCallAndCounts) {
   fs.failPath(FileOp::Read, path("./f"));
   EXPECT_FALSE(fs.readAll(f));
   EXPECT_FALSE(fs.readAll(f));
-  EXPECT_EQ(fs.readAll(path("missing-but-not-failed")), std::nullopt);
+  EXPECT_FALSE(fs.readAll(path("missing-but-not-failed")));
   fs.failPath(FileOp::Remove, f);
   EXPECT_FALSE(fs.remove(f));
   EXPECT_TRUE(fs.exists(f));
   fs.clearFailures();
-  EXPECT_EQ(fs.readAll(f), bytesOf("second"));
+  EXPECT_EQ(fs.readAll(f).valueOr(Bytes{}), bytesOf("second"));
   EXPECT_EQ(fs.callCount(FileOp::Read), 4);
   fs.resetCounts();
   EXPECT_EQ(fs.callCount(FileOp::Read), 0);
@@ -142,13 +142,12 @@ TEST_F(FileSystemTest, FaultyWriteLeavesATornFileUnlessTold) {
 TEST_F(FileSystemTest, WriteAtomicallyReplacesTheFileAndLeavesNoTemporary) {
   const auto f = path("data.bin");
   spit(f, "old contents");
-  std::string error;
-  ASSERT_TRUE(writeAtomically(realFileSystem(), f, bytesOf("new contents"), &error)) << error;
+  ASSERT_OK(writeAtomically(realFileSystem(), f, bytesOf("new contents")));
   EXPECT_EQ(slurp(f), "new contents");
   EXPECT_FALSE(std::filesystem::exists(temporaryPathFor(f)));
   EXPECT_EQ(temporaryPathFor(f), path("data.bin.tmp"));
 
-  ASSERT_TRUE(writeAtomically(realFileSystem(), path("fresh.bin"), bytesOf("x"), &error)) << error;
+  ASSERT_OK(writeAtomically(realFileSystem(), path("fresh.bin"), bytesOf("x")));
   EXPECT_EQ(slurp(path("fresh.bin")), "x");
 }
 
@@ -171,14 +170,14 @@ TEST_F(FileSystemTest, WriteAtomicallyFailingAtAnyStepKeepsTheOldFile) {
     fs.failNext(c.op);
     if (c.failRemoveToo) fs.failNext(FileOp::Remove);
 
-    std::string error;
-    EXPECT_FALSE(writeAtomically(fs, f, bytesOf("new contents that are longer"), &error));
+    const std::string error =
+        tenring::testing::messageOf(writeAtomically(fs, f, bytesOf("new contents that are longer")));
     EXPECT_NE(error.find(f.string()), std::string::npos) << error;
     EXPECT_EQ(slurp(f), "old contents");
     EXPECT_EQ(std::filesystem::exists(temporaryPathFor(f)), c.failRemoveToo);
 
     // The next attempt succeeds over whatever the failed one left.
-    ASSERT_TRUE(writeAtomically(fs, f, bytesOf("new"), &error)) << error;
+    ASSERT_OK(writeAtomically(fs, f, bytesOf("new")));
     EXPECT_EQ(slurp(f), "new");
     EXPECT_FALSE(std::filesystem::exists(temporaryPathFor(f)));
   }

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "tests/platform/storage/temp_dir.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace plat::storage::testing {
 namespace {
@@ -46,39 +47,42 @@ TEST_F(FolderLockTest, ASecondHolderIsRefusedUntilTheFirstProcessDies) {
   const pid_t holder = holdInChild(folder);
   ASSERT_GT(holder, 0);
 
-  std::string error;
-  EXPECT_FALSE(FolderLock::acquire(folder, &error));
+  auto refused = FolderLock::acquire(folder);
+  ASSERT_FALSE(refused);
+  EXPECT_TRUE(refused.error().is(FolderLock::Fault::InUse));
+  const std::string error = refused.error().message();
   EXPECT_NE(error.find(folder.string()), std::string::npos) << error;
   EXPECT_NE(error.find("process " + std::to_string(holder)), std::string::npos) << error;
 
   killAndReap(holder);
   // The lock file is still there; the lock is not.
   EXPECT_TRUE(std::filesystem::exists(folder / FolderLock::kFileName));
-  EXPECT_TRUE(FolderLock::acquire(folder, &error)) << error;
+  EXPECT_OK(FolderLock::acquire(folder));
 }
 
 TEST_F(FolderLockTest, OneProcessCannotHoldTheSameFolderTwice) {
-  auto first = FolderLock::acquire(path("data"));
-  ASSERT_TRUE(first);
-  EXPECT_FALSE(FolderLock::acquire(path("data")));
-  first.reset();
-  EXPECT_TRUE(FolderLock::acquire(path("data")));
+  {
+    auto first = FolderLock::acquire(path("data"));
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(FolderLock::acquire(path("data")));
+  }
+  EXPECT_OK(FolderLock::acquire(path("data")));
 }
 
 TEST_F(FolderLockTest, AStaleOrGarbledLockFileDoesNotBlock) {
   std::filesystem::create_directories(path("data"));
   std::ofstream(path("data") / FolderLock::kFileName) << "not a pid at all, and long enough to spill over";
-  std::string error;
-  auto lock = FolderLock::acquire(path("data"), &error);
-  EXPECT_TRUE(lock) << error;
+  auto lock = FolderLock::acquire(path("data"));
+  EXPECT_OK(lock);
   EXPECT_EQ(slurp(path("data") / FolderLock::kFileName), std::to_string(::getpid()) + "\n");
 }
 
 TEST_F(FolderLockTest, AFolderThatCannotBeMadeIsReported) {
   std::ofstream(path("plain-file")) << "x";
-  std::string error;
-  EXPECT_FALSE(FolderLock::acquire(path("plain-file") / "data", &error));
-  EXPECT_NE(error.find("plain-file"), std::string::npos) << error;
+  auto refused = FolderLock::acquire(path("plain-file") / "data");
+  ASSERT_FALSE(refused);
+  EXPECT_TRUE(refused.error().is(FolderLock::Fault::Unavailable));
+  EXPECT_NE(refused.error().message().find("plain-file"), std::string::npos) << refused.error().message();
 }
 
 }  // namespace

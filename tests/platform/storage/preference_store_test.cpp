@@ -13,6 +13,7 @@
 #include "platform/crypto/utf8.hpp"
 #include "platform/storage/faulty_file_system.hpp"
 #include "tests/platform/storage/temp_dir.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace plat::storage {
 namespace {
@@ -64,8 +65,7 @@ TEST_F(PreferenceStoreTest, ValuesPersistAcrossStoresExactly) {
     for (std::size_t i = 0; i < std::size(ints); ++i) store.setInt("i" + std::to_string(i), ints[i]);
     for (std::size_t i = 0; i < std::size(strings); ++i) store.setString("s" + std::to_string(i), strings[i]);
     store.setFloat("nan", std::numeric_limits<float>::quiet_NaN());
-    std::string error;
-    ASSERT_TRUE(store.save(&error)) << error;
+    ASSERT_OK(store.save());
   }
   PreferenceStore store(prefs());
   ASSERT_EQ(store.load(), std::nullopt);
@@ -201,7 +201,7 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideWithItsBytesAndDefaultsUsed) 
     store.setInt("stale", 1);
     const auto warning = store.load();
     ASSERT_TRUE(warning.has_value());
-    EXPECT_NE(warning->find(prefs().string()), std::string::npos) << *warning;
+    EXPECT_NE(warning->message().find(prefs().string()), std::string::npos) << warning->message();
     EXPECT_FALSE(store.hasKey("a"));
     EXPECT_FALSE(store.hasKey("stale"));
     EXPECT_EQ(store.getInt("a", 9), 9);
@@ -211,7 +211,7 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideWithItsBytesAndDefaultsUsed) 
     const auto copies = damagedCopies();
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_TRUE(std::regex_match(copies[0].filename().string(), stamped)) << copies[0];
-    EXPECT_NE(warning->find(copies[0].string()), std::string::npos) << *warning;
+    EXPECT_NE(warning->message().find(copies[0].string()), std::string::npos) << warning->message();
     EXPECT_EQ(slurp(copies[0]), content);
 
     store.setInt("a", 2);
@@ -252,7 +252,7 @@ TEST_F(PreferenceStoreTest, UnreadableFileIsMovedAsideToo) {
   PreferenceStore store(prefs(), fs);
   const auto warning = store.load();
   ASSERT_TRUE(warning.has_value());
-  EXPECT_NE(warning->find("read"), std::string::npos) << *warning;
+  EXPECT_NE(warning->message().find("read"), std::string::npos) << warning->message();
   ASSERT_EQ(damagedCopies().size(), 1u);
   EXPECT_EQ(slurp(damagedCopies()[0]), R"({"version":1,"entries":{"a":{"i":1}}})");
 }
@@ -264,19 +264,17 @@ TEST_F(PreferenceStoreTest, DamagedFileThatCannotBeMovedIsNeverOverwritten) {
   PreferenceStore store(prefs(), fs);
   const auto warning = store.load();
   ASSERT_TRUE(warning.has_value());
-  EXPECT_NE(warning->find("injected"), std::string::npos) << *warning;
+  EXPECT_NE(warning->message().find("injected"), std::string::npos) << warning->message();
   EXPECT_EQ(slurp(prefs()), "damaged");
   EXPECT_TRUE(damagedCopies().empty());
 
   store.setInt("a", 1);
   fs.failNext(FileOp::Rename);
-  std::string error;
-  EXPECT_FALSE(store.save(&error));
-  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(store.save());
   EXPECT_EQ(slurp(prefs()), "damaged");
   EXPECT_TRUE(store.dirty());
 
-  ASSERT_TRUE(store.save(&error)) << error;
+  ASSERT_OK(store.save());
   ASSERT_EQ(damagedCopies().size(), 1u);
   EXPECT_EQ(slurp(damagedCopies()[0]), "damaged");
   PreferenceStore reloaded(prefs());
@@ -348,8 +346,7 @@ TEST_F(PreferenceStoreTest, FailedSaveKeepsTheOldFileLoadableAndRetries) {
 
     store.setInt("coins", 2);
     fs.failNext(op);
-    std::string error;
-    EXPECT_FALSE(store.save(&error));
+    const std::string error = tenring::testing::messageOf(store.save());
     EXPECT_NE(error.find("injected"), std::string::npos) << error;
     EXPECT_TRUE(store.dirty());
     EXPECT_FALSE(std::filesystem::exists(temporaryPathFor(prefs())));
@@ -358,7 +355,7 @@ TEST_F(PreferenceStoreTest, FailedSaveKeepsTheOldFileLoadableAndRetries) {
     EXPECT_EQ(other.load(), std::nullopt);
     EXPECT_EQ(other.getInt("coins"), 1);
 
-    ASSERT_TRUE(store.save(&error)) << error;
+    ASSERT_OK(store.save());
     EXPECT_EQ(other.load(), std::nullopt);
     EXPECT_EQ(other.getInt("coins"), 2);
     std::filesystem::remove(prefs());
@@ -370,8 +367,7 @@ TEST_F(PreferenceStoreTest, SaveCreatesTheFolder) {
   PreferenceStore store(file);
   ASSERT_EQ(store.load(), std::nullopt);
   store.setString("language", "korean");
-  std::string error;
-  ASSERT_TRUE(store.save(&error)) << error;
+  ASSERT_OK(store.save());
   PreferenceStore reloaded(file);
   ASSERT_EQ(reloaded.load(), std::nullopt);
   EXPECT_EQ(reloaded.getString("language"), "korean");

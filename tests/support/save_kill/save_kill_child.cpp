@@ -53,10 +53,9 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = argv[1];
   long long value = std::atoll(argv[2]);
   // The lock of the killed child before this one must never block.
-  std::string why;
-  auto lock = plat::storage::FolderLock::acquire(folder, &why);
+  auto lock = plat::storage::FolderLock::acquire(folder);
   if (!lock) {
-    std::fprintf(stderr, "save_kill_child: %s\n", why.c_str());
+    std::fprintf(stderr, "save_kill_child: %s\n", lock.error().message().c_str());
     return 1;
   }
   plat::EngineOptions options;
@@ -77,6 +76,6 @@ int main(int argc, char** argv) {
   report(-1);  // started
   for (;; ++value) {
     user->Coin(static_cast<int32_t>(value));
-    if (!TqFileManager::writeCacheFileChecked("userData")) report(value);
+    if (TqFileManager::writeCacheFileChecked("userData")) report(value);
   }
 }

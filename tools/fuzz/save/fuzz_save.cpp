@@ -50,13 +50,13 @@ void check(plat::ByteView stream) {
   }
   auto general = SaveFileFormat::DeserializeGeneral<T>(stream);
   if (direct) {
-    if (!general) broken("the direct path accepted what the general path refuses", general.error().message);
+    if (!general) broken("the direct path accepted what the general path refuses", general.error().message());
     if (plain(**direct) != plain(**general)) broken("the two paths read different objects");
   }
   if (!general) return;
   const plat::Bytes again = SaveFileFormat::Serialize(**general);
   auto reread = SaveFileFormat::Deserialize<T>(again);
-  if (!reread) broken("what was read does not read back after saving", reread.error().message);
+  if (!reread) broken("what was read does not read back after saving", reread.error().message());
   if (plain(**reread) != plain(**general)) broken("saving and loading changed the object");
 }
 
