@@ -1,14 +1,12 @@
 // The cost of one engine frame over a thousand behaviours that only update,
 // against a plain loop of as many virtual calls: the frame's own overhead.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.hpp"
+#include "bench/support/bench_engine.hpp"
 
 namespace {
 
@@ -19,27 +17,9 @@ class Idle : public plat::Behaviour {
   void update() override {}
 };
 
-// A folder of its own for the engine's files, removed afterwards.
-struct ScratchDir {
-  std::filesystem::path path;
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tenring-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-};
-
 void BM_EngineStep(benchmark::State& state) {
-  ScratchDir dir;
-  plat::EngineOptions options;
-  options.assetDir = dir.path / "assets";
-  options.dataDir = dir.path / "data";
-  options.configDir = dir.path / "config";
-  options.seed = 1;
-  plat::Engine engine(options);
+  tenring::bench::BenchEngine bench;
+  plat::Engine& engine = bench.engine();
   for (int i = 0; i < kObjects; ++i) engine.createObject("Idle " + std::to_string(i)).addComponent<Idle>();
   engine.step(1.f / 60.f);  // starts every behaviour
   for (auto _ : state) {

@@ -7,13 +7,13 @@
 // memory, so that they measure the rules and the save's encoding; the OnDisk
 // one writes the real files, with their flushes.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "bench/support/bench_engine.hpp"
 #include "data/app_data.hpp"
 #include "data/boost_static.hpp"
 #include "data/season_static.hpp"
@@ -31,18 +31,6 @@
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
-
-struct ScratchDir {
-  std::filesystem::path path;
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tenring-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-};
 
 // Files kept in memory: writes cost the copy, not the device.
 class MemoryFileSystem final : public plat::storage::FileSystem {
@@ -77,14 +65,8 @@ class MemoryFileSystem final : public plat::storage::FileSystem {
 // A headless engine with the catalogue a match reads and the data hub.
 class MatchWorld {
  public:
-  explicit MatchWorld(bool onDisk) {
-    plat::EngineOptions options;
-    options.assetDir = TENRING_ASSET_DIR;
-    options.dataDir = dir_.path / "data";
-    options.configDir = dir_.path / "config";
-    options.seed = 1;
-    std::filesystem::create_directories(options.dataDir);
-    engine_ = std::make_unique<plat::Engine>(options);
+  explicit MatchWorld(bool onDisk)
+      : bench_(tenring::bench::BenchEngine::repositoryAssets()), engine_(&bench_.engine()) {
     registerMatchTypes();
     registerSimulationTypes();
     StartFlagState::isStart(true);
@@ -177,9 +159,9 @@ class MatchWorld {
   int64_t frames() const { return frames_; }
 
  private:
-  ScratchDir dir_;
   MemoryFileSystem memory_;
-  std::unique_ptr<plat::Engine> engine_;
+  tenring::bench::BenchEngine bench_;
+  plat::Engine* engine_;
   DataClass* hub_ = nullptr;
   plat::GameObject* simulator_ = nullptr;
   int64_t frames_ = 0;

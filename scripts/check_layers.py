@@ -41,7 +41,7 @@ OUTSIDE = [
     (re.compile(r"^(SDL2/)?SDL\.h$"), ("SDL2::SDL2", "SDL2::SDL2-static")),
     (re.compile(r"^(SDL2/)?SDL_image\.h$"), ("PkgConfig::SDL2_IMAGE", "SDL2_image::SDL2_image")),
     (re.compile(r"^(SDL2/)?SDL_ttf\.h$"), ("PkgConfig::SDL2_TTF", "SDL2_ttf::SDL2_ttf")),
-    (re.compile(r"^(SDL2/)?SDL_mixer\.h$"), ("PkgConfig::SDL2_MIXER", "SDL2_mixer::SDL2_mixer")),
+    (re.compile(r"^(SDL2/)?SDL_mixer\.h$"), ("PkgConfig::SDL2_MIXER", "SDL2_mixer::SDL2_mixer", "sdl2_mixer_headers")),
     (re.compile(r"^curl/"), ("CURL::libcurl",)),
     (re.compile(r"^nettle/"), ("PkgConfig::NETTLE",)),
     (re.compile(r"^sqlite3\.h$"), ("SQLite::SQLite3",)),

@@ -4,95 +4,44 @@
 
 namespace plat::ads {
 
-// What ad objects hold of their SDK: cleared when the SDK goes, so an ad kept
-// longer than its SDK just stops working.
-struct LocalAdSdk::Link {
-  LocalAdSdk* sdk = nullptr;
-};
+using LocalBanner = detail::BannerHandle<LocalAdSdk>;
 
-class LocalAdSdk::LocalBanner final : public Banner {
+// An interstitial or a rewarded video: a house card shown once, while no
+// other card is on show.
+template <class Ad>
+class LocalAdSdk::LocalFullScreen : public detail::AdHandle<Ad, LocalAdSdk> {
  public:
-  LocalBanner(std::shared_ptr<Link> link, std::string unitId) : link_(std::move(link)), unitId_(std::move(unitId)) {}
-  ~LocalBanner() override { destroy(); }
+  using detail::AdHandle<Ad, LocalAdSdk>::AdHandle;
+  bool canShow() const override { return this->showable() && !this->sdk()->showing_; }
 
-  bool isLoaded() const override { return loaded_ && alive_; }
-  void destroy() override {
-    if (!alive_) return;
-    alive_.reset();
-    if (LocalAdSdk* sdk = link_->sdk) std::erase(sdk->banners_, this);
-  }
-
-  std::weak_ptr<bool> token() const { return alive_; }
-  void loaded() { loaded_ = true; }
-  const std::string& unitId() const { return unitId_; }
-
- private:
-  std::shared_ptr<Link> link_;
-  std::string unitId_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  bool loaded_ = false;
-};
-
-class LocalAdSdk::LocalInterstitial final : public Interstitial {
- public:
-  LocalInterstitial(std::shared_ptr<Link> link, std::string unitId)
-      : link_(std::move(link)), unitId_(std::move(unitId)) {}
-  ~LocalInterstitial() override { destroy(); }
-
-  bool canShow() const override { return alive_ && !shown_ && link_->sdk && !link_->sdk->showing_; }
-  void show() override {
+ protected:
+  void present(std::function<void(double)> onEarned) {
     if (!canShow()) return;
-    shown_ = true;
-    link_->sdk->startCard(AdKind::Interstitial, unitId_, this, [this, alive = std::weak_ptr<bool>(alive_)](bool) {
-      if (alive.lock()) onClosed.emit();
-    });
+    this->markShown();
+    LocalAdSdk& sdk = *this->sdk();
+    sdk.startCard(this->kind(), this->unitId(), this->address(),
+                  [finish = this->closer(std::move(onEarned)), amount = sdk.settings_.rewardAmount](bool watched) {
+                    finish(watched, amount);
+                  });
   }
-  void destroy() override {
-    if (!alive_) return;
-    alive_.reset();
-    if (LocalAdSdk* sdk = link_->sdk) sdk->dropCard(this);
-  }
-
- private:
-  std::shared_ptr<Link> link_;
-  std::string unitId_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  bool shown_ = false;
 };
 
-class LocalAdSdk::LocalRewarded final : public Rewarded {
+class LocalAdSdk::LocalInterstitial final : public LocalFullScreen<Interstitial> {
  public:
-  LocalRewarded(std::shared_ptr<Link> link, std::string unitId) : link_(std::move(link)), unitId_(std::move(unitId)) {}
-  ~LocalRewarded() override { destroy(); }
+  LocalInterstitial(std::shared_ptr<detail::SdkLink<LocalAdSdk>> link, std::string unitId)
+      : LocalFullScreen(std::move(link), AdKind::Interstitial, std::move(unitId)) {}
+  void show() override { present(nullptr); }
+};
 
-  bool canShow() const override { return alive_ && !shown_ && link_->sdk && !link_->sdk->showing_; }
-  void show(std::function<void(double)> onEarned) override {
-    if (!canShow()) return;
-    shown_ = true;
-    const double amount = link_->sdk->settings_.rewardAmount;
-    link_->sdk->startCard(
-        AdKind::Rewarded, unitId_, this,
-        [this, alive = std::weak_ptr<bool>(alive_), amount, onEarned = std::move(onEarned)](bool watched) {
-          if (watched && onEarned && alive.lock()) onEarned(amount);
-          // The reward handler may have destroyed this ad.
-          if (alive.lock()) onClosed.emit();
-        });
-  }
-  void destroy() override {
-    if (!alive_) return;
-    alive_.reset();
-    if (LocalAdSdk* sdk = link_->sdk) sdk->dropCard(this);
-  }
-
- private:
-  std::shared_ptr<Link> link_;
-  std::string unitId_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  bool shown_ = false;
+class LocalAdSdk::LocalRewarded final : public LocalFullScreen<Rewarded> {
+ public:
+  LocalRewarded(std::shared_ptr<detail::SdkLink<LocalAdSdk>> link, std::string unitId)
+      : LocalFullScreen(std::move(link), AdKind::Rewarded, std::move(unitId)) {}
+  void show(std::function<void(double)> onEarned) override { present(std::move(onEarned)); }
 };
 
 LocalAdSdk::LocalAdSdk(Engine& engine, LocalAdSettings settings)
-    : engine_(engine), settings_(settings), link_(std::make_shared<Link>()) {
+    : engine_(engine), settings_(settings), link_(std::make_shared<detail::SdkLink<LocalAdSdk>>()) {
   link_->sdk = this;
   engine_.addSystem(&clock_);
 }
@@ -124,35 +73,35 @@ void LocalAdSdk::initialize(std::function<void()> onComplete) {
 std::unique_ptr<Banner> LocalAdSdk::createTopBanner(std::string unitId) {
   auto banner = std::make_unique<LocalBanner>(link_, std::move(unitId));
   banners_.push_back(banner.get());
-  LocalBanner* raw = banner.get();
-  schedule(settings_.loadSeconds, [this, raw, alive = raw->token()] {
-    if (!alive.lock()) return;
-    if (auto error = drawLoad()) {
-      raw->onFailed.emit(*error);
-      return;
-    }
-    raw->loaded();
-    raw->onLoaded.emit();
+  schedule(settings_.loadSeconds, [this, raw = banner.get(), alive = banner->token()] {
+    if (alive.lock()) LocalBanner::finishLoad(raw, alive, drawLoad());
   });
   return banner;
 }
 
-void LocalAdSdk::loadInterstitial(std::string unitId, InterstitialDone done) {
+void LocalAdSdk::adDestroyed(AdKind kind, const void* ad, const std::string&) {
+  if (kind == AdKind::Banner)
+    std::erase_if(banners_, [&](const void* b) { return b == ad; });
+  else
+    dropCard(ad);
+}
+
+template <class Made, class Done>
+void LocalAdSdk::loadFullScreen(std::string unitId, Done done) {
   schedule(settings_.loadSeconds, [this, unitId = std::move(unitId), done = std::move(done)] {
     std::optional<LoadError> error = drawLoad();
-    std::unique_ptr<Interstitial> ad;
-    if (!error) ad = std::make_unique<LocalInterstitial>(link_, unitId);
+    std::unique_ptr<Made> ad;
+    if (!error) ad = std::make_unique<Made>(link_, unitId);
     if (done) done(std::move(ad), std::move(error));
   });
 }
 
+void LocalAdSdk::loadInterstitial(std::string unitId, InterstitialDone done) {
+  loadFullScreen<LocalInterstitial>(std::move(unitId), std::move(done));
+}
+
 void LocalAdSdk::loadRewarded(std::string unitId, RewardedDone done) {
-  schedule(settings_.loadSeconds, [this, unitId = std::move(unitId), done = std::move(done)] {
-    std::optional<LoadError> error = drawLoad();
-    std::unique_ptr<Rewarded> ad;
-    if (!error) ad = std::make_unique<LocalRewarded>(link_, unitId);
-    if (done) done(std::move(ad), std::move(error));
-  });
+  loadFullScreen<LocalRewarded>(std::move(unitId), std::move(done));
 }
 
 double LocalAdSdk::cardLength(AdKind kind) const {
@@ -215,7 +164,7 @@ void LocalAdSdk::tick() {
   std::sort(due.begin(), due.end(),
             [](const Task& a, const Task& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
   // A task may replace the SDK, destroying this one.
-  const std::shared_ptr<Link> link = link_;
+  const std::shared_ptr<detail::SdkLink<LocalAdSdk>> link = link_;
   for (Task& task : due) {
     task.run();
     if (!link->sdk) return;

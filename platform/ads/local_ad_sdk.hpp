@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/ad_handle.hpp"
 #include "platform/ads/ad_sdk.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/math/random.hpp"
@@ -58,16 +59,13 @@ class LocalAdSdk final : public Sdk {
   // The unit id of the banner on show: the most recently loaded one alive.
   std::optional<std::string> topBanner() const;
 
+  // Called by its ads as they are destroyed (see detail::AdHandle).
+  void adDestroyed(AdKind kind, const void* ad, const std::string& unitId);
+
   void initialize(std::function<void()> onComplete) override;
   std::unique_ptr<Banner> createTopBanner(std::string unitId) override;
   void loadInterstitial(std::string unitId, InterstitialDone done) override;
   void loadRewarded(std::string unitId, RewardedDone done) override;
-
-  // Internal, for the ad objects.
-  struct Link;
-  class LocalBanner;
-  class LocalInterstitial;
-  class LocalRewarded;
 
  private:
   class Clock final : public EngineSystem {
@@ -92,6 +90,9 @@ class LocalAdSdk final : public Sdk {
   };
 
   void schedule(double delaySeconds, std::function<void()> fn);
+  // An interstitial or a rewarded video (`Made`), after the load delay.
+  template <class Made, class Done>
+  void loadFullScreen(std::string unitId, Done done);
   std::optional<LoadError> drawLoad();
   double now() const { return engine_.realtimeAsDouble(); }
   void tick();
@@ -103,14 +104,20 @@ class LocalAdSdk final : public Sdk {
   Engine& engine_;
   LocalAdSettings settings_;
   Clock clock_{*this};
-  std::shared_ptr<Link> link_;
+  std::shared_ptr<detail::SdkLink<LocalAdSdk>> link_;
   Random random_{0x61647321};
   bool offline_ = false;
   bool initialized_ = false;
   std::vector<Task> tasks_;
   uint64_t nextOrder_ = 0;
   std::optional<Showing> showing_;
-  std::vector<LocalBanner*> banners_;  // alive, oldest first
+  std::vector<detail::AdHandle<Banner, LocalAdSdk>*> banners_;  // alive, oldest first
+
+  // The interstitials and rewarded videos it makes.
+  template <class Ad>
+  class LocalFullScreen;
+  class LocalInterstitial;
+  class LocalRewarded;
 };
 
 }  // namespace plat::ads

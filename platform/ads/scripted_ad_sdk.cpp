@@ -16,93 +16,48 @@ void postAfterFrames(Engine& engine, int frames, std::function<void()> fn) {
 
 }  // namespace
 
-// Cleared when the SDK goes: answers still queued for a gone SDK are dropped.
-struct ScriptedAdSdk::Link {
-  ScriptedAdSdk* sdk = nullptr;
-};
+using ScriptedBanner = detail::BannerHandle<ScriptedAdSdk>;
 
-class ScriptedAdSdk::ScriptedBanner final : public Banner {
+// An interstitial or a rewarded video: shown once, closing (and earning) as
+// the next scripted show says.
+template <class Ad>
+class ScriptedAdSdk::ScriptedFullScreen : public detail::AdHandle<Ad, ScriptedAdSdk> {
  public:
-  ScriptedBanner(std::shared_ptr<Link> link, std::string unitId) : link_(std::move(link)), unitId_(std::move(unitId)) {}
-  ~ScriptedBanner() override { destroy(); }
-  bool isLoaded() const override { return alive_ && loaded_; }
-  void destroy() override {
-    if (!alive_) return;
-    alive_.reset();
-    if (link_->sdk) link_->sdk->record(AdOp::DestroyBanner, unitId_);
-  }
-  std::weak_ptr<bool> token() const { return alive_; }
-  void loaded() { loaded_ = true; }
+  ScriptedFullScreen(std::shared_ptr<detail::SdkLink<ScriptedAdSdk>> link, AdKind kind, std::string unitId,
+                     bool canShow)
+      : detail::AdHandle<Ad, ScriptedAdSdk>(std::move(link), kind, std::move(unitId)), canShow_(canShow) {}
+  bool canShow() const override { return canShow_ && this->showable(); }
 
- private:
-  std::shared_ptr<Link> link_;
-  std::string unitId_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  bool loaded_ = false;
-};
-
-class ScriptedAdSdk::ScriptedInterstitial final : public Interstitial {
- public:
-  ScriptedInterstitial(std::shared_ptr<Link> link, std::string unitId, bool canShow)
-      : link_(std::move(link)), unitId_(std::move(unitId)), canShow_(canShow) {}
-  ~ScriptedInterstitial() override { destroy(); }
-  bool canShow() const override { return alive_ && canShow_ && !shown_ && link_->sdk; }
-  void show() override {
+ protected:
+  void present(AdOp op, std::function<void(double)> onEarned) {
     if (!canShow()) return;
-    shown_ = true;
-    ScriptedAdSdk& sdk = *link_->sdk;
-    sdk.record(AdOp::ShowInterstitial, unitId_);
+    this->markShown();
+    ScriptedAdSdk& sdk = *this->sdk();
+    sdk.record(op, this->unitId());
     const ScriptedShow s = sdk.nextShow();
-    sdk.later(s.closeAfterFrames, [this, alive = std::weak_ptr<bool>(alive_)] {
-      if (alive.lock()) onClosed.emit();
-    });
-  }
-  void destroy() override {
-    if (!alive_) return;
-    alive_.reset();
-    if (link_->sdk) link_->sdk->record(AdOp::DestroyInterstitial, unitId_);
+    sdk.later(s.closeAfterFrames, [finish = this->closer(std::move(onEarned)), s] { finish(s.earn, s.amount); });
   }
 
  private:
-  std::shared_ptr<Link> link_;
-  std::string unitId_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool canShow_;
-  bool shown_ = false;
 };
 
-class ScriptedAdSdk::ScriptedRewarded final : public Rewarded {
+class ScriptedAdSdk::ScriptedInterstitial final : public ScriptedFullScreen<Interstitial> {
  public:
-  ScriptedRewarded(std::shared_ptr<Link> link, std::string unitId, bool canShow)
-      : link_(std::move(link)), unitId_(std::move(unitId)), canShow_(canShow) {}
-  ~ScriptedRewarded() override { destroy(); }
-  bool canShow() const override { return alive_ && canShow_ && !shown_ && link_->sdk; }
-  void show(std::function<void(double)> onEarned) override {
-    if (!canShow()) return;
-    shown_ = true;
-    ScriptedAdSdk& sdk = *link_->sdk;
-    sdk.record(AdOp::ShowRewarded, unitId_);
-    const ScriptedShow s = sdk.nextShow();
-    sdk.later(s.closeAfterFrames, [this, alive = std::weak_ptr<bool>(alive_), s, onEarned = std::move(onEarned)] {
-      if (s.earn && onEarned && alive.lock()) onEarned(s.amount);
-      if (alive.lock()) onClosed.emit();
-    });
-  }
-  void destroy() override {
-    if (!alive_) return;
-    alive_.reset();
-    if (link_->sdk) link_->sdk->record(AdOp::DestroyRewarded, unitId_);
-  }
-
- private:
-  std::shared_ptr<Link> link_;
-  std::string unitId_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  bool canShow_;
-  bool shown_ = false;
+  ScriptedInterstitial(std::shared_ptr<detail::SdkLink<ScriptedAdSdk>> link, std::string unitId, bool canShow)
+      : ScriptedFullScreen(std::move(link), AdKind::Interstitial, std::move(unitId), canShow) {}
+  void show() override { present(AdOp::ShowInterstitial, nullptr); }
 };
 
-ScriptedAdSdk::ScriptedAdSdk(Engine& engine) : engine_(engine), link_(std::make_shared<Link>()) {
+class ScriptedAdSdk::ScriptedRewarded final : public ScriptedFullScreen<Rewarded> {
+ public:
+  ScriptedRewarded(std::shared_ptr<detail::SdkLink<ScriptedAdSdk>> link, std::string unitId, bool canShow)
+      : ScriptedFullScreen(std::move(link), AdKind::Rewarded, std::move(unitId), canShow) {}
+  void show(std::function<void(double)> onEarned) override { present(AdOp::ShowRewarded, std::move(onEarned)); }
+};
+
+ScriptedAdSdk::ScriptedAdSdk(Engine& engine)
+    : engine_(engine), link_(std::make_shared<detail::SdkLink<ScriptedAdSdk>>()) {
   link_->sdk = this;
 }
 
@@ -168,32 +123,36 @@ std::unique_ptr<Banner> ScriptedAdSdk::createTopBanner(std::string unitId) {
   auto banner = std::make_unique<ScriptedBanner>(link_, unitId);
   const ScriptedLoad l = nextLoad(AdKind::Banner);
   later(l.delayFrames, [raw = banner.get(), alive = banner->token(), l] {
-    if (!alive.lock()) return;
-    if (!l.fill) return raw->onFailed.emit(LoadError{l.error});
-    raw->loaded();
-    raw->onLoaded.emit();
+    ScriptedBanner::finishLoad(raw, alive, l.fill ? std::nullopt : std::optional<LoadError>(LoadError{l.error}));
   });
   return banner;
 }
 
-void ScriptedAdSdk::loadInterstitial(std::string unitId, InterstitialDone done) {
-  record(AdOp::LoadInterstitial, unitId);
-  const ScriptedLoad l = nextLoad(AdKind::Interstitial);
+void ScriptedAdSdk::adDestroyed(AdKind kind, const void*, const std::string& unitId) {
+  record(kind == AdKind::Banner         ? AdOp::DestroyBanner
+         : kind == AdKind::Interstitial ? AdOp::DestroyInterstitial
+                                        : AdOp::DestroyRewarded,
+         unitId);
+}
+
+template <class Made, class Done>
+void ScriptedAdSdk::loadFullScreen(AdKind kind, AdOp op, std::string unitId, Done done) {
+  record(op, unitId);
+  const ScriptedLoad l = nextLoad(kind);
   later(l.delayFrames, [this, unitId = std::move(unitId), l, done = std::move(done)] {
     if (!done) return;
     if (!l.fill) return done(nullptr, LoadError{l.error});
-    done(std::make_unique<ScriptedInterstitial>(link_, unitId, l.canShow), std::nullopt);
+    done(std::make_unique<Made>(link_, unitId, l.canShow), std::nullopt);
   });
 }
 
+void ScriptedAdSdk::loadInterstitial(std::string unitId, InterstitialDone done) {
+  loadFullScreen<ScriptedInterstitial>(AdKind::Interstitial, AdOp::LoadInterstitial, std::move(unitId),
+                                       std::move(done));
+}
+
 void ScriptedAdSdk::loadRewarded(std::string unitId, RewardedDone done) {
-  record(AdOp::LoadRewarded, unitId);
-  const ScriptedLoad l = nextLoad(AdKind::Rewarded);
-  later(l.delayFrames, [this, unitId = std::move(unitId), l, done = std::move(done)] {
-    if (!done) return;
-    if (!l.fill) return done(nullptr, LoadError{l.error});
-    done(std::make_unique<ScriptedRewarded>(link_, unitId, l.canShow), std::nullopt);
-  });
+  loadFullScreen<ScriptedRewarded>(AdKind::Rewarded, AdOp::LoadRewarded, std::move(unitId), std::move(done));
 }
 
 }  // namespace plat::ads

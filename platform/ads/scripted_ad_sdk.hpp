@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/ad_handle.hpp"
 #include "platform/ads/ad_sdk.hpp"
 #include "platform/core/engine.hpp"
 
@@ -67,26 +68,32 @@ class ScriptedAdSdk final : public Sdk {
   void loadInterstitial(std::string unitId, InterstitialDone done) override;
   void loadRewarded(std::string unitId, RewardedDone done) override;
 
-  // Internal, for the ad objects.
-  struct Link;
-  class ScriptedBanner;
-  class ScriptedInterstitial;
-  class ScriptedRewarded;
+  // Called by its ads as they are destroyed (see detail::AdHandle).
+  void adDestroyed(AdKind kind, const void* ad, const std::string& unitId);
 
  private:
   ScriptedLoad nextLoad(AdKind kind);
   ScriptedShow nextShow();
   void record(AdOp op, const std::string& unitId) { calls_.push_back({op, unitId}); }
   void later(int frames, std::function<void()> fn);
+  // An interstitial or a rewarded video (`Made`), as the next scripted load says.
+  template <class Made, class Done>
+  void loadFullScreen(AdKind kind, AdOp op, std::string unitId, Done done);
 
   Engine& engine_;
-  std::shared_ptr<Link> link_;
+  std::shared_ptr<detail::SdkLink<ScriptedAdSdk>> link_;
   std::map<AdKind, std::deque<ScriptedLoad>> loads_;
   std::map<AdKind, ScriptedLoad> defaultLoads_;
   std::deque<ScriptedShow> shows_;
   ScriptedShow defaultShow_;
   int initializeFrames_ = 1;
   std::vector<AdCall> calls_;
+
+  // The interstitials and rewarded videos it makes.
+  template <class Ad>
+  class ScriptedFullScreen;
+  class ScriptedInterstitial;
+  class ScriptedRewarded;
 };
 
 }  // namespace plat::ads

@@ -1,6 +1,5 @@
 #include "platform/anim/anim_assets.hpp"
 
-#include <fstream>
 #include <map>
 
 #include <nlohmann/json.hpp>

@@ -150,8 +150,11 @@ void Animation::onDisable() {
 void Animation::evaluate(float dt) {
   ensureStates();
   pose_.clear();
-  std::vector<detail::EventSpan> spans;
-  std::vector<AnimationState*> ended;
+  // Taken for the call and given back, so the lists keep their room.
+  std::vector<detail::EventSpan> spans = std::move(spans_);
+  std::vector<AnimationState*> ended = std::move(ended_);
+  spans.clear();
+  ended.clear();
   for (auto& sp : states_) {
     AnimationState& s = *sp;
     if (!s.enabled_) continue;
@@ -165,9 +168,7 @@ void Animation::evaluate(float dt) {
     const AnimationClip& c = *s.clip_;
     const bool once = mode == WrapMode::Once;
     const bool atEnd = once && (s.speed_ >= 0 ? s.time_ >= c.length : s.time_ <= 0);
-    auto it = bindings_.find(&c);
-    if (it == bindings_.end()) it = bindings_.emplace(&c, detail::bindClip(gameObject(), c)).first;
-    detail::sampleClip(c, it->second, c.clipTime(s.time_, mode), pose_);
+    detail::sampleClip(c, bindings_.channels(gameObject(), c), c.clipTime(s.time_, mode), pose_);
     if (!c.events.empty()) spans.push_back(detail::EventSpan{s.clip_, mode, from, s.time_, includeFrom});
     if (atEnd) ended.push_back(&s);
   }
@@ -176,20 +177,26 @@ void Animation::evaluate(float dt) {
     s->time_ = 0;
     s->fresh_ = true;
   }
-  detail::applyPose(pose_);
+  ended.clear();
+  ended_ = std::move(ended);
+  detail::applyPose(pose_, runtime_);
 
-  if (spans.empty()) return;
-  Ref<Animation> self(this);
-  const uint32_t generation = generation_;
-  auto keepGoing = [&] {
-    Animation* a = self.get();
-    return a && !a->destroyRequested() && !a->gameObject().destroyRequested() && a->isActiveAndEnabled() &&
-           a->generation_ == generation;
-  };
-  GameObject& target = gameObject();
-  for (const detail::EventSpan& span : spans) {
-    if (!keepGoing() || !detail::fireEvents(target, span, keepGoing)) break;
+  if (!spans.empty()) {
+    Ref<Animation> self(this);
+    const uint32_t generation = generation_;
+    auto keepGoing = [&] {
+      Animation* a = self.get();
+      return a && !a->destroyRequested() && !a->gameObject().destroyRequested() && a->isActiveAndEnabled() &&
+             a->generation_ == generation;
+    };
+    GameObject& target = gameObject();
+    for (const detail::EventSpan& span : spans) {
+      if (!keepGoing() || !detail::fireEvents(target, span, keepGoing, runtime_)) break;
+    }
   }
+  // Destruction waits for the end of the frame, so this object is still here.
+  spans.clear();
+  spans_ = std::move(spans);
 }
 
 }  // namespace plat

@@ -97,8 +97,11 @@ class Animation : public Behaviour {
   mutable bool statesBuilt_ = false;
   bool listed_ = false;
   uint32_t generation_ = 0;  // changes when play or stop is called
-  std::unordered_map<const AnimationClip*, std::vector<detail::BoundChannel>> bindings_;
+  detail::ClipBindings bindings_;
   detail::Pose pose_;
+  std::vector<detail::EventSpan> spans_;
+  std::vector<AnimationState*> ended_;
+  detail::RuntimeScratch runtime_;
 };
 
 }  // namespace plat

@@ -23,10 +23,16 @@ bool Animator::ensureController() const {
 }
 
 void Animator::restart() const {
+  // Another controller brings other clips. The same one, restarted as the
+  // animator is enabled again, is bound again in place: the hierarchy may
+  // have changed while it was off.
+  if (running_ != controller)
+    bindings_.clear();
+  else
+    bindings_.invalidate();
   running_ = controller;
   layers_.clear();
   params_.clear();
-  bindings_.clear();
   ++generation_;
   if (!running_) return;
   for (size_t i = 0; i < running_->layers.size(); ++i) {
@@ -187,7 +193,7 @@ void Animator::setLayerWeight(int layer, float weight) {
 }
 
 void Animator::rebind() {
-  bindings_.clear();
+  bindings_.invalidate();
 }
 
 void Animator::onEnable() {
@@ -208,9 +214,7 @@ void Animator::onDisable() {
 }
 
 const std::vector<detail::BoundChannel>& Animator::channels(const AnimationClip& clip) {
-  auto it = bindings_.find(&clip);
-  if (it == bindings_.end()) it = bindings_.emplace(&clip, detail::bindClip(gameObject(), clip)).first;
-  return it->second;
+  return bindings_.channels(gameObject(), clip);
 }
 
 void Animator::stepState(size_t li, StateRun& s, float dt, std::vector<detail::EventSpan>& spans) {
@@ -314,7 +318,9 @@ void Animator::evaluate(float dt) {
   if (!ensureController()) return;
   // Keeps the controller (and so its clips) alive through the event calls.
   std::shared_ptr<AnimatorController> hold = running_;
-  std::vector<detail::EventSpan> spans;
+  // Taken for the call and given back, so the list keeps its room.
+  std::vector<detail::EventSpan> spans = std::move(spans_);
+  spans.clear();
   const float step = dt * speed;
   for (size_t li = 0; li < layers_.size(); ++li) stepLayer(li, step, spans);
 
@@ -328,20 +334,24 @@ void Animator::evaluate(float dt) {
       detail::blendPose(pose_, layerPose_, layers_[li].weight);
     }
   }
-  detail::applyPose(pose_);
+  detail::applyPose(pose_, runtime_);
 
-  if (spans.empty()) return;
-  Ref<Animator> self(this);
-  const uint32_t generation = generation_;
-  auto keepGoing = [&] {
-    Animator* a = self.get();
-    return a && !a->destroyRequested() && !a->gameObject().destroyRequested() && a->isActiveAndEnabled() &&
-           a->generation_ == generation && a->controller == hold;
-  };
-  GameObject& target = gameObject();
-  for (const detail::EventSpan& span : spans) {
-    if (!keepGoing() || !detail::fireEvents(target, span, keepGoing)) break;
+  if (!spans.empty()) {
+    Ref<Animator> self(this);
+    const uint32_t generation = generation_;
+    auto keepGoing = [&] {
+      Animator* a = self.get();
+      return a && !a->destroyRequested() && !a->gameObject().destroyRequested() && a->isActiveAndEnabled() &&
+             a->generation_ == generation && a->controller == hold;
+    };
+    GameObject& target = gameObject();
+    for (const detail::EventSpan& span : spans) {
+      if (!keepGoing() || !detail::fireEvents(target, span, keepGoing, runtime_)) break;
+    }
   }
+  // Destruction waits for the end of the frame, so this object is still here.
+  spans.clear();
+  spans_ = std::move(spans);
 }
 
 }  // namespace plat

@@ -149,8 +149,10 @@ class Animator : public Behaviour {
   bool listed_ = false;
   bool restartOnEnable_ = false;
   // Bound channels per clip; the controller keeps the clips alive.
-  mutable std::unordered_map<const AnimationClip*, std::vector<detail::BoundChannel>> bindings_;
+  mutable detail::ClipBindings bindings_;
   detail::Pose pose_, layerPose_, scratch_;
+  std::vector<detail::EventSpan> spans_;
+  detail::RuntimeScratch runtime_;
 };
 
 }  // namespace plat

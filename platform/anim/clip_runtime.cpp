@@ -41,8 +41,8 @@ void occurrences(float offset, float period, float from, float to, bool includeF
 
 }  // namespace
 
-std::vector<BoundChannel> bindClip(GameObject& root, const AnimationClip& clip) {
-  std::vector<BoundChannel> out(clip.curves.size());
+void bindClip(GameObject& root, const AnimationClip& clip, std::vector<BoundChannel>& out) {
+  out.assign(clip.curves.size(), BoundChannel{});
   for (size_t i = 0; i < clip.curves.size(); ++i) {
     const CurveBinding& b = clip.curves[i];
     GameObject* target = &root;
@@ -67,7 +67,16 @@ std::vector<BoundChannel> bindClip(GameObject& root, const AnimationClip& clip) 
     ch.component = c;
     ch.setter = setter;
   }
-  return out;
+}
+
+const std::vector<BoundChannel>& ClipBindings::channels(GameObject& root, const AnimationClip& clip) {
+  auto [it, added] = bound_.try_emplace(&clip);
+  Bound& b = it->second;
+  if (added || b.generation != generation_) {
+    bindClip(root, clip, b.channels);
+    b.generation = generation_;
+  }
+  return b.channels;
 }
 
 void sampleClip(const AnimationClip& clip, const std::vector<BoundChannel>& channels, float clipTime, Pose& out) {
@@ -103,14 +112,11 @@ void blendPose(Pose& base, const Pose& over, float weight) {
   }
 }
 
-void applyPose(const Pose& pose) {
-  struct Axes {
-    GameObject* object;
-    float v[14];
-    uint16_t mask = 0;  // bit per BuiltinProperty from PositionX
-  };
-  std::vector<Axes> groups;
-  std::vector<const PoseEntry*> actives;
+void applyPose(const Pose& pose, RuntimeScratch& scratch) {
+  std::vector<PoseAxes>& groups = scratch.axes;
+  std::vector<const PoseEntry*>& actives = scratch.actives;
+  groups.clear();
+  actives.clear();
   for (const PoseEntry& e : pose) {
     if (e.setter) {
       (*e.setter)(*e.component, e.value);
@@ -120,9 +126,9 @@ void applyPose(const Pose& pose) {
       actives.push_back(&e);
       continue;
     }
-    auto it = std::find_if(groups.begin(), groups.end(), [&](const Axes& a) { return a.object == e.object; });
+    auto it = std::find_if(groups.begin(), groups.end(), [&](const PoseAxes& a) { return a.object == e.object; });
     if (it == groups.end()) {
-      groups.push_back(Axes{e.object, {}});
+      groups.push_back(PoseAxes{e.object, {}});
       it = groups.end() - 1;
     }
     int bit = static_cast<int>(e.builtin) - static_cast<int>(BuiltinProperty::PositionX);
@@ -131,7 +137,7 @@ void applyPose(const Pose& pose) {
   }
   auto bitOf = [](BuiltinProperty p) { return static_cast<int>(p) - static_cast<int>(BuiltinProperty::PositionX); };
   // Overrides the axes of `current` that the group drives, from `first` on.
-  auto merge = [&](const Axes& a, BuiltinProperty first, float* current, int n) {
+  auto merge = [&](const PoseAxes& a, BuiltinProperty first, float* current, int n) {
     bool any = false;
     for (int i = 0; i < n; ++i) {
       int bit = bitOf(first) + i;
@@ -142,7 +148,7 @@ void applyPose(const Pose& pose) {
     }
     return any;
   };
-  for (const Axes& a : groups) {
+  for (const PoseAxes& a : groups) {
     Transform& t = a.object->transform();
     Vec3 p = t.localPosition();
     if (merge(a, BuiltinProperty::PositionX, &p.x, 3)) t.setLocalPosition(p);
@@ -164,20 +170,19 @@ void applyPose(const Pose& pose) {
     }
   }
   for (const PoseEntry* e : actives) e->object->setActive(e->value > 0.5f);
+  groups.clear();
+  actives.clear();
 }
 
-bool fireEvents(GameObject& target, const EventSpan& span, const std::function<bool()>& keepGoing) {
+bool fireEvents(GameObject& target, const EventSpan& span, FunctionRef<bool()> keepGoing, RuntimeScratch& scratch) {
   const AnimationClip& clip = *span.clip;
   if (clip.events.empty() || span.to < span.from || (span.to == span.from && !span.includeFrom)) return true;
   const float len = clip.length;
   WrapMode mode = span.mode == WrapMode::Default ? clip.wrapMode : span.mode;
   if (len <= 0) mode = WrapMode::Once;
-  struct Due {
-    float time;
-    size_t index;
-  };
-  std::vector<Due> due;
-  std::vector<float> times;
+  std::vector<DueEvent>& due = scratch.due;
+  std::vector<float>& times = scratch.times;
+  due.clear();
   for (size_t i = 0; i < clip.events.size(); ++i) {
     const float e = clip.events[i].time;
     times.clear();
@@ -195,14 +200,23 @@ bool fireEvents(GameObject& target, const EventSpan& span, const std::function<b
     }
     for (float t : times) due.push_back({t, i});
   }
-  std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.time < b.time; });
+  // Events at the same time go in the clip's order. An event never falls
+  // twice on one time, so (time, index) orders as a stable sort by time
+  // would, without the buffer std::stable_sort takes from the heap.
+  std::sort(due.begin(), due.end(), [](const DueEvent& a, const DueEvent& b) {
+    return a.time != b.time ? a.time < b.time : a.index < b.index;
+  });
   // The clip stays alive through the calls even if a handler drops it.
   std::shared_ptr<AnimationClip> hold = span.clip;
-  for (const Due& d : due) {
+  for (const DueEvent& d : due) {
     const AnimationEvent& ev = hold->events[d.index];
     sendMessage(target, ev.function, ev.arg);
-    if (!keepGoing()) return false;
+    if (!keepGoing()) {
+      due.clear();
+      return false;
+    }
   }
+  due.clear();
   return true;
 }
 

@@ -41,6 +41,10 @@ int width() {
 int height() {
   return device().height;
 }
+Size size() {
+  const DeviceState& d = device();
+  return {d.width, d.height};
+}
 float dpi() {
   return device().dpi;
 }

@@ -27,8 +27,14 @@ enum class SystemLanguage {
 };
 
 namespace Screen {
+// Width and height of the screen in pixels.
+struct Size {
+  int width = 0, height = 0;
+};
 int width();
 int height();
+// Both in one look-up, for code that needs them every frame.
+Size size();
 float dpi();
 // Set by the backend when the window changes size.
 void setSize(int width, int height);

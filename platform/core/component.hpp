@@ -32,14 +32,23 @@ class Component : public Object {
   template <class T>
   T* getComponent() const;
 
+  // A tag that an area puts on a kind of component that it walks every frame
+  // (the UI on its graphics), so that the walk knows those components
+  // without asking their dynamic type. The tag is the address of a constant
+  // of the area's own, so tags of different areas never clash; nullptr for
+  // untagged components.
+  const void* kindTag() const { return kindTag_; }
+
  protected:
   Component() = default;
+  void setKindTag(const void* tag) { kindTag_ = tag; }
 
  private:
   friend class GameObject;
   friend class Engine;
   GameObject* gameObject_ = nullptr;
   const TypeInfo* typeInfo_ = nullptr;
+  const void* kindTag_ = nullptr;
 };
 
 // Which hooks a behaviour type overrides; the engine only keeps behaviours in

@@ -381,20 +381,28 @@ GameObject* Engine::find(std::string_view name) const {
   return found;
 }
 
-void Engine::forEachObject(bool includeInactive, const std::function<bool(GameObject&)>& visit) const {
-  std::function<bool(GameObject&)> walk = [&](GameObject& g) {
-    if (g.destroyRequested()) return true;
-    if (!includeInactive && !g.activeSelf()) return true;
-    if (!visit(g)) return false;
-    for (Transform* c : g.transform().children())
-      if (!walk(c->gameObject())) return false;
+namespace {
+
+// The object and its descendants, depth first; false when `visit` stopped.
+bool visitTree(GameObject& g, bool includeInactive, FunctionRef<bool(GameObject&)> visit) {
+  if (g.destroyRequested()) return true;
+  if (!includeInactive && !g.activeSelf()) return true;
+  if (!visit(g)) return false;
+  const std::vector<Transform*>& children = g.transform().children();
+  for (size_t i = 0; i < children.size(); ++i)
+    if (!visitTree(children[i]->gameObject(), includeInactive, visit)) return false;
+  return true;
+}
+
+}  // namespace
+
+void Engine::forEachObject(bool includeInactive, FunctionRef<bool(GameObject&)> visit) const {
+  scenes_->forEachLoaded([&](Scene& s) {
+    const std::vector<GameObject*>& roots = s.roots();
+    for (size_t i = 0; i < roots.size(); ++i)
+      if (!visitTree(*roots[i], includeInactive, visit)) return false;
     return true;
-  };
-  for (Scene* s : scenes_->loadedScenes()) {
-    std::vector<GameObject*> roots = s->roots();
-    for (GameObject* r : roots)
-      if (!walk(*r)) return;
-  }
+  });
 }
 
 void Engine::addSystem(EngineSystem* system) {

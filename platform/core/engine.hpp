@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/function_ref.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/input.hpp"
 #include "platform/core/log.hpp"
@@ -125,7 +126,9 @@ class Engine {
     return out;
   }
   // Visits objects in load, then hierarchy order until `visit` returns false.
-  void forEachObject(bool includeInactive, const std::function<bool(GameObject&)>& visit) const;
+  // Allocates nothing; objects that `visit` creates or moves may or may not
+  // be visited.
+  void forEachObject(bool includeInactive, FunctionRef<bool(GameObject&)> visit) const;
 
   // Services.
   SceneManager& scenes() { return *scenes_; }

@@ -7,6 +7,7 @@
 #include "platform/core/messages.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/core/small_list.hpp"
 
 namespace plat {
 
@@ -77,11 +78,12 @@ void GameObject::propagateActivation() {
       b->onDisable();
     }
   }
-  std::vector<Ref<GameObject>> kids;
-  kids.reserve(transform_->children_.size());
-  for (Transform* c : transform_->children_) kids.emplace_back(&c->gameObject());
-  for (auto& k : kids)
-    if (GameObject* g = k.get(); g && g->transform_->parent_ == transform_ && g->activeSelf_) g->propagateActivation();
+  // A snapshot: the hooks may move or destroy children.
+  SmallList<Ref<GameObject>, 8> kids;
+  for (Transform* c : transform_->children_) kids.push_back(Ref<GameObject>(&c->gameObject()));
+  for (size_t i = 0; i < kids.size(); ++i)
+    if (GameObject* g = kids[i].get(); g && g->transform_->parent_ == transform_ && g->activeSelf_)
+      g->propagateActivation();
 }
 
 void GameObject::attach(std::unique_ptr<Component> c, uint8_t hooks, std::type_index type) {
@@ -102,13 +104,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> c, uint8_t hooks)
 void GameObject::moveRootToScene(Scene* scene) {
   if (scene_ == scene || transform_->parent_) return;
   if (scene_) scene_->removeRoot(*this);
-  std::vector<Transform*> stack{transform_};
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    t->gameObject().scene_ = scene;
-    for (Transform* c : t->children_) stack.push_back(c);
-  }
+  transform_->setSceneOfTree(scene);
   if (scene) scene->addRoot(*this);
 }
 

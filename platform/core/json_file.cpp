@@ -1,24 +1,22 @@
 #include "platform/core/json_file.hpp"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
+
+#include "platform/storage/file_system.hpp"
 
 namespace plat {
 
 Result<nlohmann::json> readJsonFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  Result<std::string> text = storage::readTextFile(file);
+  if (!text) {
     std::error_code ec;
     if (std::filesystem::exists(file, ec) || ec)
       return Error::at(file.string(), "cannot be read", JsonFileFault::Unreadable);
     return Error::at(file.string(), "no such file", JsonFileFault::Missing);
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Error::at(file.string(), "cannot be read", JsonFileFault::Unreadable);
   try {
-    return nlohmann::json::parse(text);
+    return nlohmann::json::parse(*text);
   } catch (const nlohmann::json::parse_error& e) {
     // "[json.exception.parse_error.101] parse error at line 1, column 9: ..."
     std::string what = e.what();

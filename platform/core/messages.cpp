@@ -4,25 +4,36 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/small_list.hpp"
 
 namespace plat {
 
 int sendMessage(GameObject& object, std::string_view method, const Value& arg, Receiver receiver) {
   if (!object.activeInHierarchy()) return 0;
-  std::vector<Ref<Component>> targets;
-  for (auto& c : object.components()) targets.emplace_back(c.get());
-  int called = 0;
   const bool hasArg = !std::holds_alternative<std::monostate>(arg);
-  for (auto& r : targets) {
-    Component* c = r.get();
-    if (!c || c->destroyRequested() || !c->typeInfo()) continue;
+  const std::span<const Value> args = hasArg ? std::span<const Value>(&arg, 1) : std::span<const Value>();
+  // The receivers are chosen before any is called, as a call may add or
+  // remove components. Most objects have one receiver or none.
+  struct Target {
+    Ref<Component> component;
+    const MethodInfo* method = nullptr;
+  };
+  SmallList<Target, 4> targets;
+  for (auto& owned : object.components()) {
+    Component* c = owned.get();
+    if (c->destroyRequested() || !c->typeInfo()) continue;
     const MethodInfo* m = c->typeInfo()->findMethod(method);
-    if (!m) continue;
-    std::span<const Value> args = hasArg ? std::span<const Value>(&arg, 1) : std::span<const Value>();
     // An operation with one parameter also takes a message sent without an
     // argument only when they agree; anything else is not a receiver.
-    if (!checkArguments(*m, args)) continue;
-    m->invoke(c, args);
+    if (!m || !checkArguments(*m, args)) continue;
+    targets.push_back({Ref<Component>(c), m});
+  }
+  int called = 0;
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const Target& t = targets[i];
+    Component* c = t.component.get();
+    if (!c || c->destroyRequested()) continue;
+    t.method->invoke(c, args);
     ++called;
   }
   if (called == 0 && receiver == Receiver::Required) {

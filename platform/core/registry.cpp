@@ -52,6 +52,11 @@ ComponentType& TypeRegistry::add(std::string name, std::type_index type,
   return ref;
 }
 
+void TypeRegistry::missingBase(const std::string& name) {
+  std::fprintf(stderr, "component type '%s' is registered before its base type\n", name.c_str());
+  std::abort();
+}
+
 TypeInfo& TypeRegistry::addRecord(std::string name, std::string fullName, std::type_index type) {
   auto& slot = records_[type];
   assert(!slot && "record type registered twice");

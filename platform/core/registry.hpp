@@ -91,8 +91,8 @@ class TypeRegistry {
   static TypeRegistry& instance();
 
   // Registers component type T under `name`, deriving from the registered
-  // type of `Base` (operations and fields are inherited). Asserts when the
-  // name or the C++ type is registered already.
+  // type of `Base` (operations and fields are inherited). Stops the program
+  // when the name or the C++ type is registered already, or `Base` is not.
   template <class T, class Base = void>
   ComponentBuilder<T> component(std::string name);
   // A record type (a plain value returned by operations).
@@ -108,6 +108,8 @@ class TypeRegistry {
   ComponentType& add(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> make,
                      uint8_t hooks, const ComponentType* base);
   TypeInfo& addRecord(std::string name, std::string fullName, std::type_index type);
+  // Reports a type registered before its base type and aborts.
+  [[noreturn]] static void missingBase(const std::string& name);
 
  private:
   std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
@@ -162,7 +164,9 @@ ComponentBuilder<T> TypeRegistry::component(std::string name) {
   const ComponentType* base = nullptr;
   if constexpr (!std::is_void_v<Base>) {
     base = find(std::type_index(typeid(Base)));
-    assert(base && "the base type must be registered first");
+    // Without its base the type would silently lose the base's fields and
+    // operations, so this stops every build, not only the debug one.
+    if (!base) missingBase(name);
   }
   std::function<std::unique_ptr<Component>()> make;
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {

@@ -1,9 +1,9 @@
 #include "platform/core/resources.hpp"
+#include "platform/storage/file_system.hpp"
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "platform/core/json_file.hpp"
 #include "platform/core/log.hpp"
@@ -12,10 +12,8 @@ namespace plat {
 
 namespace {
 
-std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+Result<Bytes> readFile(const std::filesystem::path& file) {
+  return storage::readFile(file);
 }
 
 uint32_t be32(const uint8_t* p) {

@@ -59,7 +59,7 @@ void RoutineEntry::destroyFrames() {
 
 RoutineHandle Behaviour::startRoutine(Routine routine) {
   if (!routine.valid() || !gameObject().activeInHierarchy() || destroyRequested()) return {};
-  auto entry = std::make_shared<detail::RoutineEntry>();
+  auto entry = std::allocate_shared<detail::RoutineEntry>(detail::BlockAllocator<detail::RoutineEntry>{});
   entry->outer = entry->current = routine.release();
   entry->outer.promise().entry = entry.get();
   entry->owner = this;

@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/block_pool.hpp"
+
 namespace plat {
 
 class Behaviour;
@@ -36,6 +38,11 @@ struct RoutineEntry;
 struct RoutinePromise {
   RoutineEntry* entry = nullptr;                 // set when the routine is started
   std::coroutine_handle<RoutinePromise> parent;  // the routine awaiting this one
+
+  // Frames come from the block pool: starting a routine in a steady frame
+  // reuses the frame of one that ended.
+  static void* operator new(std::size_t size) { return allocateBlock(size); }
+  static void operator delete(void* frame, std::size_t size) noexcept { freeBlock(frame, size); }
 
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }

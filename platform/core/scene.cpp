@@ -240,10 +240,21 @@ Scene* SceneManager::sceneByName(std::string_view name) {
 
 std::vector<Scene*> SceneManager::loadedScenes() {
   std::vector<Scene*> out;
-  out.push_back(persistent_);
-  for (auto& s : scenes_)
-    if (s->loaded_ && s.get() != persistent_) out.push_back(s.get());
+  forEachLoaded([&](Scene& s) {
+    out.push_back(&s);
+    return true;
+  });
   return out;
+}
+
+bool SceneManager::forEachLoaded(FunctionRef<bool(Scene&)> visit) {
+  if (!visit(*persistent_)) return false;
+  // By index: a visit may load a scene.
+  for (size_t i = 0; i < scenes_.size(); ++i) {
+    Scene* s = scenes_[i].get();
+    if (s->loaded_ && s != persistent_ && !visit(*s)) return false;
+  }
+  return true;
 }
 
 int SceneManager::onLoaded(LoadedCallback cb) {

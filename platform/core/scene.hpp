@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/function_ref.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/result/result.hpp"
 
@@ -98,7 +99,11 @@ class SceneManager {
 
   Scene& activeScene() { return *active_; }
   Scene* sceneByName(std::string_view name);
+  // The persistent scene first, then the others in load order.
   std::vector<Scene*> loadedScenes();
+  // Visits the loaded scenes in that order until `visit` returns false;
+  // unlike loadedScenes() it allocates nothing. Returns false when stopped.
+  bool forEachLoaded(FunctionRef<bool(Scene&)> visit);
   // The scene that holds objects kept across loads.
   Scene& persistentScene() { return *persistent_; }
   bool isLoading() const;

@@ -36,14 +36,7 @@ bool Transform::setParent(Transform* parent, bool keepWorld) {
   parent_ = parent;
   if (parent) {
     parent->children_.push_back(this);
-    Scene* s = parent->gameObject().scene_;
-    std::vector<Transform*> stack{this};
-    while (!stack.empty()) {  // the subtree moves to the parent's scene
-      Transform* t = stack.back();
-      stack.pop_back();
-      t->gameObject().scene_ = s;
-      for (Transform* c : t->children_) stack.push_back(c);
-    }
+    setSceneOfTree(parent->gameObject().scene_);
   } else if (self.scene_) {
     self.scene_->addRoot(self);
   }
@@ -57,6 +50,11 @@ bool Transform::setParent(Transform* parent, bool keepWorld) {
   }
   if (wasActive != self.activeInHierarchy()) self.propagateActivation();
   return true;
+}
+
+void Transform::setSceneOfTree(Scene* scene) {
+  gameObject().scene_ = scene;
+  for (Transform* c : children_) c->setSceneOfTree(scene);
 }
 
 Transform* Transform::root() {

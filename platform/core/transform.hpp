@@ -13,6 +13,7 @@ namespace plat {
 enum class Space { Self, World };
 
 class RectTransform;
+class Scene;
 
 class Transform : public Component {
  public:
@@ -77,6 +78,8 @@ class Transform : public Component {
   explicit Transform(bool rect = false) : isRect_(rect) {}
   // The local translation of a rect transform follows from its anchors.
   Mat4 localMatrix() const;
+  // Puts this object and everything below it in `scene`.
+  void setSceneOfTree(Scene* scene);
 
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

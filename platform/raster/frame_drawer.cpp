@@ -20,6 +20,46 @@ constexpr float kGuardBand = 4.f;
 constexpr float kMaxGlyphPixels = 256.f;
 constexpr float kMinGlyphPixels = 1.f;
 
+// A placed piece of text as drawn: its glyph picture, the rectangle that
+// covers in the text's local units, and its colour.
+struct GlyphQuad {
+  PaintTexture texture;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  Color color;
+  // Appends the quad's two triangles, made by `vertex(x, y, uv)`.
+  template <class V, class MakeVertex>
+  void triangles(std::vector<V>& out, MakeVertex vertex) const {
+    out.insert(out.end(), {vertex(x0, y0, Vec2(0, 1)), vertex(x0, y1, Vec2(0, 0)), vertex(x1, y1, Vec2(1, 0)),
+                           vertex(x0, y0, Vec2(0, 1)), vertex(x1, y1, Vec2(1, 0)), vertex(x1, y0, Vec2(1, 1))});
+  }
+};
+
+// Hands `draw` the quad of each placed piece that is large enough to see,
+// with the glyph picture the painter made for it; `ppu` is how many pixels
+// one local unit covers. The same for text in the world and on a canvas.
+template <class Draw>
+void forEachGlyphQuad(const std::vector<PlacedText>& placed, const DrawList& list, const TextBlock& text, float ppu,
+                      Painter& painter, Draw&& draw) {
+  for (const PlacedText& piece : placed) {
+    if (piece.pixelSize < kMinGlyphPixels) continue;
+    const float drawnPx = std::min(piece.pixelSize, kMaxGlyphPixels);
+    const float k = piece.pixelSize / drawnPx / ppu;
+    const TextStyle& s = piece.run->style;
+    const GlyphImage g = painter.glyphs(std::string_view(list.text).substr(piece.offset, piece.length),
+                                        {text.font, drawnPx, s.bold, s.italic});
+    if (!g.handle) continue;
+    GlyphQuad q;
+    q.texture.kind = PaintTexture::Kind::Glyphs;
+    q.texture.glyphs = g.handle;
+    q.x0 = piece.pen.x;
+    q.x1 = q.x0 + g.size.x * k;
+    q.y1 = piece.pen.y + g.ascent * k;
+    q.y0 = q.y1 - g.size.y * k;
+    q.color = s.color;
+    draw(q);
+  }
+}
+
 Color mul(Color a, Color b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -343,25 +383,11 @@ void FrameDrawer::drawText3d(const DrawList& list, const DrawItem& item, const P
   in.pixelsPerUnit = ppu;
   in.unitsPerSize = item.text.unitsPerSize;
   placeText(in, painter, placed_);
-  for (const PlacedText& piece : placed_) {
-    if (piece.pixelSize < kMinGlyphPixels) continue;
-    const float drawnPx = std::min(piece.pixelSize, kMaxGlyphPixels);
-    const float k = piece.pixelSize / drawnPx / ppu;
-    const TextStyle& s = piece.run->style;
-    GlyphImage g = painter.glyphs(std::string_view(list.text).substr(piece.offset, piece.length),
-                                  {item.text.font, drawnPx, s.bold, s.italic});
-    if (!g.handle) continue;
-    const float x0 = piece.pen.x, x1 = x0 + g.size.x * k;
-    const float y1 = piece.pen.y + g.ascent * k, y0 = y1 - g.size.y * k;
-    auto v = [&](float x, float y, Vec2 uv) { return ClipVertex{mvp * Vec4(x, y, 0, 1), uv, s.color}; };
+  forEachGlyphQuad(placed_, list, item.text, ppu, painter, [&](const GlyphQuad& q) {
     tris_.clear();
-    tris_.insert(tris_.end(), {v(x0, y0, {0, 1}), v(x0, y1, {0, 0}), v(x1, y1, {1, 0}), v(x0, y0, {0, 1}),
-                               v(x1, y1, {1, 0}), v(x1, y0, {1, 1})});
-    PaintTexture t;
-    t.kind = PaintTexture::Kind::Glyphs;
-    t.glyphs = g.handle;
-    drawClipTriangles(tris_, pass, painter, t);
-  }
+    q.triangles(tris_, [&](float x, float y, Vec2 uv) { return ClipVertex{mvp * Vec4(x, y, 0, 1), uv, q.color}; });
+    drawClipTriangles(tris_, pass, painter, q.texture);
+  });
 }
 
 void FrameDrawer::drawCanvas(const DrawList& list, const CanvasPass& canvas, int surfaceHeight, Painter& painter) {
@@ -421,26 +447,12 @@ void FrameDrawer::drawCanvas(const DrawList& list, const CanvasPass& canvas, int
         in.hasRect = true;
         in.pixelsPerUnit = ppu;
         placeText(in, painter, placed_);
-        for (const PlacedText& piece : placed_) {
-          if (piece.pixelSize < kMinGlyphPixels) continue;
-          const float drawnPx = std::min(piece.pixelSize, kMaxGlyphPixels);
-          const float k = piece.pixelSize / drawnPx / ppu;
-          const TextStyle& s = piece.run->style;
-          GlyphImage g = painter.glyphs(std::string_view(list.text).substr(piece.offset, piece.length),
-                                        {item.text.font, drawnPx, s.bold, s.italic});
-          if (!g.handle) continue;
-          const float x0 = piece.pen.x, x1 = x0 + g.size.x * k;
-          const float y1 = piece.pen.y + g.ascent * k, y0 = y1 - g.size.y * k;
-          auto v = [&](float x, float y, Vec2 uv) {
-            return PaintVertex{toPixel(item.matrix, {x, y}), 1.f, uv, s.color};
-          };
-          out_.insert(out_.end(), {v(x0, y0, {0, 1}), v(x0, y1, {0, 0}), v(x1, y1, {1, 0}), v(x0, y0, {0, 1}),
-                                   v(x1, y1, {1, 0}), v(x1, y0, {1, 1})});
-          PaintTexture t;
-          t.kind = PaintTexture::Kind::Glyphs;
-          t.glyphs = g.handle;
-          flush(painter, t);
-        }
+        forEachGlyphQuad(placed_, list, item.text, ppu, painter, [&](const GlyphQuad& q) {
+          q.triangles(out_, [&](float x, float y, Vec2 uv) {
+            return PaintVertex{toPixel(item.matrix, {x, y}), 1.f, uv, q.color};
+          });
+          flush(painter, q.texture);
+        });
         break;
       }
     }

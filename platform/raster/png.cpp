@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "platform/storage/file_system.hpp"
 
 namespace plat::raster {
 
@@ -174,116 +174,146 @@ Result<void> inflateAll(const std::vector<uint8_t>& in, std::vector<uint8_t>& ou
   return {};
 }
 
-}  // namespace
+// One chunk of the file: its four-letter type and its body.
+struct Chunk {
+  std::string name;
+  bool critical = false;  // an unknown critical chunk cannot be skipped
+  std::span<const uint8_t> body;
+};
 
-Result<Image> decodePng(std::span<const uint8_t> bytes) {
-  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) {
-    return Error::because("not a PNG picture");
-  }
-  Header h;
+// Reads the chunk at `at` (its length, type, body and CRC) and moves `at`
+// past it.
+Result<void> readChunk(std::span<const uint8_t> bytes, size_t& at, Chunk& out) {
+  if (bytes.size() - at < 12) return Error::because("truncated chunk");
+  const uint32_t length = be32(bytes.data() + at);
+  if (length > bytes.size() - at - 12) return Error::because("truncated chunk");
+  const uint8_t* type = bytes.data() + at + 4;
+  const uint8_t* body = type + 4;
+  out.name.assign(reinterpret_cast<const char*>(type), 4);
+  out.critical = !(type[0] & 0x20);
+  out.body = {body, length};
+  const uint32_t crc = be32(body + length);
+  if (static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), type, length + 4)) != crc)
+    return Error::because("bad CRC in " + out.name + " chunk");
+  at += 12 + length;
+  return {};
+}
+
+Result<void> readHeader(std::span<const uint8_t> body, Header& h) {
+  if (body.size() != 13) return Error::because("bad IHDR chunk");
+  h.width = be32(body.data());
+  h.height = be32(body.data() + 4);
+  h.depth = body[8];
+  h.colorType = body[9];
+  h.interlace = body[12];
+  if (body[10] != 0 || body[11] != 0) return Error::because("unknown compression or filter method");
+  return validHeader(h);
+}
+
+Result<void> readPalette(std::span<const uint8_t> body, Palette& palette) {
+  if (body.size() % 3 != 0 || body.size() / 3 > 256) return Error::because("bad PLTE chunk");
+  for (size_t i = 0; i < body.size(); i += 3) palette.colors.push_back({body[i], body[i + 1], body[i + 2], 255});
+  return {};
+}
+
+// What a file's chunks say, gathered up to IEND.
+struct Contents {
+  Header header;
   Palette palette;
-  std::vector<uint8_t> idat;
-  std::vector<uint8_t> trns;
+  std::vector<uint8_t> idat;  // the compressed picture, all IDAT chunks in a row
+  std::vector<uint8_t> trns;  // transparency, as the tRNS chunk holds it
+};
+
+// Walks the chunks after the signature: IHDR first and once, then the
+// palette, transparency and picture data, up to IEND. Ancillary chunks the
+// decoder does not know are skipped; an unknown critical one is an error.
+Result<void> readChunks(std::span<const uint8_t> bytes, Contents& out) {
   bool sawHeader = false, sawEnd = false;
-  size_t at = 8;
-  while (at < bytes.size()) {
-    if (bytes.size() - at < 12) {
-      return Error::because("truncated chunk");
-    }
-    const uint32_t length = be32(bytes.data() + at);
-    if (length > bytes.size() - at - 12) {
-      return Error::because("truncated chunk");
-    }
-    const uint8_t* type = bytes.data() + at + 4;
-    const uint8_t* body = type + 4;
-    const std::string name(reinterpret_cast<const char*>(type), 4);
-    const uint32_t crc = be32(body + length);
-    if (static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), type, length + 4)) != crc) {
-      return Error::because("bad CRC in " + name + " chunk");
-    }
-    if (!sawHeader && name != "IHDR") {
-      return Error::because("the first chunk is not IHDR");
-    }
+  Chunk chunk;
+  for (size_t at = 8; at < bytes.size() && !sawEnd;) {
+    if (Result<void> step = readChunk(bytes, at, chunk); !step) return std::move(step).error();
+    const std::string& name = chunk.name;
+    if (!sawHeader && name != "IHDR") return Error::because("the first chunk is not IHDR");
     if (name == "IHDR") {
-      if (length != 13 || sawHeader) {
-        return Error::because("bad IHDR chunk");
-      }
-      h.width = be32(body);
-      h.height = be32(body + 4);
-      h.depth = body[8];
-      h.colorType = body[9];
-      h.interlace = body[12];
-      if (body[10] != 0 || body[11] != 0) {
-        return Error::because("unknown compression or filter method");
-      }
-      if (Result<void> valid = validHeader(h); !valid) return std::move(valid).error();
+      if (sawHeader) return Error::because("bad IHDR chunk");
+      if (Result<void> step = readHeader(chunk.body, out.header); !step) return std::move(step).error();
       sawHeader = true;
     } else if (name == "PLTE") {
-      if (length % 3 != 0 || length / 3 > 256) {
-        return Error::because("bad PLTE chunk");
-      }
-      for (uint32_t i = 0; i < length; i += 3) palette.colors.push_back({body[i], body[i + 1], body[i + 2], 255});
+      if (Result<void> step = readPalette(chunk.body, out.palette); !step) return std::move(step).error();
     } else if (name == "tRNS") {
-      trns.assign(body, body + length);
+      out.trns.assign(chunk.body.begin(), chunk.body.end());
     } else if (name == "IDAT") {
-      idat.insert(idat.end(), body, body + length);
+      out.idat.insert(out.idat.end(), chunk.body.begin(), chunk.body.end());
     } else if (name == "IEND") {
       sawEnd = true;
-      break;
-    } else if (!(type[0] & 0x20)) {
+    } else if (chunk.critical) {
       return Error::because("unknown critical chunk " + name);
     }
-    at += 12 + length;
   }
-  if (!sawHeader || !sawEnd) {
-    return Error::because(sawHeader ? "no IEND chunk" : "no IHDR chunk");
-  }
-  if (h.colorType == 3 && palette.colors.empty()) {
+  if (!sawHeader || !sawEnd) return Error::because(sawHeader ? "no IEND chunk" : "no IHDR chunk");
+  if (out.header.colorType == 3 && out.palette.colors.empty())
     return Error::because("palette picture without a PLTE chunk");
-  }
+  return {};
+}
 
-  Converter conv{h, palette};
-  if (!trns.empty()) {
-    if (h.colorType == 3) {
-      for (size_t i = 0; i < trns.size() && i < palette.colors.size(); ++i) palette.colors[i].a = trns[i];
-    } else if (h.colorType == 0 && trns.size() >= 2) {
-      conv.hasKey = true;
-      conv.keyR = (uint32_t(trns[0]) << 8) | trns[1];
-    } else if (h.colorType == 2 && trns.size() >= 6) {
-      conv.hasKey = true;
-      conv.keyR = (uint32_t(trns[0]) << 8) | trns[1];
-      conv.keyG = (uint32_t(trns[2]) << 8) | trns[3];
-      conv.keyB = (uint32_t(trns[4]) << 8) | trns[5];
-    }
+// Applies the tRNS chunk: alpha for palette entries, or the one grey or
+// colour that stands for transparent.
+Converter converterFor(Contents& c) {
+  Converter conv{c.header, c.palette};
+  const std::vector<uint8_t>& t = c.trns;
+  if (t.empty()) return conv;
+  auto be16 = [&](size_t i) { return (uint32_t(t[i]) << 8) | t[i + 1]; };
+  if (c.header.colorType == 3) {
+    for (size_t i = 0; i < t.size() && i < c.palette.colors.size(); ++i) c.palette.colors[i].a = t[i];
+  } else if (c.header.colorType == 0 && t.size() >= 2) {
+    conv.hasKey = true;
+    conv.keyR = be16(0);
+  } else if (c.header.colorType == 2 && t.size() >= 6) {
+    conv.hasKey = true;
+    conv.keyR = be16(0);
+    conv.keyG = be16(2);
+    conv.keyB = be16(4);
   }
+  return conv;
+}
 
-  // The passes: one whole picture, or the seven of Adam7.
-  struct Pass {
-    uint32_t x0, y0, dx, dy;
-  };
+// A pass of the picture: the pixels from (x0, y0) every dx columns and dy
+// rows. One pass covers a plain picture; an interlaced one has the seven
+// of Adam7.
+struct Pass {
+  uint32_t x0, y0, dx, dy;
+  uint32_t width(const Header& h) const { return h.width > x0 ? (h.width - x0 + dx - 1) / dx : 0; }
+  uint32_t rows(const Header& h) const { return h.height > y0 ? (h.height - y0 + dy - 1) / dy : 0; }
+};
+
+std::span<const Pass> passesOf(const Header& h) {
   static constexpr Pass kWhole[1] = {{0, 0, 1, 1}};
   static constexpr Pass kAdam7[7] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
                                      {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
-  std::span<const Pass> passes = h.interlace ? std::span<const Pass>(kAdam7) : std::span<const Pass>(kWhole);
-  size_t expected = 0;
-  for (const Pass& p : passes) {
-    uint32_t w = h.width > p.x0 ? (h.width - p.x0 + p.dx - 1) / p.dx : 0;
-    uint32_t r = h.height > p.y0 ? (h.height - p.y0 + p.dy - 1) / p.dy : 0;
-    if (w && r) expected += (h.rowBytes(w) + 1) * r;
-  }
-  std::vector<uint8_t> raw;
-  if (Result<void> inflated = inflateAll(idat, raw, expected); !inflated) return std::move(inflated).error();
+  return h.interlace ? std::span<const Pass>(kAdam7) : std::span<const Pass>(kWhole);
+}
 
-  Image out(static_cast<int>(h.width), static_cast<int>(h.height));
+// The size of the inflated data: each pass's rows, each with its filter byte.
+size_t inflatedSize(const Header& h, std::span<const Pass> passes) {
+  size_t size = 0;
+  for (const Pass& p : passes) {
+    const uint32_t w = p.width(h), rows = p.rows(h);
+    if (w && rows) size += (h.rowBytes(w) + 1) * rows;
+  }
+  return size;
+}
+
+// Unfilters each pass of the inflated data in place and puts its pixels
+// where they belong in `out`.
+Result<void> placePasses(std::vector<uint8_t>& raw, const Header& h, std::span<const Pass> passes,
+                         const Converter& conv, Image& out) {
   const int bpp = std::max(1, h.bitsPerPixel() / 8);
   size_t offset = 0;
   for (const Pass& p : passes) {
-    uint32_t w = h.width > p.x0 ? (h.width - p.x0 + p.dx - 1) / p.dx : 0;
-    uint32_t rows = h.height > p.y0 ? (h.height - p.y0 + p.dy - 1) / p.dy : 0;
+    const uint32_t w = p.width(h), rows = p.rows(h);
     if (!w || !rows) continue;
     const size_t rb = h.rowBytes(w);
-    if (Result<void> unfiltered = unfilter(raw.data() + offset, rb, rows, bpp); !unfiltered)
-      return std::move(unfiltered).error();
+    if (Result<void> step = unfilter(raw.data() + offset, rb, rows, bpp); !step) return std::move(step).error();
     for (uint32_t y = 0; y < rows; ++y) {
       const uint8_t* row = raw.data() + offset + y * (rb + 1) + 1;
       for (uint32_t x = 0; x < w; ++x)
@@ -291,14 +321,32 @@ Result<Image> decodePng(std::span<const uint8_t> bytes) {
     }
     offset += (rb + 1) * rows;
   }
+  return {};
+}
+
+}  // namespace
+
+// The steps: the signature, the chunks, transparency, inflating the picture
+// data, then unfiltering and converting each pass to RGBA.
+Result<Image> decodePng(std::span<const uint8_t> bytes) {
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return Error::because("not a PNG picture");
+  Contents contents;
+  if (Result<void> step = readChunks(bytes, contents); !step) return std::move(step).error();
+  const Header& h = contents.header;
+  const Converter conv = converterFor(contents);
+  const std::span<const Pass> passes = passesOf(h);
+  std::vector<uint8_t> raw;
+  if (Result<void> step = inflateAll(contents.idat, raw, inflatedSize(h, passes)); !step)
+    return std::move(step).error();
+  Image out(static_cast<int>(h.width), static_cast<int>(h.height));
+  if (Result<void> step = placePasses(raw, h, passes, conv, out); !step) return std::move(step).error();
   return out;
 }
 
 Result<Image> readPng(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Error::at(path.string(), "cannot be read");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  Result<Image> img = decodePng(bytes);
+  Result<Bytes> bytes = storage::readFile(path);
+  if (!bytes) return Error::at(path.string(), "cannot be read");
+  Result<Image> img = decodePng(*bytes);
   if (!img) return std::move(img).error().in(path.string());
   return img;
 }

@@ -1,5 +1,7 @@
 #include "platform/render/draw_list.hpp"
 
+#include "platform/render/material.hpp"
+
 namespace plat {
 
 void DrawList::clear() {
@@ -25,6 +27,30 @@ void DrawList::appendText(const RichText& rt, float sizeScale, TextBlock& block)
     out.offset += base;
     out.style.size *= sizeScale;
   }
+}
+
+void resolveMaterial(const std::shared_ptr<Material>& m, Color tint, ShaderKind fallback, DrawMaterial& out,
+                     DrawList& list) {
+  if (!m) {
+    out.material = nullptr;
+    out.shader = fallback;
+    out.color = tint;
+    out.texture = nullptr;
+    out.uvOffset = Vec2(0.f);
+    out.uvScale = Vec2(1.f);
+    out.fill = 1;
+    return;
+  }
+  list.pin(m);
+  out.material = m.get();
+  out.shader = m->shaderKind();
+  Color c = m->mainColor();
+  out.color = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+  out.texture = m->mainTexture().get();
+  list.pin(m->mainTexture());
+  out.uvOffset = m->mainTextureOffset();
+  out.uvScale = m->mainTextureScale();
+  out.fill = m->fill();
 }
 
 }  // namespace plat

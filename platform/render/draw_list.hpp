@@ -219,4 +219,12 @@ class DrawList {
   const void* lastPin_[4] = {};
 };
 
+// What a material (which may be null) tinted by `tint` draws with: its
+// shader, the tint times its "_Color", its texture with offset and scale,
+// and its fill; without a material, `fallback` and the tint alone. Pins the
+// material and its texture in `list`. Shared by every renderer and screen
+// element, so that a material looks the same on each.
+void resolveMaterial(const std::shared_ptr<Material>& material, Color tint, ShaderKind fallback, DrawMaterial& out,
+                     DrawList& list);
+
 }  // namespace plat

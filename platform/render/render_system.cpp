@@ -1,8 +1,6 @@
 #include "platform/render/render_system.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -117,7 +115,9 @@ void RenderSystem::build() {
   DrawList& list = list_;
   list.clear();
   list.frame = engine.frameCount();
-  list.screenSize = {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  // The screen is asked once a frame; cameras and canvases take its size from here.
+  const Screen::Size screen = Screen::size();
+  list.screenSize = {static_cast<float>(screen.width), static_cast<float>(screen.height)};
   list.lighting = RenderSettings::current();
   list.pin(list.lighting.skybox);
 
@@ -144,19 +144,19 @@ void RenderSystem::build() {
     ++preparedCount_;
   }
 
-  cameras_ = Camera::allCameras();
+  Camera::allCameras(cameras_);
   list.cameras.resize(cameras_.size());
   for (size_t ci = 0; ci < cameras_.size(); ++ci) {
     const Camera& cam = *cameras_[ci];
     CameraPass& pass = list.cameras[ci];
     pass.view = cam.viewMatrix();
-    pass.projection = cam.projectionMatrix();
+    pass.surfaceSize = cam.targetSizeFor(list.screenSize);
+    pass.pixelRect = cam.pixelRectOn(pass.surfaceSize);
+    pass.projection = cam.projectionMatrix(Camera::aspectOf(pass.pixelRect));
     pass.position = cam.transform().position();
     pass.forward = cam.transform().forward();
     pass.orthographic = cam.orthographic;
     pass.depth = cam.depth;
-    pass.pixelRect = cam.pixelRect();
-    pass.surfaceSize = cam.targetSize();
     pass.target = cam.targetTexture;
     pass.clearColor = cam.clearColor;
     pass.clearDepthOnly = cam.clearDepthOnly;

@@ -60,10 +60,6 @@ class Renderer : public Behaviour {
 
  protected:
   Renderer() = default;
-  // Fills `out` from a material (which may be null) and a tint; `fallback`
-  // is the shader used without a material.
-  static void resolveMaterial(const std::shared_ptr<Material>& m, Color tint, ShaderKind fallback, DrawMaterial& out,
-                              DrawList& list);
 
  private:
   friend class RenderSystem;

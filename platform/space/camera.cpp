@@ -33,9 +33,21 @@ Camera* Camera::main() {
 }
 
 std::vector<Camera*> Camera::allCameras() {
-  std::vector<Camera*> out = detail::spaceState().cameras;
-  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::vector<Camera*> out;
+  allCameras(out);
   return out;
+}
+
+void Camera::allCameras(std::vector<Camera*>& out) {
+  out.assign(detail::spaceState().cameras.begin(), detail::spaceState().cameras.end());
+  // An insertion sort: stable, in place (std::stable_sort takes a buffer),
+  // and quick for the few cameras a scene has.
+  for (size_t i = 1; i < out.size(); ++i) {
+    Camera* c = out[i];
+    size_t j = i;
+    for (; j > 0 && c->depth < out[j - 1]->depth; --j) out[j] = out[j - 1];
+    out[j] = c;
+  }
 }
 
 void Camera::awake() {
@@ -52,20 +64,31 @@ void Camera::onDisable() {
 }
 
 Vec2 Camera::targetSize() const {
+  const Screen::Size s = Screen::size();
+  return targetSizeFor({static_cast<float>(s.width), static_cast<float>(s.height)});
+}
+
+Vec2 Camera::targetSizeFor(Vec2 screen) const {
   if (!targetTexture.empty())
     if (const RenderTarget* t = RenderTargets::get(targetTexture))
       return {static_cast<float>(t->width), static_cast<float>(t->height)};
-  return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  return screen;
 }
 
 Rect Camera::pixelRect() const {
-  Vec2 size = targetSize();
+  return pixelRectOn(targetSize());
+}
+
+Rect Camera::pixelRectOn(Vec2 size) const {
   Rect v = clampedToUnit(viewport);
   return {v.x * size.x, v.y * size.y, v.width * size.x, v.height * size.y};
 }
 
 float Camera::aspect() const {
-  Rect r = pixelRect();
+  return aspectOf(pixelRect());
+}
+
+float Camera::aspectOf(Rect r) {
   return r.height > 0 && r.width > 0 ? r.width / r.height : 1.f;
 }
 
@@ -75,7 +98,10 @@ Mat4 Camera::viewMatrix() const {
 }
 
 Mat4 Camera::projectionMatrix() const {
-  float a = aspect();
+  return projectionMatrix(aspect());
+}
+
+Mat4 Camera::projectionMatrix(float a) const {
   if (orthographic)
     return glm::orthoLH_ZO(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize,
                            nearClipPlane, farClipPlane);

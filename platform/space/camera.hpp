@@ -40,20 +40,31 @@ class Camera : public Behaviour {
   static Camera* main();
   // Active and enabled cameras sorted by depth (ties in the order they were enabled).
   static std::vector<Camera*> allCameras();
+  // The same into `out`, which keeps its capacity: no allocation once it has
+  // held as many cameras (for the frame loop).
+  static void allCameras(std::vector<Camera*>& out);
 
   // Pixel size of the surface drawn into: the render target named by
   // targetTexture, or the screen when that is empty or names no target.
   Vec2 targetSize() const;
+  // The same, with the screen's size given: what a walk over every camera
+  // uses, asking the screen once.
+  Vec2 targetSizeFor(Vec2 screen) const;
   // The viewport rectangle in pixels of that surface.
   Rect pixelRect() const;
+  // The viewport rectangle on a surface of `surfaceSize` pixels.
+  Rect pixelRectOn(Vec2 surfaceSize) const;
   // Width over height of pixelRect (1 for an empty rectangle).
   float aspect() const;
+  static float aspectOf(Rect pixels);
 
   // World to camera space (left-handed, looking along +z).
   Mat4 viewMatrix() const;
   // Camera space to clip space, left-handed, depth 0 at the near plane and 1
   // at the far plane after the divide by w.
   Mat4 projectionMatrix() const;
+  // The projection for a viewport of that width over height.
+  Mat4 projectionMatrix(float aspect) const;
 
   // Points behind a perspective camera come out mirrored with a negative
   // depth; a point in the camera's own plane divides by zero.

@@ -57,28 +57,36 @@ Result<void> syncDirectory(const std::filesystem::path& dir) {
   return {};
 }
 
+// A regular file is read into a buffer of its size with one read() (more
+// only if the system returns less); anything else, and a file that tells
+// no size (the files of /proc say 0), until it ends.
+template <class Buffer>
+Result<Buffer> readWhole(const std::filesystem::path& path) {
+  Fd fd(openRetrying(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return failure("cannot open", path, errno);
+  struct stat st {};
+  const bool sized = ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+  const std::size_t expected = sized ? static_cast<std::size_t>(st.st_size) : 0;
+  Buffer data;
+  data.resize(sized ? expected : 4096);
+  std::size_t got = 0;
+  while (!(sized && got == expected)) {
+    if (got == data.size()) data.resize(data.size() * 2);
+    const ssize_t n = ::read(fd.get(), data.data() + got, data.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return failure("cannot read", path, errno);
+    }
+    if (n == 0) break;  // shorter than it was, or the end of a stream
+    got += static_cast<std::size_t>(n);
+  }
+  data.resize(got);
+  return data;
+}
+
 class RealFileSystem final : public FileSystem {
  public:
-  Result<Bytes> readAll(const std::filesystem::path& path) override {
-    Fd fd(openRetrying(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return failure("cannot open", path, errno);
-    Bytes data;
-    struct stat st {};
-    if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) {
-      data.reserve(static_cast<std::size_t>(st.st_size));
-    }
-    std::uint8_t buffer[64 * 1024];
-    for (;;) {
-      const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return failure("cannot read", path, errno);
-      }
-      if (n == 0) break;
-      data.insert(data.end(), buffer, buffer + n);
-    }
-    return data;
-  }
+  Result<Bytes> readAll(const std::filesystem::path& path) override { return readFile(path); }
 
   Result<void> writeAll(const std::filesystem::path& path, ByteView data) override {
     Fd fd(openRetrying(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
@@ -127,6 +135,14 @@ class RealFileSystem final : public FileSystem {
 };
 
 }  // namespace
+
+Result<Bytes> readFile(const std::filesystem::path& path) {
+  return readWhole<Bytes>(path);
+}
+
+Result<std::string> readTextFile(const std::filesystem::path& path) {
+  return readWhole<std::string>(path);
+}
 
 FileSystem& realFileSystem() {
   static RealFileSystem fs;

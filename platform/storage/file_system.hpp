@@ -42,6 +42,13 @@ class FileSystem {
 // The process's real file system (POSIX). Safe to use from any thread.
 FileSystem& realFileSystem();
 
+// The whole of a file on the real file system, read in one call where the
+// system allows; an error when it cannot be opened or read. For the data
+// files that the engine reads at start-up (scenes, templates, pictures):
+// what goes through FileSystem for the sake of tests keeps doing so.
+Result<Bytes> readFile(const std::filesystem::path& path);
+Result<std::string> readTextFile(const std::filesystem::path& path);
+
 // Replaces `path` with `data` so that a crash at any moment leaves either the
 // old file or the new one whole: writes path + ".tmp" (flushed), renames it
 // over `path` and flushes the directory. On an error the temporary is

@@ -34,19 +34,31 @@ Camera* Canvas::drawCamera() const {
   return c && c->isActiveAndEnabled() ? c : nullptr;
 }
 
+Vec2 Canvas::screenSize() {
+  const Screen::Size s = Screen::size();
+  return {static_cast<float>(s.width), static_cast<float>(s.height)};
+}
+
 Rect Canvas::pixelRect() const {
-  if (Camera* c = drawCamera()) return c->pixelRect();
-  return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  return pixelRectFor(screenSize());
+}
+
+Rect Canvas::pixelRectFor(Vec2 screen) const {
+  if (Camera* c = drawCamera()) return c->pixelRectOn(c->targetSizeFor(screen));
+  return {0, 0, screen.x, screen.y};
 }
 
 float Canvas::scaleFactor() const {
-  Rect r = pixelRect();
+  return scaleFactorFor(pixelRect());
+}
+
+float Canvas::scaleFactorFor(Rect r) const {
   return scaleFor({r.width, r.height}, referenceResolution, scaleMode, matchWidthOrHeight, constantScaleFactor);
 }
 
 Vec2 Canvas::size() const {
-  Rect r = pixelRect();
-  float s = scaleFactor();
+  const Rect r = pixelRect();
+  const float s = scaleFactorFor(r);
   return {r.width / s, r.height / s};
 }
 
@@ -61,10 +73,14 @@ RectTransform* Canvas::rectTransform() const {
 }
 
 void Canvas::updateLayout() {
+  updateLayoutFor(screenSize());
+}
+
+void Canvas::updateLayoutFor(Vec2 screen) {
   RectTransform* rt = rectTransform();
   if (!rt || !isRootCanvas()) return;
-  const Rect px = pixelRect();
-  const float s = scaleFactor();
+  const Rect px = pixelRectFor(screen);
+  const float s = scaleFactorFor(px);
   rt->setPivot({0.5f, 0.5f});
   rt->setSizeDelta({px.width / s, px.height / s});
   if (Camera* cam = drawCamera()) {
@@ -84,7 +100,7 @@ void Canvas::updateLayout() {
 
 Vec2 Canvas::screenToCanvas(Vec2 screen) const {
   const Rect px = pixelRect();
-  return (screen - Vec2(px.x, px.y)) / scaleFactor();
+  return (screen - Vec2(px.x, px.y)) / scaleFactorFor(px);
 }
 
 int Canvas::sortingLayerIndex() const {

@@ -48,9 +48,16 @@ class Canvas : public Behaviour {
   // The camera it is drawn with, or nullptr for an overlay (also when the
   // world camera is missing or not active and enabled).
   Camera* drawCamera() const;
+  // The screen's size in pixels.
+  static Vec2 screenSize();
   // The pixels it covers: the screen, or its camera's pixel rectangle.
   Rect pixelRect() const;
+  // The same with the screen's size given: what a walk over every canvas
+  // uses, asking the screen once.
+  Rect pixelRectFor(Vec2 screen) const;
   float scaleFactor() const;
+  // The scale factor for a rectangle of pixels (as pixelRect gives).
+  float scaleFactorFor(Rect pixels) const;
   // Canvas units.
   Vec2 size() const;
   // No enabled canvas above it.
@@ -58,6 +65,7 @@ class Canvas : public Behaviour {
   RectTransform* rectTransform() const;
   // Applies the size and placement now (done every frame anyway).
   void updateLayout();
+  void updateLayoutFor(Vec2 screen);
   // A screen point (pixels) in canvas units, origin at the lower-left.
   Vec2 screenToCanvas(Vec2 screen) const;
   int sortingLayerIndex() const;

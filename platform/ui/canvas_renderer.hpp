@@ -15,6 +15,10 @@ class Mesh;
 
 class CanvasRenderer : public Component {
  public:
+  CanvasRenderer() { setKindTag(&kKind); }
+  // The kind tag of every canvas renderer (see Component::kindTag).
+  static constexpr char kKind = 0;
+
   // Copies the mesh (later changes to `mesh` are not seen until it is set again).
   void setMesh(const Mesh& mesh);
   void clear();

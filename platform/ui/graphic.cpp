@@ -20,21 +20,4 @@ bool Graphic::hitTest(Vec2 p) const {
   return rt && rt->rect().contains(p);
 }
 
-void Graphic::resolveMaterial(UiItem& item, DrawList& list) const {
-  DrawMaterial& out = item.material;
-  out.shader = ShaderKind::Ui;
-  out.color = color;
-  if (!material) return;
-  list.pin(material);
-  out.material = material.get();
-  out.shader = material->shaderKind();
-  Color c = material->mainColor();
-  out.color = {c.r * color.r, c.g * color.g, c.b * color.b, c.a * color.a};
-  out.texture = material->mainTexture().get();
-  list.pin(material->mainTexture());
-  out.uvOffset = material->mainTextureOffset();
-  out.uvScale = material->mainTextureScale();
-  out.fill = material->fill();
-}
-
 }  // namespace plat

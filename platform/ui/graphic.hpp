@@ -34,10 +34,11 @@ class Graphic : public Behaviour {
   // there is nothing to draw.
   virtual bool describe(UiItem& item, DrawList& list) = 0;
 
+  // The kind tag of every graphic (see Component::kindTag).
+  static constexpr char kKind = 0;
+
  protected:
-  Graphic() = default;
-  // colour x the material's "_Color", with the material's texture settings.
-  void resolveMaterial(UiItem& item, DrawList& list) const;
+  Graphic() { setKindTag(&kKind); }
 };
 
 }  // namespace plat

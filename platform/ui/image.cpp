@@ -41,7 +41,7 @@ bool Image::describe(UiItem& item, DrawList& list) {
   item.kind = UiKind::Quad;
   item.rect = drawnRect();
   if (item.rect.width <= 0 || item.rect.height <= 0) return false;
-  resolveMaterial(item, list);
+  resolveMaterial(material, color, ShaderKind::Ui, item.material, list);
   if (sprite) {
     item.material.texture = sprite->texture().get();
     list.pin(sprite->texture());

@@ -73,7 +73,7 @@ bool Text::describe(UiItem& item, DrawList& list) {
   const float base = static_cast<float>(bestFit ? bestFitMaxSize : fontSize);
   item.kind = UiKind::Text;
   item.rect = rt->rect();
-  resolveMaterial(item, list);
+  resolveMaterial(material, color, ShaderKind::Ui, item.material, list);
   item.fontSize = static_cast<float>(size);
   list.appendText(parsedText, base > 0 ? static_cast<float>(size) / base : 1.f, item.text);
   list.pin(font);

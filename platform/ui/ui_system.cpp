@@ -129,13 +129,13 @@ void UiSystem::order(std::span<Camera* const> cameras, std::vector<Entry>& out) 
   });
 }
 
-void UiSystem::layoutAll() {
+void UiSystem::layoutAll(Vec2 screen) {
   for (Canvas* c : canvases_)
-    if (c->isActiveAndEnabled()) c->updateLayout();
+    if (c->isActiveAndEnabled()) c->updateLayoutFor(screen);
 }
 
 Graphic* UiSystem::raycast(Vec2 screen) {
-  layoutAll();
+  layoutAll(Canvas::screenSize());
   std::vector<Entry> entries;
   std::vector<Camera*> cameras = Camera::allCameras();
   order(cameras, entries);
@@ -147,9 +147,9 @@ Graphic* UiSystem::raycast(Vec2 screen) {
     Graphic* hit = nullptr;
     auto visit = [&](GameObject& g, const Mat4& m) {
       for (auto& comp : g.components()) {
-        if (comp.get() == &g.transform()) continue;
-        auto* gr = dynamic_cast<Graphic*>(comp.get());
-        if (!gr || !gr->raycastTarget || !gr->isActiveAndEnabled()) continue;
+        if (comp->kindTag() != &Graphic::kKind) continue;
+        auto* gr = static_cast<Graphic*>(comp.get());
+        if (!gr->raycastTarget || !gr->isActiveAndEnabled()) continue;
         Vec4 local = glm::inverse(m) * Vec4(p, 0.f, 1.f);
         if (gr->hitTest({local.x, local.y})) hit = gr;
       }
@@ -224,7 +224,7 @@ void UiSystem::release(int pointer, Vec2 screen, bool canceled) {
 }
 
 void UiSystem::update(float) {
-  layoutAll();
+  layoutAll(Canvas::screenSize());
   Input& in = Engine::current().input();
   if (in.touchCount() > 0) {
     // Copies: handlers may run game code that feeds input.
@@ -251,20 +251,20 @@ void UiSystem::update(float) {
 }
 
 void UiSystem::lateUpdate(float) {
-  layoutAll();
+  layoutAll(Canvas::screenSize());
 }
 
 void UiSystem::contribute(DrawList& list, std::span<Camera* const> cameras) {
-  layoutAll();
+  layoutAll(list.screenSize);
   order(cameras, entries_);
   // Camera canvases go with their camera; overlays after every camera.
   for (const Entry& e : entries_) {
     Canvas& canvas = *e.canvas;
     CanvasPass& pass = list.canvases.emplace_back();
-    pass.size = canvas.size();
-    pass.scaleFactor = canvas.scaleFactor();
+    pass.pixelRect = canvas.pixelRectFor(list.screenSize);
+    pass.scaleFactor = canvas.scaleFactorFor(pass.pixelRect);
+    pass.size = {pass.pixelRect.width / pass.scaleFactor, pass.pixelRect.height / pass.scaleFactor};
     pass.cameraIndex = e.group < static_cast<int>(cameras.size()) ? e.group : -1;
-    pass.pixelRect = canvas.pixelRect();
     pass.sortingLayer = e.layer;
     pass.sortingOrder = e.order;
     pass.objectId = canvas.gameObject().instanceId();
@@ -272,14 +272,17 @@ void UiSystem::contribute(DrawList& list, std::span<Camera* const> cameras) {
     auto visit = [&](GameObject& g, const Mat4& m) {
       for (auto& comp : g.components()) {
         Component* c = comp.get();
-        if (c == &g.transform()) continue;
-        if (auto* gr = dynamic_cast<Graphic*>(c)) {
+        // Kind tags, not dynamic casts: this runs for every component under
+        // every canvas, every frame.
+        if (c->kindTag() == &Graphic::kKind) {
+          auto* gr = static_cast<Graphic*>(c);
           if (!gr->isActiveAndEnabled()) continue;
           UiItem& item = list.uiItems.emplace_back();
           item.matrix = m;
           item.objectId = g.instanceId();
           if (!gr->describe(item, list)) list.uiItems.pop_back();
-        } else if (auto* cr = dynamic_cast<CanvasRenderer*>(c)) {
+        } else if (c->kindTag() == &CanvasRenderer::kKind) {
+          auto* cr = static_cast<CanvasRenderer*>(c);
           if (!cr->hasMesh() || cr->mesh()->triangles.empty()) continue;
           UiItem& item = list.uiItems.emplace_back();
           item.kind = UiKind::Mesh;
@@ -289,23 +292,7 @@ void UiSystem::contribute(DrawList& list, std::span<Camera* const> cameras) {
           list.pin(cr->mesh());
           const Bounds& b = cr->mesh()->bounds();
           item.rect = {b.center.x - b.extents.x, b.center.y - b.extents.y, b.extents.x * 2, b.extents.y * 2};
-          std::shared_ptr<Material> mat = cr->material(0);
-          Color tint = cr->color();
-          DrawMaterial& dm = item.material;
-          dm.shader = ShaderKind::Ui;
-          dm.color = tint;
-          if (mat) {
-            list.pin(mat);
-            dm.material = mat.get();
-            dm.shader = mat->shaderKind();
-            Color mc = mat->mainColor();
-            dm.color = {mc.r * tint.r, mc.g * tint.g, mc.b * tint.b, mc.a * tint.a};
-            dm.texture = mat->mainTexture().get();
-            list.pin(mat->mainTexture());
-            dm.uvOffset = mat->mainTextureOffset();
-            dm.uvScale = mat->mainTextureScale();
-            dm.fill = mat->fill();
-          }
+          resolveMaterial(cr->material(0), cr->color(), ShaderKind::Ui, item.material, list);
         }
       }
     };

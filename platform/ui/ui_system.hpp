@@ -69,7 +69,8 @@ class UiSystem final : public EngineSystem, public DrawListContributor {
     Ref<GameObject> clickTarget;
   };
   void order(std::span<Camera* const> cameras, std::vector<Entry>& out) const;
-  void layoutAll();
+  // Lays every canvas out for a screen of that size.
+  void layoutAll(Vec2 screen);
   void press(int pointer, Vec2 screen);
   void drag(int pointer, Vec2 screen);
   void release(int pointer, Vec2 screen, bool canceled);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/game_object_provider.hpp"
+#include "core/register_types.hpp"
 #include "core/tq_object.hpp"
 #include "platform/anim/animation.hpp"
 #include "platform/anim/animation_clip.hpp"
@@ -50,6 +51,7 @@ struct KillInUpdate : plat::Behaviour {
 };
 
 void registerProbes() {
+  registerCoreKitTypes();  // the probe derives from the kit's TqObject
   static const int key = 0;
   auto& reg = plat::TypeRegistry::instance();
   if (reg.once(&key)) reg.component<StartupProbe, TqObject>("RegistryStartupProbe");

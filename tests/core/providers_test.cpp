@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/prefab_provider.hpp"
+#include "core/register_types.hpp"
 #include "core/sprite_provider.hpp"
 #include "core/tq_object.hpp"
 #include "core/tq_resource_provider.hpp"
@@ -36,6 +37,7 @@ struct StartedWith : TqObject {
 };
 
 void registerProbe() {
+  registerCoreKitTypes();  // the probe derives from the kit's TqObject
   static const int key = 0;
   auto& reg = plat::TypeRegistry::instance();
   if (reg.once(&key)) reg.component<StartedWith, TqObject>("ProvidersStartedWith");

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -13,10 +12,14 @@
 namespace {
 
 bool sameContents(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  std::vector<uint8_t> old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return old == bytes;
+  const std::streamoff size = in.tellg();
+  if (size < 0 || static_cast<size_t>(size) != bytes.size()) return false;
+  std::vector<uint8_t> old(bytes.size());
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(old.data()), static_cast<std::streamsize>(old.size()));
+  return in && old == bytes;
 }
 
 }  // namespace

@@ -1,14 +1,84 @@
 #include "platform/backend/sdl/mixer_audio.hpp"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <type_traits>
 
 namespace plat::sdl {
 
 namespace {
+
+// SDL2_mixer is opened when sound is first wanted rather than linked: the
+// library brings every decoder it was built with (tracker modules, MIDI
+// with its sound fonts, MP3, FLAC...), and loading them, with the tables
+// some of them build as they load, was a large part of a headless start
+// that never plays a sound. Once opened it stays for the process.
+struct Mixer {
+  decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&Mix_Pause) Pause = nullptr;
+  decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+  decltype(&Mix_Playing) Playing = nullptr;
+  decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+  decltype(&Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+  decltype(&Mix_Resume) Resume = nullptr;
+  decltype(&Mix_SetPanning) SetPanning = nullptr;
+  decltype(&Mix_Volume) Volume = nullptr;
+};
+
+Result<const Mixer*> loadMixer() {
+  static Mixer mixer;
+  static bool loaded = false;
+  if (loaded) return &mixer;
+  // The library's file name on each platform that SDL runs on.
+  static const char* const kNames[] = {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so", "libSDL2_mixer-2.0.0.dylib",
+                                       "SDL2_mixer.dll"};
+  void* lib = nullptr;
+  for (const char* name : kNames)
+    if ((lib = SDL_LoadObject(name))) break;
+  if (!lib) return Error("cannot load SDL2_mixer", "", SDL_GetError());
+  bool complete = true;
+  auto bind = [&](auto& fn, const char* name) {
+    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(lib, name));
+    complete = complete && fn;
+  };
+  bind(mixer.AllocateChannels, "Mix_AllocateChannels");
+  bind(mixer.CloseAudio, "Mix_CloseAudio");
+  bind(mixer.FreeChunk, "Mix_FreeChunk");
+  bind(mixer.HaltChannel, "Mix_HaltChannel");
+  bind(mixer.LoadWAV_RW, "Mix_LoadWAV_RW");
+  bind(mixer.OpenAudio, "Mix_OpenAudio");
+  bind(mixer.Pause, "Mix_Pause");
+  bind(mixer.PlayChannelTimed, "Mix_PlayChannelTimed");
+  bind(mixer.Playing, "Mix_Playing");
+  bind(mixer.QuerySpec, "Mix_QuerySpec");
+  bind(mixer.QuickLoad_RAW, "Mix_QuickLoad_RAW");
+  bind(mixer.Resume, "Mix_Resume");
+  bind(mixer.SetPanning, "Mix_SetPanning");
+  bind(mixer.Volume, "Mix_Volume");
+  if (!complete) {
+    Error error("SDL2_mixer lacks a function", "", SDL_GetError());
+    SDL_UnloadObject(lib);
+    mixer = Mixer{};
+    return error;
+  }
+  loaded = true;
+  return &mixer;
+}
+
+// The mixer's functions; only called once open() has loaded them.
+const Mixer& mix() {
+  return **loadMixer();
+}
 
 constexpr int kPitchSteps = 32;
 constexpr int kFirstChannels = 32;
@@ -47,7 +117,7 @@ Mix_Chunk* resampled(const Mix_Chunk* src, float pitch, Uint16 format, int chann
       }
     }
   }
-  Mix_Chunk* c = Mix_QuickLoad_RAW(out, static_cast<Uint32>(outFrames * frameBytes));
+  Mix_Chunk* c = mix().QuickLoad_RAW(out, static_cast<Uint32>(outFrames * frameBytes));
   if (!c) {
     SDL_free(out);
     return nullptr;
@@ -61,25 +131,29 @@ Mix_Chunk* resampled(const Mix_Chunk* src, float pitch, Uint16 format, int chann
 
 Result<std::unique_ptr<MixerAudioBackend>> MixerAudioBackend::open() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Error("no sound device", "", SDL_GetError());
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Error error("cannot open the sound device", "", Mix_GetError());
+  if (Result<const Mixer*> loaded = loadMixer(); !loaded) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return std::move(loaded).error();
+  }
+  if (mix().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    Error error("cannot open the sound device", "", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return error;
   }
   std::unique_ptr<MixerAudioBackend> b(new MixerAudioBackend());
-  Mix_QuerySpec(&b->frequency_, &b->format_, &b->channels_);
-  b->owners_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), kNoVoice);
+  mix().QuerySpec(&b->frequency_, &b->format_, &b->channels_);
+  b->owners_.assign(static_cast<size_t>(mix().AllocateChannels(kFirstChannels)), kNoVoice);
   return b;
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
-  Mix_HaltChannel(-1);
+  mix().HaltChannel(-1);
   // A pitch that could not be resampled shares the chunk of pitch 1.
   std::vector<Mix_Chunk*> owned;
   for (auto& [key, c] : chunks_)
     if (c && std::find(owned.begin(), owned.end(), c) == owned.end()) owned.push_back(c);
-  for (Mix_Chunk* c : owned) Mix_FreeChunk(c);
-  Mix_CloseAudio();
+  for (Mix_Chunk* c : owned) mix().FreeChunk(c);
+  mix().CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -90,9 +164,9 @@ Mix_Chunk* MixerAudioBackend::chunk(const AudioClip& clip, float pitch) {
   if (auto it = chunks_.find(key); it != chunks_.end()) return it->second;
   Mix_Chunk* c = nullptr;
   if (step == kPitchSteps) {
-    c = Mix_LoadWAV(file.c_str());
+    c = mix().LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
     if (!c && std::find(problems_.begin(), problems_.end(), file) == problems_.end())
-      problems_.push_back(file + ": " + Mix_GetError());
+      problems_.push_back(file + ": " + SDL_GetError());
   } else if (Mix_Chunk* base = chunk(clip, 1.f)) {
     c = resampled(base, static_cast<float>(step) / kPitchSteps, format_, channels_);
     if (!c) c = base;  // an unusual sample format plays at its own pitch
@@ -104,11 +178,11 @@ Mix_Chunk* MixerAudioBackend::chunk(const AudioClip& clip, float pitch) {
 VoiceId MixerAudioBackend::play(const AudioClip& clip, const VoiceParams& params) {
   Mix_Chunk* c = chunk(clip, params.pitch > 0 ? params.pitch : 1.f);
   if (!c) return kNoVoice;
-  int ch = Mix_PlayChannel(-1, c, params.loop ? -1 : 0);
+  int ch = mix().PlayChannelTimed(-1, c, params.loop ? -1 : 0, -1);
   if (ch < 0) {
     // Every channel is busy: make more and try once again.
-    owners_.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(owners_.size()) * 2)), kNoVoice);
-    ch = Mix_PlayChannel(-1, c, params.loop ? -1 : 0);
+    owners_.resize(static_cast<size_t>(mix().AllocateChannels(static_cast<int>(owners_.size()) * 2)), kNoVoice);
+    ch = mix().PlayChannelTimed(-1, c, params.loop ? -1 : 0, -1);
     if (ch < 0) return kNoVoice;
   }
   if (static_cast<size_t>(ch) >= owners_.size()) owners_.resize(static_cast<size_t>(ch) + 1, kNoVoice);
@@ -123,7 +197,7 @@ VoiceId MixerAudioBackend::play(const AudioClip& clip, const VoiceParams& params
   v.since = SDL_GetPerformanceCounter();
   voices_[id] = v;
   setParams(id, params);
-  if (allPaused_) Mix_Pause(ch);
+  if (allPaused_) mix().Pause(ch);
   return id;
 }
 
@@ -132,7 +206,7 @@ bool MixerAudioBackend::alive(VoiceId id, const Voice& v) const {
       owners_[static_cast<size_t>(v.channel)] != id)
     return false;
   // A paused channel counts as playing for the mixer.
-  return Mix_Playing(v.channel) != 0;
+  return mix().Playing(v.channel) != 0;
 }
 
 void MixerAudioBackend::retire(VoiceId id) {
@@ -147,7 +221,7 @@ void MixerAudioBackend::retire(VoiceId id) {
 void MixerAudioBackend::stop(VoiceId voice) {
   auto it = voices_.find(voice);
   if (it == voices_.end()) return;
-  if (alive(voice, it->second)) Mix_HaltChannel(it->second.channel);
+  if (alive(voice, it->second)) mix().HaltChannel(it->second.channel);
   retire(voice);
 }
 
@@ -166,9 +240,9 @@ void MixerAudioBackend::pause(VoiceId voice, bool paused) {
   v.paused = paused;
   if (allPaused_) return;
   if (paused)
-    Mix_Pause(v.channel);
+    mix().Pause(v.channel);
   else
-    Mix_Resume(v.channel);
+    mix().Resume(v.channel);
 }
 
 void MixerAudioBackend::pauseAll(bool paused) {
@@ -177,9 +251,9 @@ void MixerAudioBackend::pauseAll(bool paused) {
     if (v.paused || !alive(id, v)) continue;
     hold(v, paused);
     if (paused)
-      Mix_Pause(v.channel);
+      mix().Pause(v.channel);
     else
-      Mix_Resume(v.channel);
+      mix().Resume(v.channel);
   }
   allPaused_ = paused;
 }
@@ -188,10 +262,10 @@ void MixerAudioBackend::setParams(VoiceId voice, const VoiceParams& params) {
   auto it = voices_.find(voice);
   if (it == voices_.end() || !alive(voice, it->second)) return;
   const int ch = it->second.channel;
-  Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(params.volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+  mix().Volume(ch, static_cast<int>(std::lround(std::clamp(params.volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
   const float pan = std::clamp(params.pan, -1.f, 1.f);
-  Mix_SetPanning(ch, static_cast<Uint8>(std::lround(255 * std::min(1.f, 1.f - pan))),
-                 static_cast<Uint8>(std::lround(255 * std::min(1.f, 1.f + pan))));
+  mix().SetPanning(ch, static_cast<Uint8>(std::lround(255 * std::min(1.f, 1.f - pan))),
+                   static_cast<Uint8>(std::lround(255 * std::min(1.f, 1.f + pan))));
 }
 
 bool MixerAudioBackend::isPlaying(VoiceId voice) const {

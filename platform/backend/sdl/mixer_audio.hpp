@@ -5,7 +5,7 @@
 // nearest 1/32), as the mixer has no rate control. Looping is fixed when a
 // voice starts. Positions are counted from the real clock while a voice
 // plays, so they go on as the mixer plays.
-#include <SDL_mixer.h>
+#include <SDL.h>
 
 #include <map>
 #include <memory>
@@ -14,6 +14,8 @@
 
 #include "platform/audio/audio_backend.hpp"
 #include "platform/core/result/result.hpp"
+
+struct Mix_Chunk;
 
 namespace plat::sdl {
 

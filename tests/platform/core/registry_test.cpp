@@ -56,6 +56,18 @@ TEST_F(RegistryTest, RegisteredTypesAreFoundByNameAndByCppType) {
   EXPECT_EQ(calc_->typeInfo()->findMethod("noSuchMethod"), nullptr);
 }
 
+// A type registered before its base would lose the base's fields and
+// operations; every build stops there.
+struct UnregisteredBase : plat::Component {};
+struct DerivedOfUnregistered : UnregisteredBase {};
+
+TEST(RegistryDeathTest, ATypeRegisteredBeforeItsBaseStopsTheProgram) {
+  auto registerDerived = [] {
+    plat::TypeRegistry::instance().component<DerivedOfUnregistered, UnregisteredBase>("RegistryDerivedOfUnregistered");
+  };
+  EXPECT_DEATH(registerDerived(), "'RegistryDerivedOfUnregistered' is registered before its base type");
+}
+
 struct CallCase {
   const char* name;
   const char* method;

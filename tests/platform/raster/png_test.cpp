@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -204,6 +207,60 @@ TEST(Png, DamagedFilesAreErrorsThatSayWhy) {
     EXPECT_FALSE(img) << c.what;
     const std::string error = tenring::testing::messageOf(img);
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+// The chunks' order rules, on a one-pixel grey picture put together chunk
+// by chunk.
+TEST(Png, ChunksMustComeInTheirOrder) {
+  std::string ihdr;
+  putBe32(ihdr, 1);
+  putBe32(ihdr, 1);
+  ihdr += std::string("\x08\x00\x00\x00\x00", 5);
+  const std::string scanline("\x00\x80", 2);
+  uLongf size = compressBound(2);
+  std::string idat(size, '\0');
+  compress(reinterpret_cast<Bytef*>(idat.data()), &size, reinterpret_cast<const Bytef*>(scanline.data()), 2);
+  idat.resize(size);
+  std::string oddCompression = ihdr;
+  oddCompression[10] = 1;
+  using Chunks = std::vector<std::pair<const char*, std::string>>;
+  auto png = [](const Chunks& chunks) {
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    for (const auto& [type, body] : chunks) chunk(out, type, body);
+    return out;
+  };
+  struct Case {
+    const char* what;
+    Chunks chunks;
+    const char* reason;  // nullptr: decodes to the grey pixel
+  } cases[] = {
+      {"in order", {{"IHDR", ihdr}, {"IDAT", idat}, {"IEND", ""}}, nullptr},
+      {"an unknown ancillary chunk is skipped",
+       {{"IHDR", ihdr}, {"teXt", "a note"}, {"IDAT", idat}, {"IEND", ""}},
+       nullptr},
+      {"data before the header", {{"IDAT", idat}, {"IHDR", ihdr}, {"IEND", ""}}, "the first chunk is not IHDR"},
+      {"two headers", {{"IHDR", ihdr}, {"IHDR", ihdr}, {"IDAT", idat}, {"IEND", ""}}, "bad IHDR chunk"},
+      {"a short header", {{"IHDR", ihdr.substr(0, 12)}, {"IDAT", idat}, {"IEND", ""}}, "bad IHDR chunk"},
+      {"another compression", {{"IHDR", oddCompression}, {"IDAT", idat}, {"IEND", ""}}, "compression"},
+      {"no end", {{"IHDR", ihdr}, {"IDAT", idat}}, "no IEND chunk"},
+      {"an unknown critical chunk",
+       {{"IHDR", ihdr}, {"ZZZZ", ""}, {"IDAT", idat}, {"IEND", ""}},
+       "unknown critical chunk ZZZZ"},
+      {"a palette of a length not a multiple of 3",
+       {{"IHDR", ihdr}, {"PLTE", "ab"}, {"IDAT", idat}, {"IEND", ""}},
+       "bad PLTE chunk"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::Result<Image> img = decode(png(c.chunks));
+    if (!c.reason) {
+      ASSERT_TRUE(img) << img.error().message();
+      EXPECT_EQ(img->pixel(0, 0).r, 0x80);
+    } else {
+      ASSERT_FALSE(img);
+      EXPECT_NE(img.error().message().find(c.reason), std::string::npos) << img.error().message();
+    }
   }
 }
 

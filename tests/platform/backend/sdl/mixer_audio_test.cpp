@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "platform/backend/sdl/mixer_audio.hpp"
 
@@ -32,6 +33,26 @@ void writeWav(const std::filesystem::path& file, double seconds) {
   out.write("data", 4);
   u32(samples * 2);
   for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>((i / 50) % 2 ? 2000 : -2000));
+}
+
+// Whether a library whose file name holds `name` is mapped into this process.
+bool libraryLoaded(const std::string& name) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find(name) != std::string::npos) return true;
+  return false;
+}
+
+// The mixer library, and the decoders it brings, load when sound is first
+// opened: a program that never opens it (the headless runner) does not pay
+// for them. Each test runs in a process of its own, so nothing opened it yet.
+TEST(MixerLibrary, LoadsOnlyWhenSoundIsOpened) {
+  EXPECT_FALSE(libraryLoaded("libSDL2_mixer"));
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto backend = sdl::MixerAudioBackend::open();
+  if (!backend) GTEST_SKIP() << backend.error().message();
+  EXPECT_TRUE(libraryLoaded("libSDL2_mixer"));
 }
 
 class MixerAudio : public ::testing::Test {
