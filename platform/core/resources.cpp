@@ -12,10 +12,8 @@ namespace plat {
 
 namespace {
 
-std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& file) {
-  Result<std::vector<uint8_t>> bytes = storage::readFile(file);
-  if (!bytes) return std::nullopt;
-  return std::move(bytes).value();
+Result<Bytes> readFile(const std::filesystem::path& file) {
+  return storage::readFile(file);
 }
 
 uint32_t be32(const uint8_t* p) {

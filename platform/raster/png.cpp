@@ -344,7 +344,7 @@ Result<Image> decodePng(std::span<const uint8_t> bytes) {
 }
 
 Result<Image> readPng(const std::filesystem::path& path) {
-  Result<std::vector<uint8_t>> bytes = storage::readFile(path);
+  Result<Bytes> bytes = storage::readFile(path);
   if (!bytes) return Error::at(path.string(), "cannot be read");
   Result<Image> img = decodePng(*bytes);
   if (!img) return std::move(img).error().in(path.string());

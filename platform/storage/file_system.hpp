@@ -43,7 +43,7 @@ class FileSystem {
 FileSystem& realFileSystem();
 
 // The whole of a file on the real file system, read in one call where the
-// system allows; an error naming the path when it cannot be opened or read. For the data
+// system allows; an error when it cannot be opened or read. For the data
 // files that the engine reads at start-up (scenes, templates, pictures):
 // what goes through FileSystem for the sake of tests keeps doing so.
 Result<Bytes> readFile(const std::filesystem::path& path);

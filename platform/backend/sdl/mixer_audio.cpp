@@ -35,7 +35,7 @@ struct Mixer {
   decltype(&Mix_Volume) Volume = nullptr;
 };
 
-const Mixer* loadMixer(std::string* error) {
+Result<const Mixer*> loadMixer() {
   static Mixer mixer;
   static bool loaded = false;
   if (loaded) return &mixer;
@@ -45,10 +45,7 @@ const Mixer* loadMixer(std::string* error) {
   void* lib = nullptr;
   for (const char* name : kNames)
     if ((lib = SDL_LoadObject(name))) break;
-  if (!lib) {
-    if (error) *error = std::string("cannot load SDL2_mixer: ") + SDL_GetError();
-    return nullptr;
-  }
+  if (!lib) return Error("cannot load SDL2_mixer", "", SDL_GetError());
   bool complete = true;
   auto bind = [&](auto& fn, const char* name) {
     fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(lib, name));
@@ -69,10 +66,10 @@ const Mixer* loadMixer(std::string* error) {
   bind(mixer.SetPanning, "Mix_SetPanning");
   bind(mixer.Volume, "Mix_Volume");
   if (!complete) {
-    if (error) *error = std::string("SDL2_mixer lacks a function: ") + SDL_GetError();
+    Error error("SDL2_mixer lacks a function", "", SDL_GetError());
     SDL_UnloadObject(lib);
     mixer = Mixer{};
-    return nullptr;
+    return error;
   }
   loaded = true;
   return &mixer;
@@ -80,7 +77,7 @@ const Mixer* loadMixer(std::string* error) {
 
 // The mixer's functions; only called once open() has loaded them.
 const Mixer& mix() {
-  return *loadMixer(nullptr);
+  return **loadMixer();
 }
 
 constexpr int kPitchSteps = 32;
@@ -134,10 +131,9 @@ Mix_Chunk* resampled(const Mix_Chunk* src, float pitch, Uint16 format, int chann
 
 Result<std::unique_ptr<MixerAudioBackend>> MixerAudioBackend::open() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Error("no sound device", "", SDL_GetError());
-  std::string why;
-  if (!loadMixer(&why)) {
+  if (Result<const Mixer*> loaded = loadMixer(); !loaded) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return Error::because(why);
+    return std::move(loaded).error();
   }
   if (mix().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     Error error("cannot open the sound device", "", SDL_GetError());

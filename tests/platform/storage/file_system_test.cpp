@@ -21,7 +21,9 @@ TEST_F(FileSystemTest, RealFileSystemReadsWritesRenamesAndRemoves) {
   EXPECT_EQ(slurp(a), binary);
   ASSERT_OK(fs.writeAll(a, bytesOf("short")));
   EXPECT_EQ(slurp(a), "short") << "a rewrite must truncate";
-  EXPECT_EQ(fs.readAll(a).valueOr(Bytes{}), bytesOf("short"));
+  const Result<Bytes> reread = fs.readAll(a);
+  ASSERT_OK(reread);
+  EXPECT_EQ(*reread, bytesOf("short"));
   EXPECT_FALSE(fs.readAll(path("missing.bin")));
 
   spit(b, "old");
@@ -74,22 +76,21 @@ TEST_F(FileSystemTest, ReadFileReadsWholeFilesOfAnySizeAndStreamsToTheirEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     spit(path(c.name), c.contents);
-    Result<Bytes> bytes = readFile(path(c.name));
-    ASSERT_TRUE(bytes);
+    const Result<Bytes> bytes = readFile(path(c.name));
+    ASSERT_OK(bytes);
     EXPECT_EQ(*bytes, bytesOf(c.contents));
-    Result<std::string> text = readTextFile(path(c.name));
-    ASSERT_TRUE(text);
+    const Result<std::string> text = readTextFile(path(c.name));
+    ASSERT_OK(text);
     EXPECT_EQ(*text, c.contents);
   }
   // A file that tells no size (as /proc files do) is read until it ends.
   const Result<std::string> status = readTextFile("/proc/self/status");
-  ASSERT_TRUE(status);
+  ASSERT_OK(status);
   EXPECT_NE(status->find("Name:"), std::string::npos);
   EXPECT_NE(status->find("VmRSS:"), std::string::npos) << "read beyond the first part";
 
-  const Result<Bytes> missing = readFile(path("missing"));
-  ASSERT_FALSE(missing);
-  EXPECT_NE(missing.error().message().find(path("missing").string()), std::string::npos) << missing.error().message();
+  const std::string error = tenring::testing::messageOf(readFile(path("missing")));
+  EXPECT_NE(error.find(path("missing").string()), std::string::npos) << error;
   EXPECT_FALSE(readTextFile(dir_)) << "a directory is not a readable file";
 }
 
