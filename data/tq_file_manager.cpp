@@ -18,10 +18,8 @@ struct State {
   TqFileManager::ResourceReader resources;
 };
 
-plat::EngineLocal<State> gState;
-
 State& state() {
-  return gState.get();
+  return plat::Engine::current().local<State>();
 }
 
 plat::storage::FileSystem& files() {

@@ -213,13 +213,4 @@ class Engine {
   Engine* previous_ = nullptr;
 };
 
-// The current engine's local<T>(), spelt as a static object. It holds
-// nothing itself: the value lives in the engine.
-template <class T>
-class EngineLocal {
- public:
-  T& get() { return Engine::current().local<T>(); }
-  T* operator->() { return &get(); }
-};
-
 }  // namespace plat
