@@ -74,7 +74,7 @@ std::string describe(const SaveFileError& e) {
   switch (e.fault) {
     case SaveFileFault::Missing: return "missing";
     case SaveFileFault::Foreign: return "not a profile: " + e.message;
-    case SaveFileFault::NoCipher: return "cannot be read: " + e.message;
+    case SaveFileFault::NoCipher:
     case SaveFileFault::Unreadable: return "cannot be read: " + e.message;
     default: return "damaged: " + e.message;
   }

@@ -382,11 +382,14 @@ bool writePng(const Image& image, const std::filesystem::path& path, std::string
   const std::vector<uint8_t> bytes = encodePng(image);
   std::filesystem::path temp = path;
   temp += ".part";
+  // The file is closed on the one path past the open, and its close is checked.
+  // NOLINTBEGIN(cppcoreguidelines-owning-memory)
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return fail(error, path.string() + ": cannot be written (" + std::strerror(errno) + ")");
   const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   const int wroteErrno = errno;
   const bool closed = std::fclose(f) == 0;
+  // NOLINTEND(cppcoreguidelines-owning-memory)
   if (!wrote || !closed) {
     std::remove(temp.c_str());
     return fail(error, path.string() + ": cannot be written (" + std::strerror(wrote ? errno : wroteErrno) + ")");
