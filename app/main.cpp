@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -56,9 +57,7 @@ void registerAllTypes() {
   demo::registerTypes();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runGame(int argc, char** argv) {
   CLI::App cli{"Tenring: a one-finger shooting-sports game"};
   cli.set_version_flag("--version", std::string("tenring ") + TENRING_VERSION);
   std::string dataDir, scene, screenshot;
@@ -174,4 +173,19 @@ int main(int argc, char** argv) {
   }
   engine.quit();
   return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A fault nothing below handles (the file system, a library) ends the
+  // program with a message and exit code 1 rather than an abort.
+  try {
+    return runGame(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tenring: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "tenring: stopped by an unknown fault\n");
+  }
+  return 1;
 }

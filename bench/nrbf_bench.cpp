@@ -45,6 +45,7 @@ Node profile(int seasons, int stages) {
     std::vector<Node> stageItems;
     for (int t = 0; t < stages; ++t) {
       std::vector<Node> missions;
+      missions.reserve(3);
       for (int m = 0; m < 3; ++m)
         missions.push_back(makeObject(missionLayout, {makeEnum(missionKind, m), Node(t * 10 + m), Node(m)}));
       stageItems.push_back(makeObject(
@@ -54,6 +55,7 @@ Node profile(int seasons, int stages) {
     seasonItems.push_back(makeList(stageType, std::move(stageItems)));
   }
   std::vector<Node> items;
+  items.reserve(40);
   for (int i = 0; i < 40; ++i) items.emplace_back("item" + std::to_string(i));
   const auto root = makeLayout("UserData", kLibrary,
                                {{"seasons", TypeInfo::objectType()},

@@ -18,8 +18,9 @@ constexpr auto kUnitText = [] {
   std::array<char, 26 + 78 * 2> t{};
   for (int i = 0; i < 26; ++i) t[static_cast<size_t>(i)] = kLetters[i];
   for (int i = 0; i < 78; ++i) {
-    t[static_cast<size_t>(26 + 2 * i)] = kLetters[i / 26];
-    t[static_cast<size_t>(26 + 2 * i + 1)] = kLetters[i % 26];
+    const auto at = 26 + 2 * static_cast<size_t>(i);
+    t[at] = kLetters[i / 26];
+    t[at + 1] = kLetters[i % 26];
   }
   return t;
 }();
@@ -54,7 +55,7 @@ struct Sized {
 Sized sized(double m, int len) {
   const auto& powers = powersOf1000();
   int k = 0;
-  while (k < kMaxPower && m >= powers[static_cast<size_t>(k + 1)]) ++k;
+  while (k < kMaxPower && m >= powers[static_cast<size_t>(k) + 1]) ++k;
   const double v = m / powers[static_cast<size_t>(k)];
   int e = 0;
   for (double p = 10; v >= p; p *= 10) ++e;

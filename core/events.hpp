@@ -74,7 +74,10 @@ class TqHandler {
     invoke_ = &invokeFree<F>;
   }
 
-  // Any other callable, kept by the handler and its copies.
+  // Any other callable, kept by the handler and its copies. The constraint
+  // leaves copies and moves of a handler to the copy and move constructors
+  // (which the check below does not see in a requires-clause).
+  // NOLINTBEGIN(bugprone-forwarding-reference-overload)
   template <class F>
   requires(std::is_class_v<std::remove_cvref_t<F>> && !std::is_same_v<std::remove_cvref_t<F>, TqHandler> &&
            std::is_invocable_v<std::remove_cvref_t<F>&, const Args&...>) explicit TqHandler(F&& callable) {
@@ -84,6 +87,7 @@ class TqHandler {
     callable_ = std::move(owned);
     invoke_ = &invokeCallable<D>;
   }
+  // NOLINTEND(bugprone-forwarding-reference-overload)
 
   void operator()(const Args&... args) const { invoke_(*this, args...); }
 

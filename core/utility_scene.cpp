@@ -139,7 +139,7 @@ void Clear(plat::Transform& t) {
 
 void DisableChild(plat::Transform& t) {
   // A copy: deactivation hooks may move children.
-  const std::vector<plat::Transform*> children = t.children();
+  const std::vector<plat::Transform*> children = t.children();  // NOLINT(performance-unnecessary-copy-initialization)
   for (size_t i = children.size(); i-- > 0;) children[i]->gameObject().setActive(false);
 }
 

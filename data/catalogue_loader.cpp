@@ -289,6 +289,7 @@ std::vector<std::string> CatalogueLoader::DefaultFiles() {
 CatalogueLoadResult CatalogueLoader::LoadFolder(const std::filesystem::path& dir,
                                                 const std::vector<std::string>& names) {
   std::vector<std::filesystem::path> files;
+  files.reserve(names.size());
   for (const std::string& n : names) files.push_back(dir / n);
   return LoadFiles(files);
 }

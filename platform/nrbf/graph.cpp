@@ -1,6 +1,7 @@
 #include "platform/nrbf/graph.hpp"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 
@@ -66,9 +67,12 @@ bool fitsType(const TypeInfo& type, const Node& value) {
 
 namespace {
 
-template <class T>
-bool sameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
+// Floating-point values compare by their bits: NaN equals itself, -0 is not 0.
+bool sameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool sameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 bool samePrimitive(const Node& a, const Node& b) {

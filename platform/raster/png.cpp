@@ -412,11 +412,14 @@ Result<void> writePng(const Image& image, const std::filesystem::path& path) {
   const std::vector<uint8_t> bytes = encodePng(image);
   std::filesystem::path temp = path;
   temp += ".part";
+  // The file is closed on the one path past the open, and its close is checked.
+  // NOLINTBEGIN(cppcoreguidelines-owning-memory)
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return Error("cannot write", path.string(), std::strerror(errno));
   const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   const int wroteErrno = errno;
   const bool closed = std::fclose(f) == 0;
+  // NOLINTEND(cppcoreguidelines-owning-memory)
   if (!wrote || !closed) {
     std::remove(temp.c_str());
     return Error("cannot write", path.string(), std::strerror(wrote ? errno : wroteErrno));

@@ -57,12 +57,12 @@ class Placer {
       blockH += l.size * lineFactor_;
     }
     const int anchor = static_cast<int>(in_.block->anchor);
+    const int row = anchor / 3;
     Rect box = in_.rect;
     if (!in_.hasRect) {
       // 3D text: the block itself is the box, its anchor point at the origin.
-      box = {-(anchor % 3) * 0.5f * blockW, -blockH + (anchor / 3) * 0.5f * blockH, blockW, blockH};
+      box = {-(anchor % 3) * 0.5f * blockW, -blockH + row * 0.5f * blockH, blockW, blockH};
     }
-    const int row = anchor / 3;
     float top = box.y + box.height;
     if (row == 1) top = box.y + box.height * 0.5f + blockH * 0.5f;
     if (row == 2) top = box.y + blockH;

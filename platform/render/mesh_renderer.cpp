@@ -32,8 +32,9 @@ bool MeshRenderer::describe(DrawItem& item, const Mat4& world, DrawList& list) {
     o.lineSpacing = t->lineSpacing;
     TextExtent e = measureText(rt, o);
     Vec2 size = Vec2(e.width, e.height) * t->unitsPerSize();
-    int a = static_cast<int>(t->anchor);
-    Vec2 origin(-(a % 3) * 0.5f * size.x, -size.y + (a / 3) * 0.5f * size.y);
+    const int a = static_cast<int>(t->anchor);
+    const int row = a / 3;  // of the three-by-three anchor grid
+    Vec2 origin(-(a % 3) * 0.5f * size.x, -size.y + row * 0.5f * size.y);
     Bounds local{Vec3(origin + size * 0.5f, 0.f), Vec3(size * 0.5f, 0.f)};
     item.worldBounds = local.transformed(world);
     return true;

@@ -1,9 +1,10 @@
 #include "platform/storage/preference_store.hpp"
 
+#include <bit>
 #include <cfloat>
 #include <chrono>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -72,7 +73,7 @@ std::optional<std::int32_t> intFromJson(const Json& j) {
 }
 
 bool sameBits(float a, float b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
 }  // namespace

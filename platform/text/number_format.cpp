@@ -43,7 +43,7 @@ NumberFormat numberFormatFromLocale() {
   if (grouping.empty() || grouping[0] == CHAR_MAX || grouping[0] <= 0) {
     result.groupSize = 0;
   } else {
-    result.groupSize = grouping[0];
+    result.groupSize = static_cast<unsigned char>(grouping[0]);  // 1 .. CHAR_MAX - 1 here
   }
   return result;
 }

@@ -229,6 +229,7 @@ void UiSystem::update(float) {
   if (in.touchCount() > 0) {
     // Copies: handlers may run game code that feeds input.
     std::vector<Touch> touches;
+    touches.reserve(static_cast<size_t>(in.touchCount()));
     for (int i = 0; i < in.touchCount(); ++i) touches.push_back(in.touch(i));
     for (const Touch& t : touches) {
       switch (t.phase) {

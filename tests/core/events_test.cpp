@@ -224,7 +224,7 @@ TEST(TqHandler, CallsTheOperationOnItsReceiver) {
 TEST(TqHandler, ACallableIsEqualOnlyToItselfAndItsCopies) {
   int calls = 0;
   const TqHandler<int> kept([&](int) { ++calls; });
-  const TqHandler<int> copy = kept;
+  const TqHandler<int> copy = kept;  // NOLINT(performance-unnecessary-copy-initialization): the copy is tested
   const TqHandler<int> twin([&](int) { ++calls; });
   EXPECT_TRUE(kept == copy);
   EXPECT_FALSE(kept == twin);

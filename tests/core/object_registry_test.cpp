@@ -135,6 +135,7 @@ TEST_F(Registry, GetObjectIsRoundRobinAndKeepsItsReadPointAcrossRemovals) {
   const GameObjectProvider::ObjectList three{&o1, &o2, &o3};
   GameObjectProvider::InsertObjectList(&three);
   std::vector<GameObject*> got;
+  got.reserve(5);
   for (int i = 0; i < 5; ++i) got.push_back(GameObjectProvider::GetObject("hit"));
   EXPECT_EQ(got, (std::vector<GameObject*>{&o1, &o2, &o3, &o1, &o2}));
 

@@ -442,12 +442,17 @@ TEST(SaveFileBytes, DamageIsNamed) {
   const plat::Bytes cipher = SaveFileFormat::Encrypt(stream, kCipher);
   plat::Bytes shortened(cipher.begin(), cipher.end() - 3);
   EXPECT_EQ(SaveFileFormat::Decrypt(shortened, kCipher).error().kind.as<SaveFileFault>(), SaveFileFault::Cipher);
-  plat::Bytes lastByte = cipher;
-  lastByte.back() ^= 0x01;
-  EXPECT_EQ(SaveFileFormat::Decrypt(lastByte, kCipher).error().kind.as<SaveFileFault>(), SaveFileFault::Cipher);
-  EXPECT_EQ(
-      SaveFileFormat::Decrypt(cipher, *SaveCipher::FromText("otherkey", "test-ivv")).error().kind.as<SaveFileFault>(),
-      SaveFileFault::Cipher);
+  // The stream holds freshly drawn protection keys, so its cipher text differs
+  // from run to run. Damage that scrambles the last block (a changed last
+  // byte, another key) leaves valid padding in about one file of 256, so each
+  // case here is one that never decrypts: in CBC a bit flipped in the
+  // second-last block flips the same bit of the padding byte.
+  plat::Bytes padding = cipher;
+  padding[padding.size() - 9] ^= 0x01;
+  EXPECT_EQ(SaveFileFormat::Decrypt(padding, kCipher).error().kind.as<SaveFileFault>(), SaveFileFault::Cipher);
+  const plat::Bytes fixed = SaveFileFormat::Encrypt(plat::Bytes(40, 0x5a), kCipher);
+  EXPECT_EQ(SaveFileFormat::Decrypt(fixed, *SaveCipher::FromText("otherkey", "test-ivv")).error().kind.as<SaveFileFault>(),
+            SaveFileFault::Cipher);
 }
 
 // Random damage to canonical streams: the direct path may refuse what it

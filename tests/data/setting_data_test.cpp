@@ -310,8 +310,8 @@ TEST_F(SettingDataTest, ProtectedValuesAreTripleDesEcbInBase64) {
 
 TEST_F(SettingDataTest, ProtectedEntriesRoundTrip) {
   const auto secret = secretOfConfig();
-  for (std::string value : {std::string(""), std::string("x"), std::string("2024-05-01 12:30:05"),
-                            std::string("日本語のテキスト"), std::string(200, 'z')}) {
+  for (const std::string& value : {std::string(""), std::string("x"), std::string("2024-05-01 12:30:05"),
+                                   std::string("日本語のテキスト"), std::string(200, 'z')}) {
     SettingData::SetSequreString("lastShieldVideoAd", value, secret);
     EXPECT_EQ(SettingData::GetSequreString("lastShieldVideoAd", secret), value);
     if (!value.empty()) {

@@ -543,8 +543,9 @@ INSTANTIATE_TEST_SUITE_P(
 // The desktop: the local store in the data folder is the service.
 class LocalGameServiceTest : public GameServiceTest {
  protected:
+  // In place of GameServiceTest's set-up, which installs the scripted service.
   void SetUp() override {
-    OnlineFixture::SetUp();
+    OnlineFixture::SetUp();  // NOLINT(bugprone-parent-virtual-call)
     copyGameConfig();
     writeOnlineConfig();
     gToasts.clear();

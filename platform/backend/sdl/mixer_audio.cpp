@@ -88,11 +88,12 @@ Mix_Chunk* resampled(const Mix_Chunk* src, float pitch, Uint16 format, int chann
   const int bytes = SDL_AUDIO_BITSIZE(format) / 8;
   const bool isFloat = SDL_AUDIO_ISFLOAT(format);
   if (!(bytes == 2 && SDL_AUDIO_ISSIGNED(format) && !isFloat) && !(bytes == 4 && isFloat)) return nullptr;
-  const size_t frameBytes = static_cast<size_t>(bytes * channels);
+  const size_t frameBytes = static_cast<size_t>(bytes) * static_cast<size_t>(channels);
   const size_t inFrames = src->alen / frameBytes;
   const auto outFrames = static_cast<size_t>(static_cast<double>(inFrames) / pitch);
   if (inFrames < 2 || outFrames == 0) return nullptr;
-  auto* out = static_cast<Uint8*>(SDL_malloc(outFrames * frameBytes));
+  // The chunk made below takes the buffer; the mixer frees it with the chunk.
+  auto* out = static_cast<Uint8*>(SDL_malloc(outFrames * frameBytes));  // NOLINT(cppcoreguidelines-owning-memory)
   if (!out) return nullptr;
   for (size_t i = 0; i < outFrames; ++i) {
     const double at = static_cast<double>(i) * pitch;

@@ -161,6 +161,7 @@ TEST_F(TransformTest, LookAt) {
 
 std::vector<std::string> namesOf(const std::vector<Transform*>& v) {
   std::vector<std::string> out;
+  out.reserve(v.size());
   for (Transform* t : v) out.push_back(t->gameObject().name());
   return out;
 }

@@ -68,7 +68,7 @@ TEST_F(GamesStoreTest, DamagedFileIsMovedAsideAndAFreshStoreMade) {
         fillStore();
         std::string bytes = readFile(dbFile());
         ASSERT_GT(bytes.size(), 3 * 4096u);
-        for (size_t i = 4096; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(0x5a);
+        for (size_t i = 4096; i < 3 * size_t{4096}; ++i) bytes[i] = static_cast<char>(0x5a);
         writeFile(dbFile(), bytes);
         break;
       }

@@ -85,7 +85,7 @@ TEST_F(LocalGamesTest, FirstInteractiveSignInMakesThePlayerThenSilentSignInWorks
 }
 
 TEST_F(LocalGamesTest, DecliningTheNameFailsTheSignIn) {
-  for (std::optional<std::string> answer : {std::optional<std::string>(), std::optional<std::string>("")}) {
+  for (const std::optional<std::string>& answer : {std::optional<std::string>(), std::optional<std::string>("")}) {
     screensLog().nameAnswer = answer;
     EXPECT_FALSE(signInInteractive());
     EXPECT_FALSE(games().isAuthenticated());

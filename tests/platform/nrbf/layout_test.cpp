@@ -77,6 +77,7 @@ TEST(NrbfLayout, EachFurtherObjectOfAClassCostsOnlyAClassWithIdRecord) {
   const auto point = makeLayout("Point", "Lib", {{"x", int32Type()}});
   auto arrayOf = [&](int n) {
     std::vector<Node> points;
+    points.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) points.push_back(makeObject(point, {Node(i)}));
     return makeArray(TypeInfo::objectType(), std::move(points));
   };

@@ -87,6 +87,7 @@ Node saveFile(const SaveShape& shape) {
   };
 
   std::vector<std::pair<Node, Node>> flags;
+  flags.reserve(static_cast<size_t>(shape.flags));
   for (int i = 0; i < shape.flags; ++i) flags.emplace_back(Node("flag#" + std::to_string(i)), obscuredInt(i * 11));
 
   const TypeInfo obscured = game("ObscuredInt");

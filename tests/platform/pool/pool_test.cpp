@@ -48,7 +48,7 @@ constexpr const char* kCrate = R"({
 
 plat::Template templateOf(const char* text, std::string name) {
   auto doc = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
-  return plat::Template{std::move(name), name + ".json", doc};
+  return plat::Template{name, name + ".json", doc};
 }
 
 void expectVec(Vec3 a, Vec3 b) {

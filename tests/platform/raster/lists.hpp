@@ -2,6 +2,7 @@
 // Hand-built draw lists for the drawing tests: cameras whose clip space is
 // the world (identity view and projection), so that world x and y from -1
 // to 1 span the camera's rectangle, and items put straight into the list.
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -12,7 +13,7 @@
 namespace raster_test {
 
 inline plat::raster::Rgba8 rgba(plat::Color c) {
-  auto b = [](float v) { return static_cast<uint8_t>(v * 255.f + 0.5f); };
+  auto b = [](float v) { return static_cast<uint8_t>(std::lround(v * 255.f)); };
   return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
@@ -46,7 +47,7 @@ class ListBuilder {
 
   plat::DrawItem& item(plat::DrawItem i) {
     list.cameras.back().itemCount++;
-    return list.items.emplace_back(std::move(i));
+    return list.items.emplace_back(i);
   }
   // A mesh item of one triangle (z = 0.5, inside the clip volume).
   plat::DrawItem& triangle(plat::Vec2 a, plat::Vec2 b, plat::Vec2 c, plat::Color color,
@@ -85,7 +86,7 @@ class ListBuilder {
   }
   plat::UiItem& ui(plat::UiItem i) {
     list.canvases.back().itemCount++;
-    return list.uiItems.emplace_back(std::move(i));
+    return list.uiItems.emplace_back(i);
   }
   plat::UiItem& uiQuad(plat::Rect rect, plat::Color color) {
     plat::UiItem i;

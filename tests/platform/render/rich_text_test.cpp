@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/render/font.hpp"
 #include "platform/render/text_layout.hpp"
 
@@ -19,7 +21,7 @@ struct WantRun {
 
 std::string hex(Color c) {
   char buf[10];
-  auto b = [](float v) { return static_cast<int>(v * 255.f + 0.5f); };
+  auto b = [](float v) { return static_cast<int>(std::lround(v * 255.f)); };
   std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", b(c.r), b(c.g), b(c.b), b(c.a));
   return buf;
 }

@@ -316,6 +316,7 @@ TEST_F(GamesScreensTest, DeleteAsksTwiceThenDeletesTheRow) {
 
 TEST_F(GamesScreensTest, ManySavedGamesArePaged) {
   std::vector<SavedGameMeta> many;
+  many.reserve(10);
   for (int i = 0; i < 10; ++i) many.push_back({"s" + std::to_string(i), "", 0, 0, 1});
   SelectCalls answer;
   screens().selectSavedGame({"", 0, false, false}, many, answer.callback(), nullptr);

@@ -3,6 +3,7 @@
 // title where the screen puts them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/backend/headless/screenshot.hpp"
@@ -24,7 +25,7 @@ bool near(raster::Rgba8 got, raster::Rgba8 want, int tolerance = 3) {
 }
 
 raster::Rgba8 rgb(Color c) {
-  auto u = [](float v) { return static_cast<uint8_t>(v * 255.f + 0.5f); };
+  auto u = [](float v) { return static_cast<uint8_t>(std::lround(v * 255.f)); };
   return {u(c.r), u(c.g), u(c.b), 255};
 }
 

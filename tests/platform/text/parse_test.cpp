@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <limits>
 
 #include "platform/text/format.hpp"
@@ -108,7 +109,8 @@ TEST(ParseNumber, FormattedTextReadsBack) {
     for (float value : {0.1f, 1e-5f, 3.4028235e38f, 1.17549435e-38f, 33564672.0f}) {
       const std::optional<float> back = parseFloat(defaultText(value, numbers), numbers);
       ASSERT_TRUE(back);
-      EXPECT_EQ(std::memcmp(&*back, &value, sizeof value), 0) << defaultText(value, numbers);
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(*back), std::bit_cast<std::uint32_t>(value))
+          << defaultText(value, numbers);
     }
   }
 }

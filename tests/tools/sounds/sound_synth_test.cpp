@@ -81,7 +81,7 @@ TEST(SoundSynth, WaveFilesAreSixteenBitMonoPcm) {
   EXPECT_EQ(le16(bytes.data() + 34), 16);
   EXPECT_EQ(std::memcmp(bytes.data() + 36, "data", 4), 0);
   EXPECT_EQ(le32(bytes.data() + 40), s.samples.size() * 2);
-  EXPECT_EQ(static_cast<int16_t>(le16(bytes.data() + 44 + 2 * 100)), s.samples[100]);
+  EXPECT_EQ(static_cast<int16_t>(le16(bytes.data() + 44 + 200)), s.samples[100]);
 }
 
 class SoundFilesTest : public tenring::testing::EngineFixture {};

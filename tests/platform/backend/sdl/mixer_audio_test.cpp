@@ -103,6 +103,7 @@ TEST_F(MixerAudio, VoicesPlayHoldAndStop) {
 
 TEST_F(MixerAudio, ManyVoicesGetChannelsOfTheirOwn) {
   std::vector<VoiceId> voices;
+  voices.reserve(80);
   for (int i = 0; i < 80; ++i) voices.push_back(backend_->play(clip_, {0.1f, 1, 0, false}));
   for (VoiceId v : voices) {
     ASSERT_NE(v, kNoVoice);

@@ -5,6 +5,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/backend/sdl/font_set.hpp"
@@ -36,7 +38,8 @@ class SdlCanvas {
     raster::Image img(surface_->w, surface_->h);
     SDL_LockSurface(surface_);
     for (int y = 0; y < surface_->h; ++y)
-      std::memcpy(img.at(0, y), static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch,
+      std::memcpy(img.at(0, y),
+                  static_cast<const uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch,
                   static_cast<size_t>(surface_->w) * 4);
     SDL_UnlockSurface(surface_);
     return img;
