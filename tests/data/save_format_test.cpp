@@ -451,8 +451,9 @@ TEST(SaveFileBytes, DamageIsNamed) {
   padding[padding.size() - 9] ^= 0x01;
   EXPECT_EQ(SaveFileFormat::Decrypt(padding, kCipher).error().kind.as<SaveFileFault>(), SaveFileFault::Cipher);
   const plat::Bytes fixed = SaveFileFormat::Encrypt(plat::Bytes(40, 0x5a), kCipher);
-  EXPECT_EQ(SaveFileFormat::Decrypt(fixed, *SaveCipher::FromText("otherkey", "test-ivv")).error().kind.as<SaveFileFault>(),
-            SaveFileFault::Cipher);
+  EXPECT_EQ(
+      SaveFileFormat::Decrypt(fixed, *SaveCipher::FromText("otherkey", "test-ivv")).error().kind.as<SaveFileFault>(),
+      SaveFileFault::Cipher);
 }
 
 // Random damage to canonical streams: the direct path may refuse what it
