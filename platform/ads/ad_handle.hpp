@@ -79,11 +79,10 @@ class BannerHandle final : public AdHandle<Banner, Sdk> {
 
   // Reports how the load went through the banner's signals, unless the
   // banner was destroyed meanwhile (`token` is its token()).
-  static void finishLoad(BannerHandle* banner, const std::weak_ptr<bool>& token,
-                         const std::optional<LoadError>& error) {
+  static void finishLoad(BannerHandle* banner, const std::weak_ptr<bool>& token, const Result<void>& loaded) {
     if (!token.lock()) return;
-    if (error) {
-      banner->onFailed.emit(*error);
+    if (!loaded) {
+      banner->onFailed.emit(loaded.error());
       return;
     }
     banner->loaded_ = true;

@@ -11,13 +11,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/result/result.hpp"
 #include "platform/core/signal.hpp"
 
 namespace plat::ads {
-
-struct LoadError {
-  std::string message;
-};
 
 enum class AdKind { Banner, Interstitial, Rewarded };
 
@@ -28,7 +25,8 @@ class Banner {
   virtual bool isLoaded() const = 0;
   virtual void destroy() = 0;
   Signal<> onLoaded;
-  Signal<const LoadError&> onFailed;
+  // Why the banner could not be loaded ("no fill: ...").
+  Signal<const Error&> onFailed;
 };
 
 class Interstitial {
@@ -57,15 +55,15 @@ class Rewarded {
 
 class Sdk {
  public:
-  using InterstitialDone = std::function<void(std::unique_ptr<Interstitial>, std::optional<LoadError>)>;
-  using RewardedDone = std::function<void(std::unique_ptr<Rewarded>, std::optional<LoadError>)>;
+  using InterstitialDone = std::function<void(Result<std::unique_ptr<Interstitial>>)>;
+  using RewardedDone = std::function<void(Result<std::unique_ptr<Rewarded>>)>;
 
   virtual ~Sdk() = default;
   virtual void initialize(std::function<void()> onComplete) = 0;
   // A banner of the standard size at the top of the screen; it starts
   // loading at once and reports through its signals.
   virtual std::unique_ptr<Banner> createTopBanner(std::string unitId) = 0;
-  // Answers with an ad and no error, or no ad and an error.
+  // Answers with the ad, or why none was loaded.
   virtual void loadInterstitial(std::string unitId, InterstitialDone done) = 0;
   virtual void loadRewarded(std::string unitId, RewardedDone done) = 0;
 };

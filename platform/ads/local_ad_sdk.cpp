@@ -55,12 +55,12 @@ void LocalAdSdk::schedule(double delaySeconds, std::function<void()> fn) {
   tasks_.push_back({now() + delaySeconds, nextOrder_++, std::move(fn)});
 }
 
-std::optional<LoadError> LocalAdSdk::drawLoad() {
-  if (offline_) return LoadError{"offline: no ad could be fetched"};
+Result<void> LocalAdSdk::drawLoad() {
+  if (offline_) return Error::because("offline: no ad could be fetched");
   const double fill = settings_.fillRate;
-  if (fill >= 1) return std::nullopt;
-  if (fill <= 0 || random_.value() >= fill) return LoadError{"no fill: no ad is available for this unit"};
-  return std::nullopt;
+  if (fill >= 1) return {};
+  if (fill <= 0 || random_.value() >= fill) return Error::because("no fill: no ad is available for this unit");
+  return {};
 }
 
 void LocalAdSdk::initialize(std::function<void()> onComplete) {
@@ -89,10 +89,10 @@ void LocalAdSdk::adDestroyed(AdKind kind, const void* ad, const std::string&) {
 template <class Made, class Done>
 void LocalAdSdk::loadFullScreen(std::string unitId, Done done) {
   schedule(settings_.loadSeconds, [this, unitId = std::move(unitId), done = std::move(done)] {
-    std::optional<LoadError> error = drawLoad();
-    std::unique_ptr<Made> ad;
-    if (!error) ad = std::make_unique<Made>(link_, unitId);
-    if (done) done(std::move(ad), std::move(error));
+    Result<void> loaded = drawLoad();
+    if (!done) return;
+    if (!loaded) return done(std::move(loaded).error());
+    done(std::make_unique<Made>(link_, unitId));
   });
 }
 

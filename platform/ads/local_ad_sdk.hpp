@@ -93,7 +93,7 @@ class LocalAdSdk final : public Sdk {
   // An interstitial or a rewarded video (`Made`), after the load delay.
   template <class Made, class Done>
   void loadFullScreen(std::string unitId, Done done);
-  std::optional<LoadError> drawLoad();
+  Result<void> drawLoad();
   double now() const { return engine_.realtimeAsDouble(); }
   void tick();
   void startCard(AdKind kind, std::string unitId, const void* owner, std::function<void(bool)> finish);

@@ -123,7 +123,7 @@ std::unique_ptr<Banner> ScriptedAdSdk::createTopBanner(std::string unitId) {
   auto banner = std::make_unique<ScriptedBanner>(link_, unitId);
   const ScriptedLoad l = nextLoad(AdKind::Banner);
   later(l.delayFrames, [raw = banner.get(), alive = banner->token(), l] {
-    ScriptedBanner::finishLoad(raw, alive, l.fill ? std::nullopt : std::optional<LoadError>(LoadError{l.error}));
+    ScriptedBanner::finishLoad(raw, alive, l.fill ? Result<void>() : Result<void>(Error::because(l.error)));
   });
   return banner;
 }
@@ -141,8 +141,8 @@ void ScriptedAdSdk::loadFullScreen(AdKind kind, AdOp op, std::string unitId, Don
   const ScriptedLoad l = nextLoad(kind);
   later(l.delayFrames, [this, unitId = std::move(unitId), l, done = std::move(done)] {
     if (!done) return;
-    if (!l.fill) return done(nullptr, LoadError{l.error});
-    done(std::make_unique<Made>(link_, unitId, l.canShow), std::nullopt);
+    if (!l.fill) return done(Error::because(l.error));
+    done(std::make_unique<Made>(link_, unitId, l.canShow));
   });
 }
 

@@ -21,7 +21,7 @@ namespace plat::ads {
 struct ScriptedLoad {
   bool fill = true;
   int delayFrames = 1;
-  std::string error = "no fill";  // the LoadError message when it does not fill
+  std::string error = "no fill";  // why it does not fill, when it does not
   bool canShow = true;            // what the loaded ad says until shown
 };
 

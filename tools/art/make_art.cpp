@@ -73,30 +73,21 @@ bool sameContents(const std::filesystem::path& file, const std::vector<uint8_t>&
   return old == bytes;
 }
 
-bool writeIfChanged(const std::filesystem::path& file, const std::vector<uint8_t>& bytes, std::string& error) {
-  if (sameContents(file, bytes)) return true;
+plat::Result<void> writeIfChanged(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+  if (sameContents(file, bytes)) return {};
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  if (ec) {
-    error = file.parent_path().string() + ": cannot make the folder: " + ec.message();
-    return false;
-  }
+  if (ec) return plat::Error("cannot make the folder", file.parent_path().string(), ec.message());
   auto temp = file;
   temp += ".part";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      error = temp.string() + ": cannot be written";
-      return false;
-    }
+    if (!out) return plat::Error::at(temp.string(), "cannot be written");
   }
   std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    error = file.string() + ": cannot be replaced: " + ec.message();
-    return false;
-  }
-  return true;
+  if (ec) return plat::Error("cannot replace", file.string(), ec.message());
+  return {};
 }
 
 std::optional<std::vector<uint8_t>> readBytes(const std::filesystem::path& file) {
@@ -108,44 +99,37 @@ std::optional<std::vector<uint8_t>> readBytes(const std::filesystem::path& file)
 // The description beside each picture that makes it an image of the whole
 // picture: the engine reads a bare picture as an image only from the first
 // resource folder, and these live in a generated one.
-bool writeSpriteDescription(const art::Picture& p, const std::filesystem::path& out, std::string& error) {
+plat::Result<void> writeSpriteDescription(const art::Picture& p, const std::filesystem::path& out) {
   const std::string text = "{\"texture\": \"" + p.path + "\"}\n";
-  return writeIfChanged(out / (p.path + ".sprite.json"), std::vector<uint8_t>(text.begin(), text.end()), error);
+  return writeIfChanged(out / (p.path + ".sprite.json"), std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-// Makes one picture's file; the picture, or nullopt with `error` set.
+// Makes one picture's file; the picture, or an error naming it.
 // Encoding is the slow part, so a drawn picture whose file already holds
 // the same pixels is not encoded again; a packaged picture is copied as it
 // is once it is known to be a picture of the right size.
-std::optional<plat::raster::Image> make(const art::Picture& p, const std::filesystem::path& file, std::string& error) {
+plat::Result<plat::raster::Image> make(const art::Picture& p, const std::filesystem::path& file) {
   if (!p.source.empty()) {
+    const std::string source = p.source.string() + " (from the package " + art::kFlagPackage + ")";
     auto bytes = readBytes(p.source);
-    plat::Result<plat::raster::Image> image =
-        bytes ? plat::raster::decodePng(*bytes)
-              : plat::Result<plat::raster::Image>(plat::Error::because("cannot be read"));
-    if (!image) {
-      error = p.path + ": " + p.source.string() + " (from the package " + art::kFlagPackage + ") " +
-              (bytes ? "is not a PNG picture: " + image.error().message() : image.error().message());
-      return std::nullopt;
-    }
-    if (image->width != p.width || image->height != p.height) {
-      error = p.path + ": " + p.source.string() + " is " + std::to_string(image->width) + " x " +
-              std::to_string(image->height) + ", not " + std::to_string(p.width) + " x " + std::to_string(p.height);
-      return std::nullopt;
-    }
-    if (!writeIfChanged(file, *bytes, error)) return std::nullopt;
-    return std::move(image).value();
+    if (!bytes) return plat::Error::at(p.path + ": " + source, "cannot be read");
+    plat::Result<plat::raster::Image> image = plat::raster::decodePng(*bytes);
+    if (!image) return plat::Error::at(p.path + ": " + source, "is not a PNG picture: " + image.error().message());
+    if (image->width != p.width || image->height != p.height)
+      return plat::Error::at(p.path + ": " + p.source.string(),
+                             "is " + std::to_string(image->width) + " x " + std::to_string(image->height) + ", not " +
+                                 std::to_string(p.width) + " x " + std::to_string(p.height));
+    if (auto written = writeIfChanged(file, *bytes); !written) return std::move(written).error();
+    return image;
   }
   const art::Canvas canvas = p.draw();
-  if (canvas.width() != p.width || canvas.height() != p.height) {
-    error = p.path + ": drawn at the wrong size";
-    return std::nullopt;
-  }
+  if (canvas.width() != p.width || canvas.height() != p.height)
+    return plat::Error::at(p.path, "drawn at the wrong size");
   plat::raster::Image image = canvas.image();
   if (auto old = plat::raster::readPng(file);
       old && old->width == image.width && old->height == image.height && old->rgba == image.rgba)
     return image;
-  if (!writeIfChanged(file, plat::raster::encodePng(image), error)) return std::nullopt;
+  if (auto written = writeIfChanged(file, plat::raster::encodePng(image)); !written) return std::move(written).error();
   return image;
 }
 
@@ -196,9 +180,8 @@ int main(int argc, char** argv) {
   }
   art::Inputs in;
   in.flagFolder = o.flags;
-  std::string error;
-  if (!art::readInputs(o.assets, in, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+  if (plat::Result<void> read = art::readInputs(o.assets, in); !read) {
+    std::fprintf(stderr, "%s\n", read.error().message().c_str());
     return 1;
   }
   std::vector<art::Picture> pictures = art::allPictures(in);
@@ -213,15 +196,16 @@ int main(int argc, char** argv) {
   const auto work = [&] {
     for (size_t i = next++; i < pictures.size(); i = next++) {
       const auto start = std::chrono::steady_clock::now();
-      std::string why;
-      auto image = make(pictures[i], o.out / (pictures[i].path + ".png"), why);
-      if (image && !writeSpriteDescription(pictures[i], o.out, why)) image.reset();
+      auto image = make(pictures[i], o.out / (pictures[i].path + ".png"));
+      if (image)
+        if (plat::Result<void> described = writeSpriteDescription(pictures[i], o.out); !described)
+          image = std::move(described).error();
       seconds[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       if (!image) {
         std::lock_guard<std::mutex> g(lock);
-        problems.push_back(why);
+        problems.push_back(image.error().message());
       } else if (!images.empty()) {
-        images[i] = std::move(*image);
+        images[i] = std::move(image).value();
       }
     }
   };

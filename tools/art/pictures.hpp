@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/result/result.hpp"
 #include "tools/art/draw.hpp"
 
 namespace art {
@@ -50,13 +51,14 @@ struct Picture {
   std::filesystem::path source;
 };
 
-// Readers: false with `error` naming the file and what is wrong.
-bool readSeasons(const std::filesystem::path& file, std::vector<SeasonInfo>& out, std::string& error);
-bool readVenues(const std::filesystem::path& file, std::vector<VenueInfo>& out, std::string& error);
-bool readFlagTable(const std::filesystem::path& file, std::vector<FlagInfo>& out, std::string& error);
+// Readers: an error names the file and what is wrong.
+plat::Result<std::vector<SeasonInfo>> readSeasons(const std::filesystem::path& file);
+plat::Result<std::vector<VenueInfo>> readVenues(const std::filesystem::path& file);
+plat::Result<std::vector<FlagInfo>> readFlagTable(const std::filesystem::path& file);
 // All three from the source assets folder (catalogues/seasons.json,
-// catalogues/backgrounds.json, data/flag_codes.json).
-bool readInputs(const std::filesystem::path& assets, Inputs& out, std::string& error);
+// catalogues/backgrounds.json, data/flag_codes.json) into `out`, which keeps
+// its flag folder.
+plat::Result<void> readInputs(const std::filesystem::path& assets, Inputs& out);
 
 // Every picture, in a fixed order.
 std::vector<Picture> allPictures(const Inputs& in);

@@ -12,7 +12,6 @@ namespace {
 
 using plat::ads::AdKind;
 using plat::ads::Interstitial;
-using plat::ads::LoadError;
 using plat::ads::LocalAdSdk;
 using plat::ads::Rewarded;
 
@@ -36,16 +35,16 @@ class LocalAdsTest : public tenring::testing::EngineFixture {
   void advance(float seconds) { stepSeconds(seconds, kDt); }
 
   void loadInterstitial() {
-    ads().loadInterstitial("inter-unit", [this](std::unique_ptr<Interstitial> ad, std::optional<LoadError> e) {
-      log(ad ? "loaded" : "failed: " + (e ? e->message : std::string("no error")));
-      interstitial_ = std::move(ad);
+    ads().loadInterstitial("inter-unit", [this](plat::Result<std::unique_ptr<Interstitial>> loaded) {
+      log(loaded ? "loaded" : "failed: " + loaded.error().message());
+      interstitial_ = loaded ? std::move(loaded).value() : nullptr;
       if (interstitial_) interstitial_->onClosed.connect([this] { log("closed"); });
     });
   }
   void loadRewarded() {
-    ads().loadRewarded("reward-unit", [this](std::unique_ptr<Rewarded> ad, std::optional<LoadError> e) {
-      log(ad ? "loaded" : "failed: " + (e ? e->message : std::string("no error")));
-      rewarded_ = std::move(ad);
+    ads().loadRewarded("reward-unit", [this](plat::Result<std::unique_ptr<Rewarded>> loaded) {
+      log(loaded ? "loaded" : "failed: " + loaded.error().message());
+      rewarded_ = loaded ? std::move(loaded).value() : nullptr;
       if (rewarded_) rewarded_->onClosed.connect([this] { log("closed"); });
     });
   }
@@ -162,16 +161,16 @@ TEST_F(LocalAdsTest, LoadFailuresReachTheCallbackAndTheBanner) {
     ads().setOffline(c.offline);
     ads().settings().fillRate = c.fillRate;
     std::vector<std::string> seen;
-    ads().loadInterstitial("i", [&](std::unique_ptr<Interstitial> ad, std::optional<LoadError> e) {
-      seen.push_back(!ad && e ? e->message : "unexpected");
+    ads().loadInterstitial("i", [&](plat::Result<std::unique_ptr<Interstitial>> loaded) {
+      seen.push_back(loaded ? "unexpected" : loaded.error().message());
     });
-    ads().loadRewarded("r", [&](std::unique_ptr<Rewarded> ad, std::optional<LoadError> e) {
-      seen.push_back(!ad && e ? e->message : "unexpected");
+    ads().loadRewarded("r", [&](plat::Result<std::unique_ptr<Rewarded>> loaded) {
+      seen.push_back(loaded ? "unexpected" : loaded.error().message());
     });
     auto banner = ads().createTopBanner("b");
     int loaded = 0;
     banner->onLoaded.connect([&] { ++loaded; });
-    banner->onFailed.connect([&](const LoadError& e) { seen.push_back(e.message); });
+    banner->onFailed.connect([&](const plat::Error& e) { seen.push_back(e.message()); });
     advance(1);
     ASSERT_EQ(seen.size(), 3u);
     for (auto& m : seen) EXPECT_NE(m.find(c.message), std::string::npos) << m;
@@ -191,8 +190,10 @@ TEST_F(LocalAdsTest, PartialFillRateFailsSomeLoads) {
   ads().settings().fillRate = 0.5;
   int filled = 0, failed = 0;
   for (int i = 0; i < 200; ++i)
-    ads().loadInterstitial(
-        "i", [&](std::unique_ptr<Interstitial> ad, std::optional<LoadError>) { ++(ad ? filled : failed); });
+    ads().loadInterstitial("i", [&](plat::Result<std::unique_ptr<Interstitial>> loaded) {
+      std::unique_ptr<Interstitial> ad = loaded ? std::move(loaded).value() : nullptr;
+      ++(ad ? filled : failed);
+    });
   advance(1);
   EXPECT_EQ(filled + failed, 200);
   EXPECT_GT(filled, 50);
@@ -222,7 +223,7 @@ TEST_F(LocalAdsTest, BannerShowsFromLoadUntilDestroyed) {
   auto early = ads().createTopBanner("banner-3");
   int lateSignals = 0;
   early->onLoaded.connect([&] { ++lateSignals; });
-  early->onFailed.connect([&](const LoadError&) { ++lateSignals; });
+  early->onFailed.connect([&](const plat::Error&) { ++lateSignals; });
   early->destroy();
   advance(1);
   EXPECT_EQ(lateSignals, 0) << "a destroyed banner says nothing";
@@ -248,7 +249,8 @@ TEST_F(LocalAdsTest, OneCardAtATimeAndDestroyingTheShownAdRemovesItsCard) {
 TEST_F(LocalAdsTest, ClosedHandlerMayDestroyTheAdAndLoadAnother) {
   int loads = 0;
   std::function<void()> request = [&] {
-    ads().loadInterstitial("i", [&](std::unique_ptr<Interstitial> ad, std::optional<LoadError>) {
+    ads().loadInterstitial("i", [&](plat::Result<std::unique_ptr<Interstitial>> loaded) {
+      std::unique_ptr<Interstitial> ad = loaded ? std::move(loaded).value() : nullptr;
       ++loads;
       interstitial_ = std::move(ad);
       interstitial_->onClosed.connect([&] {

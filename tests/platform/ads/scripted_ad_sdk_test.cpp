@@ -13,7 +13,6 @@ namespace {
 using plat::ads::AdKind;
 using plat::ads::AdOp;
 using plat::ads::Interstitial;
-using plat::ads::LoadError;
 using plat::ads::Rewarded;
 using plat::ads::ScriptedAdSdk;
 
@@ -51,10 +50,10 @@ TEST_F(ScriptedAdsTest, LoadsAnswerAsScriptedAfterTheirFrames) {
     bool filled = false;
     std::string error;
     const int start = engine().frameCount();
-    ads().loadInterstitial("unit", [&](std::unique_ptr<Interstitial> ad, std::optional<LoadError> err) {
+    ads().loadInterstitial("unit", [&](plat::Result<std::unique_ptr<Interstitial>> loaded) {
       frame = engine().frameCount();
-      filled = ad != nullptr;
-      error = err ? err->message : "";
+      filled = loaded.ok();
+      error = loaded ? std::string() : loaded.error().message();
     });
     EXPECT_EQ(frame, -1);
     step(4);
@@ -68,7 +67,8 @@ TEST_F(ScriptedAdsTest, ShowsEarnOrNotAsScripted) {
   ads().scriptShow({true, 3, 2});
   ads().scriptShow({false, 1, 1});
   for (int round = 0; round < 2; ++round) {
-    ads().loadRewarded("video", [&](std::unique_ptr<Rewarded> ad, std::optional<LoadError>) {
+    ads().loadRewarded("video", [&](plat::Result<std::unique_ptr<Rewarded>> loaded) {
+      std::unique_ptr<Rewarded> ad = loaded ? std::move(loaded).value() : nullptr;
       rewarded_ = std::move(ad);
       rewarded_->onClosed.connect([&] { events_.push_back("closed"); });
     });
@@ -88,7 +88,9 @@ TEST_F(ScriptedAdsTest, ShowsEarnOrNotAsScripted) {
 TEST_F(ScriptedAdsTest, AnAdThatCannotShowIgnoresShow) {
   ads().scriptLoad(AdKind::Interstitial, {true, 1, "", false});
   std::unique_ptr<Interstitial> ad;
-  ads().loadInterstitial("i", [&](std::unique_ptr<Interstitial> a, std::optional<LoadError>) { ad = std::move(a); });
+  ads().loadInterstitial("i", [&](plat::Result<std::unique_ptr<Interstitial>> loaded) {
+    ad = loaded ? std::move(loaded).value() : nullptr;
+  });
   step();
   ASSERT_TRUE(ad);
   EXPECT_FALSE(ad->canShow());
@@ -108,7 +110,7 @@ TEST_F(ScriptedAdsTest, BannerAndInitializeFollowTheScript) {
   auto failing = ads().createTopBanner("b1");
   auto working = ads().createTopBanner("b2");
   std::vector<std::string> seen;
-  failing->onFailed.connect([&](const LoadError& e) { seen.push_back("b1 " + e.message); });
+  failing->onFailed.connect([&](const plat::Error& e) { seen.push_back("b1 " + e.message()); });
   working->onLoaded.connect([&] { seen.push_back("b2 loaded"); });
   step();
   EXPECT_FALSE(initialized);
@@ -123,7 +125,7 @@ TEST_F(ScriptedAdsTest, BannerAndInitializeFollowTheScript) {
 
 TEST_F(ScriptedAdsTest, AnswersForAGoneSdkAreDropped) {
   bool answered = false;
-  ads().loadRewarded("r", [&](std::unique_ptr<Rewarded>, std::optional<LoadError>) { answered = true; });
+  ads().loadRewarded("r", [&](plat::Result<std::unique_ptr<Rewarded>>) { answered = true; });
   dropSdk();
   step(3);
   EXPECT_FALSE(answered);

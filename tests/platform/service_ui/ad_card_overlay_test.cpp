@@ -17,7 +17,6 @@ namespace {
 
 using namespace plat;
 using ads::Interstitial;
-using ads::LoadError;
 using ads::LocalAdSdk;
 using ads::Rewarded;
 using service_ui::AdCardOverlay;
@@ -47,7 +46,8 @@ class AdCardTest : public service_ui_test::ServiceUiFixture {
   void advance(float seconds) { stepSeconds(seconds, kDt); }
 
   void showInterstitial() {
-    ads::sdk().loadInterstitial("inter", [this](std::unique_ptr<Interstitial> ad, std::optional<LoadError>) {
+    ads::sdk().loadInterstitial("inter", [this](plat::Result<std::unique_ptr<Interstitial>> loaded) {
+      std::unique_ptr<Interstitial> ad = loaded ? std::move(loaded).value() : nullptr;
       interstitial_ = std::move(ad);
       interstitial_->onClosed.connect([this] { events_.push_back("closed"); });
     });
@@ -57,7 +57,8 @@ class AdCardTest : public service_ui_test::ServiceUiFixture {
     step();
   }
   void showRewarded() {
-    ads::sdk().loadRewarded("reward", [this](std::unique_ptr<Rewarded> ad, std::optional<LoadError>) {
+    ads::sdk().loadRewarded("reward", [this](plat::Result<std::unique_ptr<Rewarded>> loaded) {
+      std::unique_ptr<Rewarded> ad = loaded ? std::move(loaded).value() : nullptr;
       rewarded_ = std::move(ad);
       rewarded_->onClosed.connect([this] { events_.push_back("closed"); });
     });
@@ -163,8 +164,10 @@ TEST_F(AdCardTest, NothingShowsForAnotherSdk) {
   slow.closeAfterFrames = 30;
   dynamic_cast<ads::ScriptedAdSdk&>(ads::sdk()).scriptShow(slow);
   banner_ = ads::sdk().createTopBanner("top");
-  ads::sdk().loadInterstitial(
-      "inter", [this](std::unique_ptr<Interstitial> ad, std::optional<LoadError>) { interstitial_ = std::move(ad); });
+  ads::sdk().loadInterstitial("inter", [this](plat::Result<std::unique_ptr<Interstitial>> loaded) {
+    std::unique_ptr<Interstitial> ad = loaded ? std::move(loaded).value() : nullptr;
+    interstitial_ = std::move(ad);
+  });
   step(3);
   ASSERT_TRUE(interstitial_);
   interstitial_->show();

@@ -201,9 +201,9 @@ TEST_F(CataloguedPictures, GeneratedPicturesLoadAsImagesByPath) {
 }
 
 TEST(GeneratedFlags, TheTableCoversEveryFlagCodeInOrder) {
-  std::vector<art::FlagInfo> table;
-  std::string error;
-  ASSERT_TRUE(art::readFlagTable(kAssets / "data" / "flag_codes.json", table, error)) << error;
+  auto read = art::readFlagTable(kAssets / "data" / "flag_codes.json");
+  ASSERT_OK(read);
+  const std::vector<art::FlagInfo>& table = *read;
   ASSERT_EQ(table.size(), size_t(kFlagCodeCount - 1));
   for (int v = 1; v < kFlagCodeCount; ++v) {
     const art::FlagInfo& f = table[size_t(v - 1)];
@@ -255,9 +255,9 @@ TEST(GeneratedFlags, CodesTakeTheRightCountrysFlag) {
 }
 
 TEST(GeneratedFlags, CodesWithoutAPackagedFlagGetATileWithTheirCode) {
-  std::vector<art::FlagInfo> table;
-  std::string error;
-  ASSERT_TRUE(art::readFlagTable(kAssets / "data" / "flag_codes.json", table, error)) << error;
+  auto read = art::readFlagTable(kAssets / "data" / "flag_codes.json");
+  ASSERT_OK(read);
+  const std::vector<art::FlagInfo>& table = *read;
   int tiles = 0;
   for (const art::FlagInfo& f : table) {
     if (!f.iso.empty()) continue;
@@ -343,9 +343,9 @@ TEST_F(GeneratorInput, ABadFlagTableIsRefusedWithTheEntryNamed) {
   for (const Case& k : cases) {
     const auto file = rootDir() / ("flags" + std::to_string(i++) + ".json");
     std::ofstream(file) << k.table;
-    std::vector<art::FlagInfo> table;
-    std::string error;
-    EXPECT_FALSE(art::readFlagTable(file, table, error)) << k.table;
+    auto read = art::readFlagTable(file);
+    EXPECT_FALSE(read) << k.table;
+    const std::string error = tenring::testing::messageOf(read);
     EXPECT_NE(error.find(k.message), std::string::npos) << k.table << " -> " << error;
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
   }
@@ -369,9 +369,9 @@ TEST_F(GeneratorInput, ABadSeasonRecordIsRefusedWithItsKeyNamed) {
   for (const Case& k : cases) {
     const auto file = rootDir() / ("seasons" + std::to_string(i++) + ".json");
     std::ofstream(file) << R"({"type": "SeasonStatic", "records": )" << k.records << "}";
-    std::vector<art::SeasonInfo> seasons;
-    std::string error;
-    EXPECT_FALSE(art::readSeasons(file, seasons, error)) << k.records;
+    auto read = art::readSeasons(file);
+    EXPECT_FALSE(read) << k.records;
+    const std::string error = tenring::testing::messageOf(read);
     EXPECT_NE(error.find(k.message), std::string::npos) << k.records << " -> " << error;
   }
 }
