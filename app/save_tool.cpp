@@ -72,7 +72,7 @@ std::string describe(const plat::Error& e) {
   switch (FaultOf(e)) {
     case SaveFileFault::Missing: return "missing";
     case SaveFileFault::Foreign: return "not a profile: " + e.message();
-    case SaveFileFault::NoCipher: return "unreadable: " + e.message();
+    case SaveFileFault::NoCipher:
     case SaveFileFault::Unreadable: return "unreadable: " + e.message();
     default: return "damaged: " + e.message();
   }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+// This file replaces the global allocator: it must manage raw memory.
+// NOLINTBEGIN(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
 namespace {
 
 std::atomic<std::uint64_t> allocations{0};
@@ -97,3 +99,4 @@ void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept 
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
   std::free(p);
 }
+// NOLINTEND(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)

@@ -53,12 +53,14 @@ DrawListScene::DrawListScene() : bench_({}, portrait) {
   const char* layers[] = {"Background", "Default", "Foreground"};
   for (int g = 0; g < 20; ++g) {
     GameObject& group = e.createObject("group");
-    group.transform().setPosition({static_cast<float>(g % 5) * 6 - 12, static_cast<float>(g / 5) * 6 - 9, 0});
+    const int groupRow = g / 5;
+    group.transform().setPosition({static_cast<float>(g % 5) * 6 - 12, static_cast<float>(groupRow) * 6 - 9, 0});
     for (int i = 0; i < 10; ++i) {
       const int n = g * 10 + i;
       GameObject& s = e.createObject("shape");
       s.transform().setParent(&group.transform(), false);
-      s.transform().setLocalPosition({static_cast<float>(i % 5) - 2, static_cast<float>(i / 5), n % 7 * 0.5f});
+      const int shapeRow = i / 5;
+      s.transform().setLocalPosition({static_cast<float>(i % 5) - 2, static_cast<float>(shapeRow), n % 7 * 0.5f});
       auto* r = s.addComponent<ShapeRenderer>();
       r->shape = kinds[n % 5];
       r->size = Vec3(0.8f);

@@ -24,7 +24,7 @@ struct Pools {
 
 Pools& pools() {
   // Never destroyed: frames may be freed by static destructors at exit.
-  static Pools* p = new Pools;
+  static Pools* p = new Pools;  // NOLINT(cppcoreguidelines-owning-memory): owned by the process, on purpose
   return *p;
 }
 

@@ -50,6 +50,7 @@ GameRun GameFolder::run(int frames, const std::vector<std::string>& args) const 
                                    std::to_string(frames), "--data-dir", (root_ / "data").string()};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> cargv;
+  cargv.reserve(argv.size() + 1);
   for (std::string& a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);
 
@@ -59,6 +60,7 @@ GameRun GameFolder::run(int frames, const std::vector<std::string>& args) const 
     if (std::string_view(*e).rfind("TENRING_ASSETS=", 0) != 0) env.emplace_back(*e);
   env.push_back("TENRING_ASSETS=" + assets().string());
   std::vector<char*> cenv;
+  cenv.reserve(env.size() + 1);
   for (std::string& e : env) cenv.push_back(e.data());
   cenv.push_back(nullptr);
 

@@ -305,6 +305,7 @@ void item(Canvas& c, const std::vector<Part>& parts, V2 size, float turnDegrees)
   const float scale = std::min((w - 40) / size.x, (w - 40) / size.y) * (turnDegrees != 0 ? 1.18f : 1.f);
   const V2 centre{w * 0.5f, w * 0.5f};
   std::vector<Shape> placed;
+  placed.reserve(parts.size());
   for (const Part& p : parts)
     placed.push_back(p.shape.moved(centre - size * 0.5f).scaled(scale, centre).turned(turnDegrees, centre));
   const Shape all = unite(placed);

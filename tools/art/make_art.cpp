@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -142,7 +143,8 @@ art::Canvas contactSheet(const std::vector<art::Picture>& pictures, const std::v
   const int rows = int(pictures.size() + kColumns - 1) / kColumns;
   art::Canvas sheet(kColumns * kCell, rows * (kCell + kLabel), art::hex(0x2A3442));
   for (size_t i = 0; i < pictures.size(); ++i) {
-    const float x = float(int(i) % kColumns * kCell), y = float(int(i) / kColumns * (kCell + kLabel));
+    const int column = int(i) % kColumns, row = int(i) / kColumns;
+    const float x = float(column * kCell), y = float(row * (kCell + kLabel));
     const art::Box cell{x + 4, y + 4, x + kCell - 4, y + kCell - 4};
     for (int cy = 0; cy * 8 < kCell; ++cy)
       for (int cx = 0; cx * 8 < kCell; ++cx)
@@ -165,7 +167,7 @@ art::Canvas contactSheet(const std::vector<art::Picture>& pictures, const std::v
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int run(int argc, char** argv) {
   Options o;
   if (!parse(argc, argv, o)) {
     usage(argv[0]);
@@ -236,4 +238,13 @@ int main(int argc, char** argv) {
     }
   }
   return 0;
+}
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tenring_make_art: %s\n", e.what());
+    return 1;
+  }
 }

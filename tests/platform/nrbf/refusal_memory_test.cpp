@@ -17,6 +17,8 @@
 #include <new>
 #include <string>
 
+// This file replaces the global allocator: it must manage raw memory.
+// NOLINTBEGIN(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
 namespace {
 
 std::atomic<long> gLive{0};
@@ -155,3 +157,4 @@ TEST(NrbfRefusal, FreesEverythingTheStreamBuilt) {
 }
 
 }  // namespace
+// NOLINTEND(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)

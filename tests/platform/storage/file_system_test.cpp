@@ -63,7 +63,7 @@ TEST_F(FileSystemTest, RealFileSystemNamesPathAndCauseOnFailure) {
 }
 
 TEST_F(FileSystemTest, ReadFileReadsWholeFilesOfAnySizeAndStreamsToTheirEnd) {
-  std::string big(300 * 1024, '\0');
+  std::string big(std::size_t{300} * 1024, '\0');
   for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 % 251);
   struct Case {
     const char* name;

@@ -292,7 +292,7 @@ class GeneratorInput : public tenring::testing::EngineFixture {
  protected:
   // A copy of the source catalogues with a flag table of our own.
   std::filesystem::path assetsWithFlags(const std::string& flagTable) {
-    const auto dir = rootDir() / "source";
+    auto dir = rootDir() / "source";
     std::filesystem::create_directories(dir / "catalogues");
     std::filesystem::create_directories(dir / "data");
     for (const char* f : {"seasons.json", "backgrounds.json"})
