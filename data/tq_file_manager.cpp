@@ -174,9 +174,12 @@ TqFileManager::FilePtr TqFileManager::getFileData(std::string_view path, const B
   if (FilePtr cached = GetTqFileData(path)) return cached;
   const auto current = currentFilePath(path);
   const auto copy = copyFilePath(path);
-  auto file = checked(readTqFileData(current), accept, current.string());
+  const auto readWhole = [&](const std::filesystem::path& file) {
+    return checked(readTqFileData(file), accept, file.string());
+  };
+  auto file = readWhole(current);
   if (!file) {
-    file = checked(readTqFileData(copy), accept, copy.string());
+    file = readWhole(copy);
     if (file) {
       // Finish the interrupted save. A failed rename leaves the copy where
       // it is, still found by the next load; the profile is in the cache.
@@ -185,7 +188,7 @@ TqFileManager::FilePtr TqFileManager::getFileData(std::string_view path, const B
       (void)fs.rename(copy, current);
     }
   }
-  if (!file) file = checked(readTqFileData(backupFilePath(path)), accept, backupFilePath(path).string());
+  if (!file) file = readWhole(backupFilePath(path));
   if (!file) file = checked(DecryptAndDeserializeResource<TqFileData>(path), accept, "the shipped default");
   return loaded(path, std::move(file));
 }
