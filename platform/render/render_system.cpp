@@ -30,15 +30,25 @@ Resources::Loader jsonLoader() {
   };
 }
 
+// The resource path of a file found in one of the resource folders (the
+// main one or a generated one): its place under that folder, without the
+// extension.
+std::string resourceKeyOf(const Resources& r, const std::filesystem::path& file) {
+  for (const std::filesystem::path& dir : r.directories()) {
+    std::string rel = file.lexically_relative(dir).generic_string();
+    if (rel.empty() || rel.starts_with("..")) continue;
+    return rel.substr(0, rel.size() - file.extension().string().size());
+  }
+  return {};
+}
+
 void registerKinds(Resources& res) {
   res.registerKind<Material>(".mat.json", jsonLoader<Material>());
   res.registerKind<Mesh>(".mesh.json", jsonLoader<Mesh>());
   res.registerKind<Font>(".font.json", jsonLoader<Font>());
   res.registerKind<Sprite>(".png", [](const std::filesystem::path& file) -> Result<std::shared_ptr<Asset>> {
     Resources& r = Engine::current().resources();
-    std::string rel = std::filesystem::relative(file, r.directory()).generic_string();
-    rel.resize(rel.size() - 4);
-    auto texture = r.load<Texture>(rel);
+    auto texture = r.load<Texture>(resourceKeyOf(r, file));
     if (!texture) return r.lastError().value_or(Error::at(file.string(), "not a picture"));
     auto s = Sprite::create(texture, {0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)});
     if (!s) return Error::at(file.string(), "a picture without pixels");

@@ -97,14 +97,6 @@ std::optional<std::vector<uint8_t>> readBytes(const std::filesystem::path& file)
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The description beside each picture that makes it an image of the whole
-// picture: the engine reads a bare picture as an image only from the first
-// resource folder, and these live in a generated one.
-plat::Result<void> writeSpriteDescription(const art::Picture& p, const std::filesystem::path& out) {
-  const std::string text = "{\"texture\": \"" + p.path + "\"}\n";
-  return writeIfChanged(out / (p.path + ".sprite.json"), std::vector<uint8_t>(text.begin(), text.end()));
-}
-
 // Makes one picture's file; the picture, or an error naming it.
 // Encoding is the slow part, so a drawn picture whose file already holds
 // the same pixels is not encoded again; a packaged picture is copied as it
@@ -199,9 +191,6 @@ static int run(int argc, char** argv) {
     for (size_t i = next++; i < pictures.size(); i = next++) {
       const auto start = std::chrono::steady_clock::now();
       auto image = make(pictures[i], o.out / (pictures[i].path + ".png"));
-      if (image)
-        if (plat::Result<void> described = writeSpriteDescription(pictures[i], o.out); !described)
-          image = std::move(described).error();
       seconds[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       if (!image) {
         std::lock_guard<std::mutex> g(lock);

@@ -1,5 +1,7 @@
 #include "platform/render/sprite.hpp"
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "platform/render/sprite_renderer.hpp"
@@ -106,6 +108,25 @@ TEST_F(Sprites, SpritesLoadFromDescriptionsAndPictures) {
   ASSERT_TRUE(engine().resources().lastError());
   const std::string error = engine().resources().lastError()->message();
   EXPECT_NE(error.find("outside the picture"), std::string::npos) << error;
+}
+
+// Pictures the build generates live in a folder of their own, after the
+// main one; a bare picture there is an image of the whole picture too.
+TEST_F(Sprites, BarePicturesLoadAsImagesFromEveryResourceFolder) {
+  const std::filesystem::path generated = rootDir() / "generated";
+  std::filesystem::create_directories(generated / "resources" / "ui");
+  {
+    const std::string png = render_test::pngHeader(48, 24);
+    std::ofstream(generated / "resources" / "ui" / "panel.png", std::ios::binary)
+        .write(png.data(), static_cast<std::streamsize>(png.size()));
+  }
+  options().generatedAssetDirs = {generated};
+  useScratchAssets();
+
+  auto panel = Sprite::load("ui/panel");
+  ASSERT_NE(panel, nullptr) << (engine().resources().lastError() ? engine().resources().lastError()->message() : "");
+  EXPECT_EQ(panel->rect(), (Rect{0, 0, 48, 24}));
+  EXPECT_EQ(panel->texture(), engine().resources().load<Texture>("ui/panel"));
 }
 
 }  // namespace
