@@ -88,7 +88,7 @@ bool AdHandler::IsReady() const {
 }
 
 void AdHandler::RequestInterstitial() {
-  if (IsInterReady() || loadedInter) return;
+  if (IsInterReady() || loadedInter || interShowing_) return;
   const AdState* ids = AdState::Instance();
   if (!ids) return;
   DestroyInterstitial();
@@ -101,7 +101,7 @@ void AdHandler::RequestInterstitial() {
 }
 
 void AdHandler::RequestRewardVideo() {
-  if (IsReady() || loadedRewad) return;
+  if (IsReady() || loadedRewad || rewardShowing_) return;
   const AdState* ids = AdState::Instance();
   if (!ids) return;
   DestroyRewardVideo();
@@ -143,7 +143,11 @@ void AdHandler::ShowInterstitial(Callback callback) {
     return;
   }
   // The ad belongs to this component, so its signal never outlives it.
-  interstitial->onClosed.connect([this] { RequestInterstitial(); });
+  interShowing_ = true;
+  interstitial->onClosed.connect([this] {
+    interShowing_ = false;
+    RequestInterstitial();
+  });
   interstitial->show();
   if (callback) callback(true);
 }
@@ -155,6 +159,7 @@ void AdHandler::ShowRewardVideo(Callback handler) {
   }
   rewardAction = std::move(handler);
   rewardSuccess = false;
+  rewardShowing_ = true;
   rewardedAd->onClosed.connect([this] { OnRewardClosed(); });
   rewardedAd->show([this](double amount) { OnRewardEarned(amount); });
 }
@@ -172,6 +177,7 @@ plat::Routine AdHandler::DelayedRewardSuccess() {
 }
 
 void AdHandler::OnRewardClosed() {
+  rewardShowing_ = false;
   // An earned reward is reported by the delayed RewardSuccess.
   if (rewardSuccess) return;
   Callback action = std::exchange(rewardAction, nullptr);
@@ -186,12 +192,14 @@ void AdHandler::RewardSuccess() {
 }
 
 void AdHandler::DestroyInterstitial() {
+  interShowing_ = false;
   if (!interstitial) return;
   interstitial->destroy();
   interstitial.reset();
 }
 
 void AdHandler::DestroyRewardVideo() {
+  rewardShowing_ = false;
   if (!rewardedAd) return;
   rewardedAd->destroy();
   rewardedAd.reset();

@@ -71,8 +71,10 @@ class AdHandler : public plat::Behaviour {
   void HideBanner();
   void DestroyBannerAd();
 
-  // Nothing while an interstitial is ready or a load is in flight;
-  // otherwise destroys the old interstitial and loads a new one.
+  // Nothing while an interstitial is ready, on show, or a load is in
+  // flight; otherwise destroys the old interstitial and loads a new one.
+  // (The one on show is replaced once it closes: destroying it would take
+  // it off the screen.)
   void RequestInterstitial();
   bool IsInterReady() const;
   // The same for the rewarded video.
@@ -109,4 +111,7 @@ class AdHandler : public plat::Behaviour {
   void OnRewardClosed();
 
   PlayCounter counter_;
+  // Shown and not closed yet.
+  bool interShowing_ = false;
+  bool rewardShowing_ = false;
 };
