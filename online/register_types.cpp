@@ -1,6 +1,7 @@
 #include "online/register_types.hpp"
 
 #include "core/register_types.hpp"
+#include "online/ads/register_ads.hpp"
 #include "online/battle_db_manager.hpp"
 #include "online/game_service_manager.hpp"
 #include "online/ntp_time.hpp"
@@ -35,4 +36,6 @@ void registerOnlineTypes() {
       .method("CloudLoad", &GameServiceManager::CloudLoad);
 
   reg.component<NTPTime>("NTPTime");
+
+  registerAdTypes();
 }
