@@ -1,5 +1,7 @@
 #include "shell/counters/tq_number_counting.hpp"
 
+#include <algorithm>
+
 #include "core/tq_animation.hpp"
 #include "core/utility.hpp"
 #include "platform/core/game_object.hpp"
@@ -55,8 +57,9 @@ void TqNumberCounting::Val(int64_t value) {
   oldNum = value;
   // The animator may outlive this component on the object.
   plat::Ref<TqNumberCounting> self(this);
+  // A count of no steps would never arrive: it takes one at least.
   TqAnimation::AddCountAnim(
-      gameObject(), from, value, step, animTime, false,
+      gameObject(), from, value, std::max(step, 1), animTime, false,
       [self](int64_t v) {
         if (TqNumberCounting* c = self.get()) c->showStep(v);
       },

@@ -22,7 +22,7 @@ class TqNumberCounting : public plat::Behaviour {
   std::string formatString;
   // The abbreviation as {0}; empty for the abbreviation alone.
   std::string shortingFormayString;
-  int32_t step = 20;
+  int32_t step = 20;  // 0 or less rolls in one step
   float animTime = 0.5f;
   // Restarted (deactivated, activated) when a roll starts.
   plat::Ref<plat::GameObject> effectObject;

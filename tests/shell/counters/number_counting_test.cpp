@@ -153,6 +153,15 @@ TEST_F(NumberCounting, EnablingStopsARollAndHidesTheEffectsAndTheNextValueShowsA
   EXPECT_EQ(start->enables, restarts) << "a first value does not roll";
 }
 
+TEST_F(NumberCounting, ARollOfNoStepsArrivesInOne) {
+  counter->step = 0;
+  counter->Val(1);
+  counter->Val(9);
+  const Roll r = roll();
+  EXPECT_EQ(r.steps, (std::vector<std::string>{"9"}));
+  EXPECT_TRUE(end->gameObject().activeSelf());
+}
+
 TEST_F(NumberCounting, ImmediateValuesStopARollAndLaterValuesRollFromThem) {
   counter->Val(5);
   counter->Val(500);
