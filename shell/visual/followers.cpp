@@ -1,12 +1,11 @@
 #include "shell/visual/followers.hpp"
 
-#include <glm/geometric.hpp>
-
 #include "data/start_flag_state.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/transform.hpp"
+#include "platform/math/math.hpp"
 
 void TqLinkPosition::update() {
   if (plat::GameObject* a = anchorObj.get()) transform().setPosition(a->transform().position());
