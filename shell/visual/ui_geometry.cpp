@@ -12,6 +12,9 @@
 
 namespace {
 
+// Found or added when first needed rather than when the component awakes:
+// a component added from an awake hook has the engine run the adder's
+// onEnable before its awake is over.
 plat::CanvasRenderer* ownDrawer(plat::GameObject& g) {
   if (auto* c = g.getComponent<plat::CanvasRenderer>()) return c;
   return g.addComponent<plat::CanvasRenderer>();
@@ -48,11 +51,8 @@ void quadsOfTriangles(const plat::Mesh& source, bool reverse, plat::Vec3 centre,
   out.recalculateBounds();
 }
 
-void CanvasMesh::awake() {
-  if (!canvasRenderer) canvasRenderer = ownDrawer(gameObject());
-}
-
 void CanvasMesh::start() {
+  if (!canvasRenderer) canvasRenderer = ownDrawer(gameObject());
   mesh = std::make_shared<plat::Mesh>();
   if (plat::CanvasRenderer* drawer = canvasRenderer.get()) giveMaterial(*drawer, material);
 }
@@ -72,13 +72,8 @@ void CanvasMesh::update() {
   drawer->setMesh(*mesh);
 }
 
-void MeshRendererToCanvasRenderer::awake() {
-  ownDrawer(gameObject());
-}
-
 void MeshRendererToCanvasRenderer::lateUpdate() {
-  auto* drawer = getComponent<plat::CanvasRenderer>();
-  if (!drawer) return;
+  plat::CanvasRenderer* drawer = ownDrawer(gameObject());
   auto* filter = getComponent<plat::MeshFilter>();
   if (filter && filter->mesh)
     drawer->setMesh(*filter->mesh);
@@ -95,13 +90,8 @@ void MeshRendererToCanvasRenderer::onDisable() {
   if (auto* drawer = getComponent<plat::CanvasRenderer>()) drawer->clear();
 }
 
-void RenderMeshOnCanvas2::awake() {
-  ownDrawer(gameObject());
-}
-
 void RenderMeshOnCanvas2::update() {
-  auto* drawer = getComponent<plat::CanvasRenderer>();
-  if (!drawer) return;
+  plat::CanvasRenderer* drawer = ownDrawer(gameObject());
   auto* filter = getComponent<plat::MeshFilter>();
   if (!filter || !filter->mesh) {
     drawer->clear();
@@ -117,13 +107,9 @@ void RenderMeshOnCanvas2::onDisable() {
   if (auto* drawer = getComponent<plat::CanvasRenderer>()) drawer->clear();
 }
 
-void UIMeshRenderer::awake() {
-  drawer_ = ownDrawer(gameObject());
-}
-
 void UIMeshRenderer::onEnable() {
-  plat::CanvasRenderer* drawer = drawer_.get();
-  if (!drawer || !mesh || !material) return;
+  if (!mesh || !material) return;
+  plat::CanvasRenderer* drawer = ownDrawer(gameObject());
   plat::Mesh quads;
   quadsOfTriangles(*mesh, false, mesh->bounds().center, scale, quads);
   drawer->setMesh(quads);
@@ -131,5 +117,5 @@ void UIMeshRenderer::onEnable() {
 }
 
 void UIMeshRenderer::onDisable() {
-  if (plat::CanvasRenderer* drawer = drawer_.get()) drawer->clear();
+  if (auto* drawer = getComponent<plat::CanvasRenderer>()) drawer->clear();
 }

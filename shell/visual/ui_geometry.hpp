@@ -35,7 +35,6 @@ class CanvasMesh : public plat::Behaviour {
   std::vector<plat::Vec2> newUV;
   std::vector<int> newTriangles;
 
-  void awake() override;
   void start() override;
   void update() override;
 };
@@ -45,7 +44,6 @@ class CanvasMesh : public plat::Behaviour {
 // empties the drawer when disabled.
 class MeshRendererToCanvasRenderer : public plat::Behaviour {
  public:
-  void awake() override;
   void lateUpdate() override;
   void onDisable() override;
 };
@@ -58,7 +56,6 @@ class RenderMeshOnCanvas2 : public plat::Behaviour {
  public:
   std::shared_ptr<plat::Material> material;
 
-  void awake() override;
   void update() override;
   void onDisable() override;
 };
@@ -73,12 +70,8 @@ class UIMeshRenderer : public plat::Behaviour {
   std::shared_ptr<plat::Material> material;
   float scale = 1;
 
-  void awake() override;
   void onEnable() override;
   void onDisable() override;
-
- private:
-  plat::Ref<plat::CanvasRenderer> drawer_;
 };
 
 // Writes into `out` the quad form of `source`'s triangles described above.
