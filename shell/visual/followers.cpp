@@ -109,12 +109,12 @@ void TqPersist::awake() {
     return;
   }
   if (removeThisIfSameTagExist) {
-    // Itself counted or not (it may not be findable yet while its scene
-    // loads), another live carrier of the tag is what decides. Copies
-    // already on their way out do not count.
+    // Another active carrier of the tag decides; the search passes over
+    // copies already on their way out, so of several arriving together the
+    // last one stays.
     bool another = false;
     for (plat::GameObject* o : engine.findAllWithTag(gameObject().tag()))
-      if (o != &gameObject() && !o->destroyRequested()) another = true;
+      if (o != &gameObject()) another = true;
     if (another) {
       engine.destroy(gameObject());
       return;

@@ -6,11 +6,14 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/core/transform.hpp"
 #include "shell/visual/followers.hpp"
 #include "tests/shell/visual/visual_fixture.hpp"
 #include "tests/support/result_assertions.hpp"
 
 namespace {
+
+using plat::GameObject;
 
 class PersistTest : public visual_testing::VisualFixture {
  protected:
@@ -50,9 +53,21 @@ TEST_F(PersistTest, ThePersistingObjectOutlivesTheSceneAndTheNewCopyGoes) {
 }
 
 TEST_F(PersistTest, CopiesArrivingTogetherLeaveOne) {
+  // As roots, each is switched on in turn; as children of one object, all
+  // are active before the first one awakes.
   writeScene("first", {"one", "two", "three"}, R"("removeThisIfSameTagExist": true)");
-  load("first");
-  EXPECT_EQ(engine().findAllWithTag("Keep").size(), 1u);
+  std::string kids;
+  for (const char* k : {"one", "two", "three"})
+    kids += std::string(kids.empty() ? "" : ", ") + R"({"name": ")" + k +
+            R"(", "tag": "Keep", "components": [{"type": "TqPersist", "removeThisIfSameTagExist": true}]})";
+  writeAsset("scenes/second.json", R"({"objects": [{"name": "group", "children": [)" + kids + "]}]}");
+  for (const char* scene : {"first", "second"}) {
+    SCOPED_TRACE(scene);
+    load(scene);
+    EXPECT_EQ(engine().findAllWithTag("Keep").size(), 1u);
+    for (GameObject* k : engine().findAllWithTag("Keep")) engine().destroy(k->transform().root()->gameObject());
+    step();
+  }
 }
 
 TEST_F(PersistTest, WithoutTheTagRuleEveryCopyIsKept) {
