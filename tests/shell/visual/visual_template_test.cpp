@@ -48,7 +48,8 @@ const char* const kHud = R"({"object": {
                   {"name": "D1", "components": [{"type": "MeshFilter"}]}]},
     {"name": "Order", "components": [
       {"type": "ShapeRenderer"}, {"type": "RenderOrder", "orderNum": 3, "rend": "Hud/Order"}]},
-    {"name": "Relay", "components": [{"type": "TqSendMessage", "target": "Hud/Order"}]}
+    {"name": "Relay", "components": [{"type": "TqSendMessage", "target": "Hud/Order"}]},
+    {"name": "Follower", "components": [{"type": "TqLinkPosition"}]}
   ]}})";
 
 class VisualTemplateTest : public visual_testing::VisualFixture {
@@ -103,6 +104,16 @@ TEST_F(VisualTemplateTest, ATemplateOfTheseComponentsLoadsAndAnswersByName) {
   call(*hud.find("Relay")->gameObject().getComponent<TqSendMessage>(), "SendMessageToTarget",
        {std::string("UpdateOrder")});
   EXPECT_EQ(shape->sortingOrder(), 8);
+
+  GameObject& follower = hud.find("Follower")->gameObject();
+  marker.transform().setPosition({4, 5, 6});
+  call(*follower.getComponent<TqLinkPosition>(), "AnchorObj", {plat::Ref<GameObject>(&marker)});
+  step();
+  EXPECT_EQ(follower.transform().position(), plat::Vec3(4, 5, 6));
+  call(*follower.getComponent<TqLinkPosition>(), "AnchorObj", {plat::Ref<GameObject>()});
+  marker.transform().setPosition({0, 0, 0});
+  step();
+  EXPECT_EQ(follower.transform().position(), plat::Vec3(4, 5, 6)) << "no anchor: it stays";
 }
 
 TEST_F(VisualTemplateTest, ABadFieldStopsTheLoadWithItsPlaceNamed) {
