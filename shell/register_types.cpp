@@ -20,6 +20,7 @@
 #include "shell/localize/tq_font_replace.hpp"
 #include "shell/localize/tq_localize.hpp"
 #include "shell/localize/tq_mesh_replace.hpp"
+#include "shell/visual/register_visual.hpp"
 
 namespace {
 
@@ -115,4 +116,5 @@ void registerShellTypes() {
   registerAudio(reg);
   registerLocalize(reg);
   registerCounterTypes(reg);
+  registerVisualTypes(reg);
 }
