@@ -41,8 +41,9 @@ class TqObjSeqAnimOf : public plat::Behaviour {
   }
 };
 
-// Registers TqObjSeqAnimOf<TabGroup> under `name` with its scene fields; the
-// group type must be registered first.
+// Registers TqObjSeqAnimOf<TabGroup> under `name` with its scene fields.
+// An objSeq reference to an object without a TabGroup is refused when the
+// scene loads.
 template <class TabGroup>
 void registerObjSeqAnim(plat::TypeRegistry& reg, std::string name = "TqObjSeqAnim") {
   using A = TqObjSeqAnimOf<TabGroup>;
