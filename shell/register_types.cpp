@@ -12,6 +12,7 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/text_mesh.hpp"
 #include "platform/ui/text.hpp"
+#include "shell/anim/register_anim.hpp"
 #include "shell/audio/audio_provider.hpp"
 #include "shell/audio/music_player.hpp"
 #include "shell/audio/sound_components.hpp"
@@ -115,6 +116,7 @@ void registerShellTypes() {
 
   registerAudio(reg);
   registerLocalize(reg);
+  registerAnimTypes(reg);
   registerCounterTypes(reg);
   registerVisualTypes(reg);
 }
