@@ -15,9 +15,8 @@
 #include "shell/visual/one_purpose.hpp"
 #include "shell/visual/ui_geometry.hpp"
 
-// Properties are called by name as operations: the write under the
-// property's own name ("Val", "FillAmount", "AnchorObj"), the read, where
-// scenes have a use for it, as "get_" and the name.
+// Properties are called by name as a pair of operations, as in the rest of
+// the kit: "set_" and the name writes, "get_" and the name reads.
 
 namespace {
 
@@ -29,9 +28,9 @@ void registerGauges(plat::TypeRegistry& reg) {
       .field("effectObject", &G::effectObject)
       .field("gaugeImage", &G::gaugeImage)
       .field("isStarted", &G::isStarted)
-      .method("Val", static_cast<void (G::*)(float)>(&G::Val))
+      .method("set_Val", static_cast<void (G::*)(float)>(&G::Val))
       .method("get_Val", static_cast<float (G::*)() const>(&G::Val))
-      .method("FillAmount", static_cast<void (G::*)(float)>(&G::FillAmount))
+      .method("set_FillAmount", static_cast<void (G::*)(float)>(&G::FillAmount))
       .method("get_FillAmount", static_cast<float (G::*)() const>(&G::FillAmount));
 
   using S = TqGaugeLerpScaleAnim;
@@ -45,19 +44,19 @@ void registerGauges(plat::TypeRegistry& reg) {
       .field("gaugeImage", &S::gaugeImage)
       .field("currentVal", &S::currentVal)
       .field("isStarted", &S::isStarted)
-      .method("Val", static_cast<void (S::*)(float)>(&S::Val))
+      .method("set_Val", static_cast<void (S::*)(float)>(&S::Val))
       .method("get_Val", static_cast<float (S::*)() const>(&S::Val))
-      .method("FillAmount", static_cast<void (S::*)(float)>(&S::FillAmount))
+      .method("set_FillAmount", static_cast<void (S::*)(float)>(&S::FillAmount))
       .method("get_FillAmount", static_cast<float (S::*)() const>(&S::FillAmount));
 }
 
 void registerFollowers(plat::TypeRegistry& reg) {
   reg.component<TqLinkPosition>("TqLinkPosition")
       .field("anchorObj", &TqLinkPosition::anchorObj)
-      .method("AnchorObj", static_cast<void (TqLinkPosition::*)(plat::GameObject*)>(&TqLinkPosition::AnchorObj));
+      .method("set_AnchorObj", static_cast<void (TqLinkPosition::*)(plat::GameObject*)>(&TqLinkPosition::AnchorObj));
   reg.component<TqLinkRotation>("TqLinkRotation")
       .field("anchorObj", &TqLinkRotation::anchorObj)
-      .method("AnchorObj", static_cast<void (TqLinkRotation::*)(plat::GameObject*)>(&TqLinkRotation::AnchorObj));
+      .method("set_AnchorObj", static_cast<void (TqLinkRotation::*)(plat::GameObject*)>(&TqLinkRotation::AnchorObj));
   reg.component<TqWorldRotFix>("TqWorldRotFix").field("rot", &TqWorldRotFix::rot);
   reg.component<TqWorldScaleFix>("TqWorldScaleFix")
       .field("tolerence", &TqWorldScaleFix::tolerence)

@@ -79,9 +79,9 @@ TEST_F(VisualTemplateTest, ATemplateOfTheseComponentsLoadsAndAnswersByName) {
   EXPECT_EQ(lerp->gaugeImage.get(), gauge.getComponent<plat::Image>()) << "the own image";
   EXPECT_EQ(lerp->effectObject.get(), &hud.find("Spark")->gameObject());
   EXPECT_FALSE(lerp->effectObject->activeSelf()) << "hidden when the gauge was enabled";
-  call(*lerp, "Val", {0.5f});
+  call(*lerp, "set_Val", {0.5f});
   EXPECT_FLOAT_EQ(gauge.getComponent<plat::Image>()->fillAmount, 0.5f);
-  call(*lerp, "FillAmount", {0.25f});
+  call(*lerp, "set_FillAmount", {0.25f});
   EXPECT_FLOAT_EQ(gauge.getComponent<plat::Image>()->fillAmount, 0.25f);
 
   // Placed first among the children at once, and flipped above height 1.
@@ -107,10 +107,10 @@ TEST_F(VisualTemplateTest, ATemplateOfTheseComponentsLoadsAndAnswersByName) {
 
   GameObject& follower = hud.find("Follower")->gameObject();
   marker.transform().setPosition({4, 5, 6});
-  call(*follower.getComponent<TqLinkPosition>(), "AnchorObj", {plat::Ref<GameObject>(&marker)});
+  call(*follower.getComponent<TqLinkPosition>(), "set_AnchorObj", {plat::Ref<GameObject>(&marker)});
   step();
   EXPECT_EQ(follower.transform().position(), plat::Vec3(4, 5, 6));
-  call(*follower.getComponent<TqLinkPosition>(), "AnchorObj", {plat::Ref<GameObject>()});
+  call(*follower.getComponent<TqLinkPosition>(), "set_AnchorObj", {plat::Ref<GameObject>()});
   marker.transform().setPosition({0, 0, 0});
   step();
   EXPECT_EQ(follower.transform().position(), plat::Vec3(4, 5, 6)) << "no anchor: it stays";
