@@ -7,6 +7,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_renderer.hpp"
+#include "platform/ui/horizontal_layout.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/pointer_trigger.hpp"
 #include "platform/ui/slider.hpp"
@@ -89,6 +90,10 @@ void registerUiTypes() {
       .field("onPointerUp", &PointerTrigger::upCalls_);
 
   reg.component<CanvasRenderer>("CanvasRenderer");
+
+  reg.component<HorizontalLayout>("HorizontalLayout")
+      .field("spacing", &HorizontalLayout::spacing)
+      .method("arrange", &HorizontalLayout::arrange);
 }
 
 }  // namespace plat
