@@ -16,6 +16,7 @@
 #include "shell/audio/music_player.hpp"
 #include "shell/audio/sound_components.hpp"
 #include "shell/audio/tq_audio_control.hpp"
+#include "shell/dialogs/register_dialogs.hpp"
 #include "shell/localize/tq_font_replace.hpp"
 #include "shell/localize/tq_localize.hpp"
 #include "shell/localize/tq_mesh_replace.hpp"
@@ -113,4 +114,5 @@ void registerShellTypes() {
 
   registerAudio(reg);
   registerLocalize(reg);
+  registerDialogTypes();
 }
