@@ -3,17 +3,19 @@
 #include "core/prefab_provider.hpp"
 #include "core/sprite_provider.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
 #include "platform/render/sprite.hpp"
 #include "shell/dialogs/dialogue.hpp"
 #include "shell/dialogs/toaster_message.hpp"
 
 void DialogueShowcase::start() {
   if (!dialogTemplate.empty()) {
-    if (plat::GameObject* copy = PrefabProvider::InstancePrefab(dialogTemplate, plat::Value{}, parentTag)) {
-      if (Dialogue* d = copy->getComponent<Dialogue>())
-        d->Init(title, iconSprite.empty() ? nullptr : SpriteProvider::GetSprite(iconSprite), message, yesCaption,
-                noCaption, nullptr, autoClose);
-    }
+    plat::GameObject* copy = PrefabProvider::InstancePrefab(dialogTemplate, plat::Value{}, parentTag);
+    if (!copy)
+      plat::currentLog().writeOnce(plat::LogLevel::Warning, "no dialog template named '" + dialogTemplate + "'");
+    else if (Dialogue* d = copy->getComponent<Dialogue>())
+      d->Init(title, iconSprite.empty() ? nullptr : SpriteProvider::GetSprite(iconSprite), message, yesCaption,
+              noCaption, nullptr, autoClose);
   }
   ToasterMessage* toaster = ToasterMessage::Instance();
   if (toastMessage.empty() || !toaster) return;
