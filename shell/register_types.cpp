@@ -18,6 +18,7 @@
 #include "shell/audio/sound_components.hpp"
 #include "shell/audio/tq_audio_control.hpp"
 #include "shell/counters/register_counters.hpp"
+#include "shell/dialogs/register_dialogs.hpp"
 #include "shell/localize/tq_font_replace.hpp"
 #include "shell/localize/tq_localize.hpp"
 #include "shell/localize/tq_mesh_replace.hpp"
@@ -118,5 +119,6 @@ void registerShellTypes() {
   registerLocalize(reg);
   registerAnimTypes(reg);
   registerCounterTypes(reg);
+  registerDialogTypes();
   registerVisualTypes(reg);
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/register_types.hpp"
 
+#include "platform/anim/animated_property.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/render/asset_codecs.hpp"
 #include "platform/render/register_types.hpp"
@@ -7,6 +8,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_renderer.hpp"
+#include "platform/ui/horizontal_layout.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/pointer_trigger.hpp"
 #include "platform/ui/slider.hpp"
@@ -43,6 +45,12 @@ void registerUiTypes() {
       .field("color", &Graphic::color)
       .field("material", &Graphic::material)
       .field("raycastTarget", &Graphic::raycastTarget);
+
+  // Clips fade and tint screen elements through their colour.
+  registerAnimatedProperty("Graphic", "color.r", [](Component& c, float v) { static_cast<Graphic&>(c).color.r = v; });
+  registerAnimatedProperty("Graphic", "color.g", [](Component& c, float v) { static_cast<Graphic&>(c).color.g = v; });
+  registerAnimatedProperty("Graphic", "color.b", [](Component& c, float v) { static_cast<Graphic&>(c).color.b = v; });
+  registerAnimatedProperty("Graphic", "color.a", [](Component& c, float v) { static_cast<Graphic&>(c).color.a = v; });
 
   reg.component<Image, Graphic>("Image")
       .field("sprite", &Image::sprite)
@@ -89,6 +97,10 @@ void registerUiTypes() {
       .field("onPointerUp", &PointerTrigger::upCalls_);
 
   reg.component<CanvasRenderer>("CanvasRenderer");
+
+  reg.component<HorizontalLayout>("HorizontalLayout")
+      .field("spacing", &HorizontalLayout::spacing)
+      .method("arrange", &HorizontalLayout::arrange);
 }
 
 }  // namespace plat

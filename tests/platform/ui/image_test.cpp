@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/anim/register_types.hpp"
+#include "platform/core/template.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/ui/canvas_renderer.hpp"
 #include "platform/ui/image_geometry.hpp"
+#include "platform/ui/text.hpp"
 #include "tests/platform/ui/ui_fixture.hpp"
 
 namespace {
@@ -155,6 +162,41 @@ TEST_F(Images, CanvasRenderersDrawTheirOwnMeshes) {
   cr->clear();
   step();
   EXPECT_TRUE(drawn().uiItems.empty());
+}
+
+}  // namespace
+
+namespace {
+
+class ImageClips : public ui_test::UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    plat::registerAnimTypes();
+  }
+};
+
+// A dimmer fading in, and a caption turning red: clips reach the colour of
+// every screen graphic, images and texts alike.
+TEST_F(ImageClips, ClipsDriveTheColourOfScreenGraphics) {
+  writeAsset("clips/fade.clip.json", R"({"length": 1, "curves": [
+      {"path": "Dim", "component": "Image", "property": "color.a", "keys": [[0, 0], [1, 0.6]], "interpolation": "linear"},
+      {"path": "Caption", "component": "Text", "property": "color.g", "keys": [[0, 1], [1, 0]], "interpolation": "linear"},
+      {"path": "Caption", "component": "Text", "property": "color.b", "keys": [[0, 1], [1, 0]], "interpolation": "linear"}]})");
+  writeAsset("clips/fade.controller.json", R"({"layers": [{"states": [{"name": "in", "clip": "fade"}]}]})");
+  auto doc = std::make_shared<const nlohmann::json>(nlohmann::json::parse(R"({
+    "name": "Window", "sizeDelta": [100, 100], "components": [{"type": "Animator", "controller": "fade"}],
+    "children": [{"name": "Dim", "components": [{"type": "Image", "color": [0, 0, 0, 1]}]},
+                 {"name": "Caption", "components": [{"type": "Text", "color": [1, 1, 1, 1]}]}]})"));
+  Result<GameObject*> built = instantiate(Template{"Window", "test", doc});
+  ASSERT_TRUE(built);
+  stepSeconds(0.5f);
+  const Color dim = (*built)->transform().find("Dim")->gameObject().getComponent<Image>()->color;
+  const Color caption = (*built)->transform().find("Caption")->gameObject().getComponent<Text>()->color;
+  EXPECT_NEAR(dim.a, 0.3f, 0.02f);
+  EXPECT_EQ(dim.r, 0.f);
+  EXPECT_NEAR(caption.g, 0.5f, 0.02f);
+  EXPECT_EQ(caption.r, 1.f);
 }
 
 }  // namespace

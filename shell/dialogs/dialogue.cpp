@@ -1,0 +1,114 @@
+#include "shell/dialogs/dialogue.hpp"
+
+#include <cmath>
+#include <utility>
+
+#include "core/game_object_provider.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/render/sprite.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/text.hpp"
+#include "shell/audio/sound_pop.hpp"
+
+namespace {
+
+// Shows or hides a button and writes its caption when it has a caption
+// element.
+void fillButton(plat::GameObject* button, plat::Text* caption, const std::string& text) {
+  if (button) button->setActive(!text.empty());
+  if (caption && !text.empty()) caption->text = text;
+}
+
+}  // namespace
+
+void Dialogue::Init(const std::string& title, std::shared_ptr<plat::Sprite> iconSprite, const std::string& message,
+                    const std::string& yesCaption, const std::string& noCaption, SelectHandler handler, bool autoClose,
+                    const std::string& yesSoundName, const std::string& noSoundName) {
+  if (plat::Text* t = titleText.get()) t->text = title;
+  if (plat::Text* t = messageText.get()) t->text = message;
+  selectAction = std::move(handler);
+
+  fillButton(yesBtn.get(), yesText.get(), yesCaption);
+  fillButton(noBtn.get(), noText.get(), noCaption);
+
+  if (plat::Image* icon = iconImage.get()) {
+    icon->gameObject().setActive(iconSprite != nullptr);
+    if (iconSprite) {
+      icon->sprite = std::move(iconSprite);
+      if (!icon->preserveAspect) icon->setNativeSize();
+    }
+  }
+
+  if (!yesSoundName.empty()) yesSound = yesSoundName;
+  if (!noSoundName.empty()) noSound = noSoundName;
+
+  autoTime = autoClose ? kAutoCloseTime : 0.f;
+  if (plat::Text* t = autoText.get()) {
+    if (plat::Transform* parent = t->transform().parent()) parent->gameObject().setActive(autoClose);
+    showAutoTime();
+  }
+}
+
+void Dialogue::InitWithColor(const std::string& title, std::shared_ptr<plat::Sprite> iconSprite,
+                             const std::string& message, const std::string& yesCaption, const std::string& noCaption,
+                             SelectHandler handler, plat::Color spriteColor, bool autoClose,
+                             const std::string& yesSoundName, const std::string& noSoundName) {
+  const bool tint = iconSprite != nullptr;
+  Init(title, std::move(iconSprite), message, yesCaption, noCaption, std::move(handler), autoClose, yesSoundName,
+       noSoundName);
+  if (plat::Image* icon = iconImage.get(); icon && tint) icon->color = spriteColor;
+}
+
+void Dialogue::ButtonActSelect(int32_t selectOption) {
+  if (isQuit || isKill) return;
+  TqUtility::soundPopAtOrigin(selectOption == 0 ? yesSound : noSound);
+  // A copy: the handler may open another dialog or fill this one again.
+  if (SelectHandler handler = selectAction) handler(selectOption);
+  if (GameObjectProvider::Instance())
+    GameObjectProvider::KillObject(&gameObject());
+  else
+    gameObject().setActive(false);
+}
+
+void Dialogue::onEnable() {
+  TqUtility::soundPopAtOrigin("pop");
+  yesSound = "click";
+  noSound = "click";
+}
+
+void Dialogue::update() {
+  if (autoTime > 0) {
+    autoTime -= plat::Engine::current().deltaTime();
+    showAutoTime();
+    if (autoTime <= 0) ButtonActSelect(1);
+  }
+  TqAnimateClose::update();
+}
+
+void Dialogue::showAutoTime() {
+  plat::Text* t = autoText.get();
+  if (!t) return;
+  // Halves go to the even number, as the count-down has always shown them.
+  const float shown = std::nearbyint(autoTime);
+  t->text = std::to_string(static_cast<int>(shown));
+}
+
+void DialogueCost::Init(const std::string& title, std::shared_ptr<plat::Sprite> iconSprite, const std::string& message,
+                        const std::string& yesCaption, const std::string& noCaption, const TqCost& price,
+                        SelectHandler handler, bool autoClose, const std::string& yesSoundName,
+                        const std::string& noSoundName) {
+  cost = price;
+  Dialogue::Init(title, std::move(iconSprite), message, yesCaption, noCaption, std::move(handler), autoClose,
+                 yesSoundName, noSoundName);
+}
+
+void DialogueCost::InitWithColor(const std::string& title, std::shared_ptr<plat::Sprite> iconSprite,
+                                 const std::string& message, const std::string& yesCaption,
+                                 const std::string& noCaption, const TqCost& price, SelectHandler handler,
+                                 plat::Color spriteColor, bool autoClose, const std::string& yesSoundName,
+                                 const std::string& noSoundName) {
+  cost = price;
+  Dialogue::InitWithColor(title, std::move(iconSprite), message, yesCaption, noCaption, std::move(handler), spriteColor,
+                          autoClose, yesSoundName, noSoundName);
+}

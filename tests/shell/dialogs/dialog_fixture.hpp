@@ -1,0 +1,63 @@
+#pragma once
+// The dialogs' and toasts' shipped data on a shell engine: the real
+// templates and clips, in a scene built like the one that shows them
+// (a registry over the screen and overlay layers, the template and sprite
+// providers, the "loading" overlay and the toaster), on a portrait screen,
+// with a sound table and past the start-up mute window.
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/object.hpp"
+#include "tests/shell/shell_fixture.hpp"
+
+class AudioProvider;
+class Dialogue;
+class ToasterMessage;
+namespace plat {
+class GameObject;
+}
+
+namespace dialog_testing {
+
+class DialogFixture : public tenring::testing::ShellFixture {
+ protected:
+  void configure(plat::EngineOptions& options) override;
+  void SetUp() override;
+
+  // Loads the scene of that name ("dialogs" or "other", the same content)
+  // added to the loaded ones, or replacing them.
+  void loadScene(const std::string& name, bool additive = true);
+
+  plat::GameObject& screenLayer() const;
+  // A copy of a template of the scene's provider under the screen layer.
+  plat::GameObject& open(const std::string& templ);
+  Dialogue& openDialogue(const std::string& templ = "dlg");
+  ToasterMessage& toaster() const;
+
+  // A press and release at the middle of a screen element, as a finger
+  // gives them (two frames).
+  void tap(const plat::GameObject& element);
+  // The back key; the main controller's dispatch of the screen layer
+  // answers it in the next frame.
+  void pressBack();
+  // The clips played since the last call.
+  std::vector<std::string> newPlays();
+  // The text of the notice on screen, "" for none.
+  std::string shownToast() const;
+  // The texts of the waiting notices, oldest first.
+  std::vector<std::string> waitingToasts() const;
+
+ private:
+  void copyRepositoryAsset(const std::string& relativePath);
+  size_t playsSeen_ = 0;
+};
+
+// Receives the exit clip's last-frame event as the animation event relay
+// does: it ends the window's animation (its TqObject's OnActionEnd).
+class ExitEventRelay : public plat::Behaviour {
+ public:
+  void sendActionEnd();
+};
+
+}  // namespace dialog_testing
