@@ -36,8 +36,9 @@ struct EngineOptions {
   std::filesystem::path dataDir;    // player data (saves, local services)
   std::filesystem::path configDir;  // stored preferences
   uint64_t seed = 0;                // 0: seeded from the clock
-  int screenWidth = 1360;
-  int screenHeight = 768;
+  // A portrait phone's screen, the reference size of every canvas.
+  int screenWidth = 768;
+  int screenHeight = 1360;
   float dpi = 160;
   float fixedDeltaTime = 0.02f;
   float maximumDeltaTime = 1.f / 3.f;

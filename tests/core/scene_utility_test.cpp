@@ -381,6 +381,11 @@ TEST_F(SceneUtility, FlatBoxAreas) {
 
 class CameraArea : public SceneUtility {
  protected:
+  // The view of a landscape window.
+  void configure(plat::EngineOptions& o) override {
+    o.screenWidth = 1360;
+    o.screenHeight = 768;
+  }
   void SetUp() override {
     SceneUtility::SetUp();
     GameObject& cam = make("camera");

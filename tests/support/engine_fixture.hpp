@@ -52,7 +52,7 @@ class EngineFixture : public ::testing::Test {
   void TearDown() override;
 
   // Adjusts the options of every engine this fixture builds. The defaults:
-  // the repository's assets, the folders above, seed 1, a 1360x768 screen.
+  // the repository's assets, the folders above, seed 1, a 768x1360 (portrait) screen.
   virtual void configure(plat::EngineOptions& /*options*/) {}
 
   // Called after each engine this fixture builds (in SetUp and on every

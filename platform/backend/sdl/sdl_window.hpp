@@ -33,7 +33,7 @@ Result<void> displayAvailable();
 
 struct WindowOptions {
   std::string title = "Tenring";
-  int width = 1360, height = 768;
+  int width = 768, height = 1360;
   int frames = -1;  // stop after this many frames; -1 until the window closes
 };
 

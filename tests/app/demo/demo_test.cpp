@@ -25,6 +25,11 @@ using plat::Vec3;
 
 class DemoTest : public tenring::testing::EngineFixture {
  protected:
+  // The demo scene is laid out for a landscape window.
+  void configure(plat::EngineOptions& o) override {
+    o.screenWidth = 1360;
+    o.screenHeight = 768;
+  }
   void SetUp() override {
     plat::registerPlatformTypes();
     demo::registerTypes();

@@ -23,6 +23,11 @@ using namespace plat;
 // layer but 5) and "top" (orthographic, depth 1, layer 5 only).
 class TwoCameras : public render_test::RenderFixture {
  protected:
+  // The pixel rectangles below are those of a landscape window.
+  void configure(plat::EngineOptions& o) override {
+    o.screenWidth = 1360;
+    o.screenHeight = 768;
+  }
   void SetUp() override {
     RenderFixture::SetUp();
     SortingLayers::set({"Background", "Default", "Foreground"});

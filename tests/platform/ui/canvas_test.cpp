@@ -117,9 +117,10 @@ TEST_F(Canvases, CameraCanvasesDrawWithTheirCameraAndOverlaysLast) {
   const CanvasPass& first = drawn().canvases[0];
   EXPECT_EQ(first.objectId, world.gameObject().instanceId()) << "camera canvases come before overlays";
   EXPECT_EQ(first.cameraIndex, 0);
-  EXPECT_EQ(first.pixelRect, (Rect{680, 0, 680, 768}));
-  float scale = std::min(680.f / 768.f, 768.f / 1360.f);
-  EXPECT_NEAR(first.size.x, 680.f / scale, 0.05f);
+  // The right half of the 768 x 1360 screen.
+  EXPECT_EQ(first.pixelRect, (Rect{384, 0, 384, 1360}));
+  float scale = std::min(384.f / 768.f, 1360.f / 1360.f);
+  EXPECT_NEAR(first.size.x, 384.f / scale, 0.05f);
   EXPECT_EQ(drawn().canvases[1].cameraIndex, -1);
 
   // In front of the camera, filling its view: the canvas height spans the

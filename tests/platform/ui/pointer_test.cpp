@@ -18,6 +18,11 @@ using ui_test::Layout;
 // per unit. A 400 x 200 button sits at the centre, pixel (680, 384).
 class Pointer : public ui_test::UiFixture {
  protected:
+  // A landscape window: the portrait canvas keeps its height.
+  void configure(plat::EngineOptions& o) override {
+    o.screenWidth = 1360;
+    o.screenHeight = 768;
+  }
   void SetUp() override {
     UiFixture::SetUp();
     ui_ = &canvas("UI");
