@@ -43,22 +43,31 @@ TEST_F(DialogData, EveryShippedTemplateAndTheShowcaseSceneBuild) {
 
 // Each fault in a copy of a shipped template: the template alone, and the
 // scene that holds it, fail naming the file, object, component and field.
+// The component of that type in an object's description.
+nlohmann::json& componentOf(nlohmann::json& object, const std::string& type) {
+  for (nlohmann::json& c : object["components"])
+    if (c.value("type", "") == type) return c;
+  ADD_FAILURE() << "no " << type << " in " << object.value("name", "?");
+  static nlohmann::json none;
+  return none = nlohmann::json::object();
+}
+
 TEST_F(DialogData, AMalformedDialogTemplateStopsTheLoadNamingThePlace) {
   struct Case {
     const char* templ;
     std::function<void(nlohmann::json&)> spoil;
     std::string place;
   } cases[] = {
-      {"dlg", [](nlohmann::json& o) { o["components"][1]["autoTime"] = "soon"; },
+      {"dlg", [](nlohmann::json& o) { componentOf(o, "Dialogue")["autoTime"] = "soon"; },
        "dlg.json: object 'dlg', component 'Dialogue', field 'autoTime'"},
       {"dlg",
        [](nlohmann::json& o) {
-         o["components"][1]["yesBtn"] = {{"ref", "dlg/Panel/Buttons/Maybe"}};
+         componentOf(o, "Dialogue")["yesBtn"] = {{"ref", "dlg/Panel/Buttons/Maybe"}};
        },
        "dlg.json: object 'dlg', component 'Dialogue', field 'yesBtn'"},
       {"dlg",
        [](nlohmann::json& o) {
-         o["components"][1]["iconImage"] = {{"ref", "dlg/Panel/Message"}};
+         componentOf(o, "Dialogue")["iconImage"] = {{"ref", "dlg/Panel/Message"}};
        },
        "dlg.json: object 'dlg', component 'Dialogue', field 'iconImage'"},
       {"dlg",
@@ -66,11 +75,11 @@ TEST_F(DialogData, AMalformedDialogTemplateStopsTheLoadNamingThePlace) {
          o["children"][1]["children"][4]["children"][0]["components"][1]["onClick"][0]["method"] = "ButtonActSelects";
        },
        "dlg.json: object 'dlg/Panel/Buttons/Yes', component 'Button', field 'onClick[0]"},
-      {"dlgCost", [](nlohmann::json& o) { o["components"][1]["noSound"] = 7; },
+      {"dlgCost", [](nlohmann::json& o) { componentOf(o, "DialogueCost")["noSound"] = 7; },
        "dlgCost.json: object 'dlgCost', component 'DialogueCost', field 'noSound'"},
-      {"pause", [](nlohmann::json& o) { o["components"][2]["isOverlappdUI"] = "yes"; },
+      {"pause", [](nlohmann::json& o) { componentOf(o, "DlgButtonUI")["isOverlappdUI"] = "yes"; },
        "pause.json: object 'pause', component 'DlgButtonUI', field 'isOverlappdUI'"},
-      {"toaster", [](nlohmann::json& o) { o["components"][1]["storeAnchor"] = 5; },
+      {"toaster", [](nlohmann::json& o) { componentOf(o, "ToasterMessage")["storeAnchor"] = 5; },
        "toaster.json: object 'toaster', component 'ToasterMessage', field 'storeAnchor'"},
   };
   for (const Case& c : cases) {

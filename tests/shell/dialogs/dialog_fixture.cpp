@@ -51,7 +51,6 @@ void registerTestTypes() {
   plat::TypeRegistry& reg = plat::TypeRegistry::instance();
   if (!reg.once(&key)) return;
   reg.component<BackKeyDispatch>("BackKeyDispatch");
-  reg.component<ExitEventRelay>("ExitEventRelay").method("sendActionEnd", &ExitEventRelay::sendActionEnd);
 }
 
 std::string readFile(const std::filesystem::path& p) {
@@ -69,15 +68,6 @@ std::string noticeText(const plat::GameObject& notice) {
 }
 
 }  // namespace
-
-void ExitEventRelay::sendActionEnd() {
-  if (TqObject* o = getComponent<TqObject>()) o->ActionEnd();
-}
-
-void DialogFixture::configure(plat::EngineOptions& options) {
-  options.screenWidth = 768;
-  options.screenHeight = 1360;
-}
 
 void DialogFixture::copyRepositoryAsset(const std::string& relativePath) {
   const std::filesystem::path from = repositoryAssetDir() / relativePath;

@@ -22,7 +22,6 @@ namespace dialog_testing {
 
 class DialogFixture : public tenring::testing::ShellFixture {
  protected:
-  void configure(plat::EngineOptions& options) override;
   void SetUp() override;
 
   // Loads the scene of that name ("dialogs" or "other", the same content)
@@ -51,13 +50,6 @@ class DialogFixture : public tenring::testing::ShellFixture {
  private:
   void copyRepositoryAsset(const std::string& relativePath);
   size_t playsSeen_ = 0;
-};
-
-// Receives the exit clip's last-frame event as the animation event relay
-// does: it ends the window's animation (its TqObject's OnActionEnd).
-class ExitEventRelay : public plat::Behaviour {
- public:
-  void sendActionEnd();
 };
 
 }  // namespace dialog_testing

@@ -18,6 +18,7 @@
 #include "platform/render/sprite.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
+#include "shell/anim/action_in_anim.hpp"
 #include "tests/shell/dialogs/dialog_fixture.hpp"
 #include "tests/support/result_assertions.hpp"
 
@@ -223,13 +224,13 @@ TEST_F(DialogueTest, AnAnswerStopsNothingButTheCountDownCannotAnswerAgain) {
   EXPECT_EQ(answers_, std::vector<int32_t>{0});
 }
 
-// The exit clip ends with the event that finishes the close: with a relay
-// for it, the dialog is gone as soon as the clip has played, in real time,
-// even while the game is paused. Without one the close waits out its
-// half-second fallback of game time.
+// The exit clip ends with the event that finishes the close (the
+// template's TqActionInAnim relays it): the dialog is gone as soon as the
+// clip has played, in real time, even while the game is paused. Without the
+// relay the close waits out its half-second fallback of game time.
 TEST_F(DialogueTest, TheExitClipsLastFrameEndsTheClose) {
   Dialogue& relayed = ask();
-  relayed.gameObject().addComponent<dialog_testing::ExitEventRelay>();
+  ASSERT_NE(relayed.getComponent<TqActionInAnim>(), nullptr) << "the template relays its clips' events";
   plat::Ref<plat::GameObject> first(&relayed.gameObject());
   stepSeconds(0.3f);
   engine().setTimeScale(0);
@@ -241,6 +242,7 @@ TEST_F(DialogueTest, TheExitClipsLastFrameEndsTheClose) {
   engine().setTimeScale(1);
 
   Dialogue& plain = ask();
+  engine().destroy(*plain.getComponent<TqActionInAnim>());
   plat::Ref<plat::GameObject> second(&plain.gameObject());
   stepSeconds(0.3f);
   plain.ButtonActSelect(0);
