@@ -19,6 +19,7 @@
 #include "shell/localize/tq_font_replace.hpp"
 #include "shell/localize/tq_localize.hpp"
 #include "shell/localize/tq_mesh_replace.hpp"
+#include "shell/widgets/register_widgets.hpp"
 
 namespace {
 
@@ -113,4 +114,5 @@ void registerShellTypes() {
 
   registerAudio(reg);
   registerLocalize(reg);
+  registerWidgetTypes(reg);
 }
