@@ -24,22 +24,22 @@ std::string textOf(const plat::Value& arg) {
 }  // namespace
 
 void LifeProbe::Startup() {
-  calls.push_back("Startup()");
+  calls->push_back("Startup()");
   TqObject::Startup();
 }
 
 void LifeProbe::Startup(const plat::Value& arg) {
-  calls.push_back("Startup(" + textOf(arg) + ")");
+  calls->push_back("Startup(" + textOf(arg) + ")");
   TqObject::Startup();
 }
 
 void LifeProbe::Quit() {
-  calls.push_back("Quit()");
+  calls->push_back("Quit()");
   TqObject::Quit();
 }
 
 void LifeProbe::Kill() {
-  calls.push_back("Kill()");
+  calls->push_back("Kill()");
   TqObject::Kill();
 }
 
@@ -78,6 +78,9 @@ plat::GameObject& WidgetFixture::build(const std::string& json) {
   plat::Result<plat::GameObject*> g =
       plat::instantiate(plat::Template{doc->value("name", std::string("template")), "test template", doc});
   EXPECT_TRUE(g) << tenring::testing::messageOf(g);
+  // Named as in its description, as a scene's objects are (a copy would be
+  // "(clone)").
+  (*g)->setName(doc->value("name", std::string("template")));
   return **g;
 }
 
@@ -123,13 +126,12 @@ plat::fsm::StateMachine& WidgetFixture::mainMachine(const std::string& state) {
 }
 
 DataClass& WidgetFixture::hub() {
-  if (!hub_) {
-    plat::GameObject& g = make("DataClass");
-    hub_ = g.addComponent<DataClass>();
-    EXPECT_EQ(DataClass::Instance(), hub_);
-    hub_->DataInit();
-  }
-  return *hub_;
+  if (DataClass* live = DataClass::Instance()) return *live;
+  plat::GameObject& g = make("DataClass");
+  auto* hub = g.addComponent<DataClass>();
+  EXPECT_EQ(DataClass::Instance(), hub);
+  hub->DataInit();
+  return *hub;
 }
 
 }  // namespace widget_testing

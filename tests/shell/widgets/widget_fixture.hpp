@@ -20,20 +20,25 @@ class StateMachine;
 
 namespace widget_testing {
 
-// A TqObject that records its start-ups (with the text argument) and quits.
+// A TqObject that records its start-ups (with the text argument), quits and
+// kills. The record outlives the object (keep a copy of the pointer).
 struct LifeProbe : TqObject {
-  std::vector<std::string> calls;
+  std::shared_ptr<std::vector<std::string>> calls = std::make_shared<std::vector<std::string>>();
   void Startup() override;
   void Startup(const plat::Value& arg) override;
   void Quit() override;
   void Kill() override;
 };
 
-// Takes the by-name messages "Hit"() and "HitWith"(text).
+// Takes the by-name messages "Hit"() and "HitWith"(text), recording
+// "<object>.Hit" and "<object>.HitWith(<text>)" in `journal` when set.
 struct MessageProbe : plat::Behaviour {
-  std::vector<std::string> got;
-  void Hit() { got.push_back("Hit"); }
-  void HitWith(const std::string& arg) { got.push_back("HitWith(" + arg + ")"); }
+  std::vector<std::string>* journal = nullptr;
+  void Hit() { note("Hit"); }
+  void HitWith(const std::string& arg) { note("HitWith(" + arg + ")"); }
+  void note(const std::string& what) {
+    if (journal) journal->push_back(name() + "." + what);
+  }
 };
 
 // Registers the probes (after the shell's types).
@@ -47,8 +52,8 @@ class WidgetFixture : public tenring::testing::ShellFixture {
   // A root of the active scene, or a child of `parent`. An inactive object
   // gets its components before any of their hooks run.
   plat::GameObject& make(const std::string& name, bool active = true, plat::GameObject* parent = nullptr);
-  // An object built from a description as scene data builds it, so that it
-  // can serve as a template object.
+  // An object built from a description as scene data builds it, and named
+  // as described, so that it can serve as a template object.
   plat::GameObject& build(const std::string& json);
   // An inactive object with an engine button and T; `setup` fills T's fields
   // before the object is activated (and T's hooks run).
@@ -73,13 +78,11 @@ class WidgetFixture : public tenring::testing::ShellFixture {
   // A main state machine (states title, airgun, shotgun, airpistol, shop,
   // vs, stray) installed for the menus and entered in `state`.
   plat::fsm::StateMachine& mainMachine(const std::string& state);
-  // The data hub with a fresh profile, as start-up leaves it.
+  // The engine's data hub, made with a fresh profile (as start-up leaves
+  // it) when there is none.
   DataClass& hub();
 
   int warnings(const std::string& fragment) const { return countLogged(plat::LogLevel::Warning, fragment); }
-
- private:
-  DataClass* hub_ = nullptr;
 };
 
 }  // namespace widget_testing
