@@ -22,6 +22,7 @@ class TqButtonToAction : public plat::Behaviour {
   // What a press does; nothing in the base.
   virtual void ButtonAct();
 
+  // Subclasses that override these call them.
   void awake() override;
   void onDestroy() override;
 
