@@ -23,6 +23,7 @@
 #include "shell/localize/tq_localize.hpp"
 #include "shell/localize/tq_mesh_replace.hpp"
 #include "shell/visual/register_visual.hpp"
+#include "shell/widgets/register_widgets.hpp"
 
 namespace {
 
@@ -121,4 +122,5 @@ void registerShellTypes() {
   registerCounterTypes(reg);
   registerDialogTypes();
   registerVisualTypes(reg);
+  registerWidgetTypes(reg);
 }

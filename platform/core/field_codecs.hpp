@@ -11,6 +11,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/math/curve.hpp"
+#include "platform/math/ease.hpp"
 #include "platform/math/math.hpp"
 
 namespace plat {
@@ -123,6 +124,13 @@ struct FieldCodec<Quat> {
 template <>
 struct FieldCodec<Color> {
   static bool read(Color& out, const nlohmann::json& j, LoadSession& s, const LoadContext& w);
+};
+
+// Easing curves by name, as ease::easeFromName reads them ("InOutSine",
+// "easeOutQuad", "linear"), or by their number in ease::Ease.
+template <>
+struct FieldCodec<ease::Ease> {
+  static bool read(ease::Ease& out, const nlohmann::json& j, LoadSession& s, const LoadContext& w);
 };
 
 template <>

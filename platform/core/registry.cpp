@@ -172,4 +172,24 @@ bool FieldCodec<Color>::read(Color& out, const nlohmann::json& j, LoadSession& s
   return s.fail(w, "expected a colour [r, g, b, a] or \"#RRGGBB\"");
 }
 
+bool FieldCodec<ease::Ease>::read(ease::Ease& out, const nlohmann::json& j, LoadSession& s, const LoadContext& w) {
+  if (j.is_string()) {
+    const std::string name = j.get<std::string>();
+    if (std::optional<ease::Ease> e = ease::easeFromName(name)) {
+      out = *e;
+      return true;
+    }
+    return s.fail(w, "unknown ease \"" + name + "\"");
+  }
+  if (j.is_number_integer()) {
+    const int64_t i = j.get<int64_t>();
+    if (i >= 0 && i <= static_cast<int64_t>(ease::Ease::InOutBounce)) {
+      out = static_cast<ease::Ease>(i);
+      return true;
+    }
+    return s.fail(w, "ease number out of range");
+  }
+  return s.fail(w, "expected an ease name such as \"InOutSine\"");
+}
+
 }  // namespace plat

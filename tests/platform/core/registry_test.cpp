@@ -182,6 +182,43 @@ TEST_F(RegistryTest, TypeNamesOfValues) {
   for (const Case& c : cases) EXPECT_EQ(plat::typeNameOf(c.v), c.name) << c.name;
 }
 
+TEST(FieldCodecTest, EasesAreReadByNameOrNumber) {
+  struct Case {
+    const char* json;
+    plat::ease::Ease expected;
+  } good[] = {
+      {R"("InOutSine")", plat::ease::Ease::InOutSine},
+      {R"("easeOutQuad")", plat::ease::Ease::OutQuad},
+      {R"("linear")", plat::ease::Ease::Linear},
+      {"30", plat::ease::Ease::InOutBounce},
+  };
+  for (const Case& c : good) {
+    plat::LoadSession s;
+    plat::ease::Ease out = plat::ease::Ease::InBack;
+    EXPECT_TRUE(plat::FieldCodec<plat::ease::Ease>::read(out, nlohmann::json::parse(c.json), s, {})) << c.json;
+    EXPECT_EQ(out, c.expected) << c.json;
+  }
+  struct Bad {
+    const char* json;
+    const char* message;
+  } bad[] = {
+      {R"("Wobbly")", "unknown ease \"Wobbly\""},
+      {"31", "ease number out of range"},
+      {"-1", "ease number out of range"},
+      {"1.5", "expected an ease name"},
+  };
+  for (const Bad& c : bad) {
+    plat::LoadSession s;
+    plat::LoadContext where{"f.json", "Root", "Mover", "easeType"};
+    plat::ease::Ease out = plat::ease::Ease::InBack;
+    EXPECT_FALSE(plat::FieldCodec<plat::ease::Ease>::read(out, nlohmann::json::parse(c.json), s, where)) << c.json;
+    ASSERT_TRUE(s.error) << c.json;
+    EXPECT_NE(s.error->message().find(c.message), std::string::npos) << s.error->message();
+    EXPECT_NE(s.error->message().find("field 'easeType'"), std::string::npos) << s.error->message();
+    EXPECT_EQ(out, plat::ease::Ease::InBack) << "a bad value leaves the field as it was";
+  }
+}
+
 class MessageTest : public CoreTest {};
 
 TEST_F(MessageTest, ReachesEveryComponentWithTheOperation) {
