@@ -5,9 +5,9 @@
 // only when it differs from the last one it selected (oldTab, -1 after each
 // enabling). Nothing while the group is missing or empty.
 //
-// Written over the group type so that it needs of the group only its
-// tabLength and TabSelect(index); the game's animator is
-// TqObjSeqAnimOf<TqTabSelect>, registered with registerObjSeqAnim.
+// Written over the group type, of which it needs only tabLength and
+// TabSelect(index), so that tests can watch the selections; the game's
+// animator is TqObjSeqAnimOf<TqTabSelect>, registered as "TqObjSeqAnim".
 #include <cstdint>
 #include <string>
 

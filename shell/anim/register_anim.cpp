@@ -1,6 +1,5 @@
 #include "shell/anim/register_anim.hpp"
 
-#include <map>
 #include <string>
 
 #include "platform/core/registry.hpp"
@@ -16,23 +15,12 @@
 #include "shell/anim/action_in_anim.hpp"
 #include "shell/anim/anim_codecs.hpp"
 #include "shell/anim/curve_animators.hpp"
+#include "shell/anim/obj_seq_anim.hpp"
 #include "shell/anim/physics_anims.hpp"
 #include "shell/anim/tween_motions.hpp"
+#include "shell/widgets/tq_tab.hpp"
 
 namespace {
-
-// Easing kinds by their names ("InOutSine"), also with the "ease" prefix
-// ("easeInOutSine").
-void registerEaseNames() {
-  std::map<std::string, int, std::less<>> names;
-  for (int i = 0; i <= static_cast<int>(plat::ease::Ease::InOutBounce); ++i) {
-    const std::string name(plat::ease::easeName(static_cast<plat::ease::Ease>(i)));
-    names[name] = i;
-    names["ease" + name] = i;
-  }
-  names["linear"] = static_cast<int>(plat::ease::Ease::Linear);
-  plat::registerEnumNames<plat::ease::Ease>(std::move(names));
-}
 
 template <class T>
 void registerColorAnim(plat::TypeRegistry& reg, const char* name, const char* target) {
@@ -163,7 +151,6 @@ void registerCurveAnimators(plat::TypeRegistry& reg) {
 }
 
 void registerMotions(plat::TypeRegistry& reg) {
-  registerEaseNames();
   using H = TqHoverMove;
   reg.component<H>("TqHoverMove")
       .field("initPos", &H::initPos)
@@ -313,4 +300,5 @@ void registerAnimTypes(plat::TypeRegistry& reg) {
   registerMotions(reg);
   registerPhysics(reg);
   registerActionInAnim(reg);
+  registerObjSeqAnim<TqTabSelect>(reg);
 }
