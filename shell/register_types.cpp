@@ -22,6 +22,7 @@
 #include "shell/localize/tq_font_replace.hpp"
 #include "shell/localize/tq_localize.hpp"
 #include "shell/localize/tq_mesh_replace.hpp"
+#include "shell/scenes/start_flag.hpp"
 #include "shell/visual/register_visual.hpp"
 #include "shell/widgets/register_widgets.hpp"
 
@@ -123,4 +124,5 @@ void registerShellTypes() {
   registerDialogTypes();
   registerVisualTypes(reg);
   registerWidgetTypes(reg);
+  reg.component<StartFlag>("StartFlag");
 }
