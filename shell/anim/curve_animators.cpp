@@ -27,76 +27,32 @@ float RandomOffset(const plat::Curve& c) {
 
 }  // namespace
 
-void TqColorAnim::awake() {
-  if (!img) img = getComponent<plat::Image>();
+template <class Drawer>
+void TqCurveColorAnim<Drawer>::awake() {
+  if (!drawer()) drawer() = getComponent<Drawer>();
 }
-void TqColorAnim::onEnable() {
-  startTime = Now(false);
+template <class Drawer>
+void TqCurveColorAnim<Drawer>::onEnable() {
+  startTime = Now(onRealTime());
 }
-void TqColorAnim::OnRefresh() {
-  startTime = Now(false);
+template <class Drawer>
+void TqCurveColorAnim<Drawer>::OnRefresh() {
+  startTime = Now(onRealTime());
   apply();
 }
-void TqColorAnim::update() {
+template <class Drawer>
+void TqCurveColorAnim<Drawer>::update() {
   apply();
 }
-void TqColorAnim::apply() {
-  if (plat::Image* i = img.get()) i->color = Blend(startColor, endColor, Weight(animCurve, Now(false) - startTime));
+template <class Drawer>
+void TqCurveColorAnim<Drawer>::apply() {
+  if (Drawer* d = drawer().get())
+    d->color = Blend(startColor, endColor, Weight(animCurve, Now(onRealTime()) - startTime));
 }
 
-void TqImageColorAnim::awake() {
-  if (!img) img = getComponent<plat::Image>();
-}
-void TqImageColorAnim::onEnable() {
-  startTime = Now(ignoreTimeScale);
-}
-void TqImageColorAnim::OnRefresh() {
-  startTime = Now(ignoreTimeScale);
-  apply();
-}
-void TqImageColorAnim::update() {
-  apply();
-}
-void TqImageColorAnim::apply() {
-  if (plat::Image* i = img.get())
-    i->color = Blend(startColor, endColor, Weight(animCurve, Now(ignoreTimeScale) - startTime));
-}
-
-void TqSpriteColorAnim::awake() {
-  if (!img) img = getComponent<plat::SpriteRenderer>();
-}
-void TqSpriteColorAnim::onEnable() {
-  startTime = Now(false);
-}
-void TqSpriteColorAnim::OnRefresh() {
-  startTime = Now(false);
-  apply();
-}
-void TqSpriteColorAnim::update() {
-  apply();
-}
-void TqSpriteColorAnim::apply() {
-  if (plat::SpriteRenderer* s = img.get())
-    s->color = Blend(startColor, endColor, Weight(animCurve, Now(false) - startTime));
-}
-
-void TqTextColorAnim::awake() {
-  if (!text) text = getComponent<plat::Text>();
-}
-void TqTextColorAnim::onEnable() {
-  startTime = Now(ignoreTimeScale);
-}
-void TqTextColorAnim::OnRefresh() {
-  startTime = Now(ignoreTimeScale);
-  apply();
-}
-void TqTextColorAnim::update() {
-  apply();
-}
-void TqTextColorAnim::apply() {
-  if (plat::Text* t = text.get())
-    t->color = Blend(startColor, endColor, Weight(animCurve, Now(ignoreTimeScale) - startTime));
-}
+template class TqCurveColorAnim<plat::Image>;
+template class TqCurveColorAnim<plat::SpriteRenderer>;
+template class TqCurveColorAnim<plat::Text>;
 
 void TqLocalPosAnim::awake() {
   if (!targetObject) targetObject = &transform();

@@ -32,10 +32,14 @@ class Text;
 class Transform;
 }  // namespace plat
 
-// Colour of a UI image (own), on game time.
-class TqColorAnim : public plat::Behaviour {
+// The colour animators' one rule: when enabled they take the start time on
+// their clock, and every frame the element's colour is the blend of
+// startColor and endColor by the curve at the time since. `Drawer` is the
+// kind of element coloured; each animator names its reference to it as the
+// scenes do, and says which clock it runs on.
+template <class Drawer>
+class TqCurveColorAnim : public plat::Behaviour {
  public:
-  plat::Ref<plat::Image> img;
   plat::Curve animCurve;
   plat::Color startColor{1, 1, 1, 1};
   plat::Color endColor{1, 1, 1, 1};
@@ -47,64 +51,57 @@ class TqColorAnim : public plat::Behaviour {
   void onEnable() override;
   void update() override;
 
+ protected:
+  // The coloured element; the own one when the scene left it empty.
+  virtual plat::Ref<Drawer>& drawer() = 0;
+  virtual bool onRealTime() const { return false; }
+
  private:
   void apply();
+};
+
+extern template class TqCurveColorAnim<plat::Image>;
+extern template class TqCurveColorAnim<plat::SpriteRenderer>;
+extern template class TqCurveColorAnim<plat::Text>;
+
+// Colour of a UI image (own), on game time.
+class TqColorAnim : public TqCurveColorAnim<plat::Image> {
+ public:
+  plat::Ref<plat::Image> img;
+
+ protected:
+  plat::Ref<plat::Image>& drawer() override { return img; }
 };
 
 // Colour of a UI image (own), on game time or real time.
-class TqImageColorAnim : public plat::Behaviour {
+class TqImageColorAnim : public TqCurveColorAnim<plat::Image> {
  public:
   plat::Ref<plat::Image> img;
-  plat::Curve animCurve;
-  plat::Color startColor{1, 1, 1, 1};
-  plat::Color endColor{1, 1, 1, 1};
-  float startTime = 0;
   bool ignoreTimeScale = false;
 
-  void OnRefresh();
-  void awake() override;
-  void onEnable() override;
-  void update() override;
-
- private:
-  void apply();
+ protected:
+  plat::Ref<plat::Image>& drawer() override { return img; }
+  bool onRealTime() const override { return ignoreTimeScale; }
 };
 
 // Colour of a sprite drawer (own), on game time.
-class TqSpriteColorAnim : public plat::Behaviour {
+class TqSpriteColorAnim : public TqCurveColorAnim<plat::SpriteRenderer> {
  public:
   plat::Ref<plat::SpriteRenderer> img;
-  plat::Curve animCurve;
-  plat::Color startColor{1, 1, 1, 1};
-  plat::Color endColor{1, 1, 1, 1};
-  float startTime = 0;
 
-  void OnRefresh();
-  void awake() override;
-  void onEnable() override;
-  void update() override;
-
- private:
-  void apply();
+ protected:
+  plat::Ref<plat::SpriteRenderer>& drawer() override { return img; }
 };
 
 // Colour of a UI text (own), on game time or real time.
-class TqTextColorAnim : public plat::Behaviour {
+class TqTextColorAnim : public TqCurveColorAnim<plat::Text> {
  public:
   plat::Ref<plat::Text> text;
-  plat::Curve animCurve;
-  plat::Color startColor{1, 1, 1, 1};
-  plat::Color endColor{1, 1, 1, 1};
-  float startTime = 0;
   bool ignoreTimeScale = false;
 
-  void OnRefresh();
-  void awake() override;
-  void onEnable() override;
-  void update() override;
-
- private:
-  void apply();
+ protected:
+  plat::Ref<plat::Text>& drawer() override { return text; }
+  bool onRealTime() const override { return ignoreTimeScale; }
 };
 
 // Local position of targetObject (own) blended from pos1 to pos2, on game

@@ -22,36 +22,29 @@
 
 namespace {
 
-template <class T>
-void registerColorAnim(plat::TypeRegistry& reg, const char* name, const char* target) {
+// A colour animator, with its reference to the coloured element under the
+// name the scenes use.
+template <class T, class Drawer>
+auto registerColorAnim(plat::TypeRegistry& reg, const char* name, const char* drawerField,
+                       plat::Ref<Drawer> T::*drawer) {
+  using Base = TqCurveColorAnim<Drawer>;
   auto b = reg.component<T>(name);
-  b.field(target, &T::img);
-  b.field("animCurve", &T::animCurve)
-      .field("startColor", &T::startColor)
-      .field("endColor", &T::endColor)
-      .field("startTime", &T::startTime)
-      .method("OnRefresh", &T::OnRefresh);
+  b.field(drawerField, drawer)
+      .field("animCurve", static_cast<plat::Curve T::*>(&Base::animCurve))
+      .field("startColor", static_cast<plat::Color T::*>(&Base::startColor))
+      .field("endColor", static_cast<plat::Color T::*>(&Base::endColor))
+      .field("startTime", static_cast<float T::*>(&Base::startTime))
+      .method("OnRefresh", static_cast<void (T::*)()>(&Base::OnRefresh));
+  return b;
 }
 
 void registerCurveAnimators(plat::TypeRegistry& reg) {
-  registerColorAnim<TqColorAnim>(reg, "TqColorAnim", "img");
-  reg.component<TqImageColorAnim>("TqImageColorAnim")
-      .field("img", &TqImageColorAnim::img)
-      .field("animCurve", &TqImageColorAnim::animCurve)
-      .field("startColor", &TqImageColorAnim::startColor)
-      .field("endColor", &TqImageColorAnim::endColor)
-      .field("startTime", &TqImageColorAnim::startTime)
-      .field("ignoreTimeScale", &TqImageColorAnim::ignoreTimeScale)
-      .method("OnRefresh", &TqImageColorAnim::OnRefresh);
-  registerColorAnim<TqSpriteColorAnim>(reg, "TqSpriteColorAnim", "img");
-  reg.component<TqTextColorAnim>("TqTextColorAnim")
-      .field("text", &TqTextColorAnim::text)
-      .field("animCurve", &TqTextColorAnim::animCurve)
-      .field("startColor", &TqTextColorAnim::startColor)
-      .field("endColor", &TqTextColorAnim::endColor)
-      .field("startTime", &TqTextColorAnim::startTime)
-      .field("ignoreTimeScale", &TqTextColorAnim::ignoreTimeScale)
-      .method("OnRefresh", &TqTextColorAnim::OnRefresh);
+  registerColorAnim(reg, "TqColorAnim", "img", &TqColorAnim::img);
+  registerColorAnim(reg, "TqImageColorAnim", "img", &TqImageColorAnim::img)
+      .field("ignoreTimeScale", &TqImageColorAnim::ignoreTimeScale);
+  registerColorAnim(reg, "TqSpriteColorAnim", "img", &TqSpriteColorAnim::img);
+  registerColorAnim(reg, "TqTextColorAnim", "text", &TqTextColorAnim::text)
+      .field("ignoreTimeScale", &TqTextColorAnim::ignoreTimeScale);
 
   reg.component<TqLocalPosAnim>("TqLocalPosAnim")
       .field("pos1", &TqLocalPosAnim::pos1)
