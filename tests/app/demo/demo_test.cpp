@@ -25,11 +25,6 @@ using plat::Vec3;
 
 class DemoTest : public tenring::testing::EngineFixture {
  protected:
-  // The demo scene is laid out for a landscape window.
-  void configure(plat::EngineOptions& o) override {
-    o.screenWidth = 1360;
-    o.screenHeight = 768;
-  }
   void SetUp() override {
     plat::registerPlatformTypes();
     demo::registerTypes();
@@ -46,7 +41,7 @@ TEST_F(DemoTest, ThingsMoveOnTheirClocks) {
   ASSERT_TRUE(hub && shuttle && moon);
   Vec3 moonStart = moon->transform().position();
   Vec3 shuttleStart = shuttle->transform().position();
-  EXPECT_EQ(shuttleStart, Vec3(-8, -4, 0)) << "its routine starts at once, at the first end";
+  EXPECT_EQ(shuttleStart, Vec3(-4.5f, -7, 0)) << "its routine starts at once, at the first end";
 
   step(60);
   EXPECT_NEAR(shuttle->transform().position().x, 0.f, 0.2f) << "halfway along its first 2 s leg";
