@@ -51,33 +51,36 @@ void GameObject::setActive(bool active) {
   propagateActivation();
 }
 
-// Brings every behaviour of the subtree in line with the current flags. The
-// work is idempotent, so a hook that changes flags again (re-entrantly) only
-// makes later steps of this walk find nothing left to do.
+// Brings one behaviour of this object in line with the current flags: awake
+// the first time the object is active, then onEnable or onDisable as its
+// state asks. Idempotent, so a hook that changes flags again (re-entrantly)
+// only leaves later calls less to do.
+void GameObject::syncBehaviour(Behaviour& b) {
+  if (b.destroyRequested()) return;
+  bool objectActive = activeInHierarchy();
+  if (objectActive && !b.awoken_) {
+    b.awoken_ = true;
+    b.awake();
+    objectActive = activeInHierarchy();
+  }
+  if (!objectActive && !b.routines_.empty()) b.stopAllRoutines();
+  bool want = objectActive && b.enabled_ && !b.destroyRequested();
+  if (want && !b.on_) {
+    b.on_ = true;
+    Engine::current().behaviourTurnedOn(b);
+    b.onEnable();
+  } else if (!want && b.on_) {
+    b.on_ = false;
+    Engine::current().behaviourTurnedOff(b);
+    b.onDisable();
+  }
+}
+
+// Brings every behaviour of the subtree in line with the current flags.
 void GameObject::propagateActivation() {
   if (!Engine::exists()) return;
-  Engine& engine = Engine::current();
-  for (size_t i = 0; i < components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(components_[i].get());
-    if (!b || b->destroyRequested()) continue;
-    bool objectActive = activeInHierarchy();
-    if (objectActive && !b->awoken_) {
-      b->awoken_ = true;
-      b->awake();
-      objectActive = activeInHierarchy();
-    }
-    if (!objectActive && !b->routines_.empty()) b->stopAllRoutines();
-    bool want = objectActive && b->enabled_ && !b->destroyRequested();
-    if (want && !b->on_) {
-      b->on_ = true;
-      engine.behaviourTurnedOn(*b);
-      b->onEnable();
-    } else if (!want && b->on_) {
-      b->on_ = false;
-      engine.behaviourTurnedOff(*b);
-      b->onDisable();
-    }
-  }
+  for (size_t i = 0; i < components_.size(); ++i)
+    if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) syncBehaviour(*b);
   // A snapshot: the hooks may move or destroy children.
   SmallList<Ref<GameObject>, 8> kids;
   for (Transform* c : transform_->children_) kids.push_back(Ref<GameObject>(&c->gameObject()));
@@ -86,12 +89,16 @@ void GameObject::propagateActivation() {
       g->propagateActivation();
 }
 
+// A component added to an active object is brought up alone: the others
+// are in line already, or being brought up by a walk that is under way (one
+// of whose hooks may be adding this component), which goes on with them.
 void GameObject::attach(std::unique_ptr<Component> c, uint8_t hooks, std::type_index type) {
   c->gameObject_ = this;
   if (const ComponentType* t = TypeRegistry::instance().find(type)) c->typeInfo_ = t->info;
-  if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->hooks_ = hooks;
+  auto* b = dynamic_cast<Behaviour*>(c.get());
+  if (b) b->hooks_ = hooks;
   components_.push_back(std::move(c));
-  if (activeInHierarchy()) propagateActivation();
+  if (b && Engine::exists() && activeInHierarchy()) syncBehaviour(*b);
 }
 
 Component* GameObject::addComponent(std::unique_ptr<Component> c, uint8_t hooks) {

@@ -101,6 +101,7 @@ class GameObject final : public Object {
   friend class SceneManager;
   void attach(std::unique_ptr<Component> c, uint8_t hooks, std::type_index type);
   void propagateActivation();
+  void syncBehaviour(Behaviour& b);
 
   std::string name_;
   std::string tag_ = "Untagged";

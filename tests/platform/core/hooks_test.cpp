@@ -213,6 +213,21 @@ TEST_F(HooksTest, AParentsOnEnableMayActivateAChild) {
   EXPECT_EQ(countOf("C:update"), 1);
 }
 
+// A component added while another one wakes is brought up alone: the one
+// that is waking finishes its awake before its own onEnable runs.
+TEST_F(HooksTest, AComponentAddedDuringAwakeDoesNotEnableTheWakingOneEarly) {
+  GameObject& g = engine().createObject("A");
+  g.setActive(false);
+  auto* first = g.addComponent<Recorder>();
+  first->label = "first";
+  first->atAwake = [](Recorder& r) {
+    r.gameObject().addComponent<Recorder>();  // logs under the object's name
+    r.note("awake returns");
+  };
+  g.setActive(true);
+  EXPECT_EQ(events(), (Strings{"first:awake", "A:awake", "A:onEnable", "first:awake returns", "first:onEnable"}));
+}
+
 TEST_F(HooksTest, SetEnabledInsideUpdate) {
   GameObject& g = engine().createObject("G");
   auto* a = g.addComponent<Recorder>();
