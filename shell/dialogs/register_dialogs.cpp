@@ -8,11 +8,14 @@
 #include "platform/render/asset_codecs.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
+#include "shell/counters/tq_cost_control.hpp"
 #include "shell/dialogs/dialogue.hpp"
 #include "shell/dialogs/dialogue_showcase.hpp"
 #include "shell/dialogs/dlg_button_ui.hpp"
+#include "shell/dialogs/help_page.hpp"
 #include "shell/dialogs/toaster_message.hpp"
 #include "shell/dialogs/tool_tip_ui.hpp"
+#include "shell/widgets/tq_tab.hpp"
 
 void registerDialogTypes() {
   static const int key = 0;
@@ -34,7 +37,7 @@ void registerDialogTypes() {
       .field("yesSound", &Dialogue::yesSound)
       .field("autoTime", &Dialogue::autoTime)
       .method("ButtonActSelect", &Dialogue::ButtonActSelect);
-  reg.component<DialogueCost, Dialogue>("DialogueCost");
+  reg.component<DialogueCost, Dialogue>("DialogueCost").field("costControl", &DialogueCost::costControl);
 
   reg.component<DlgButtonUI>("DlgButtonUI")
       .field("clickSound", &DlgButtonUI::clickSound)
@@ -71,6 +74,19 @@ void registerDialogTypes() {
       .field("tipAnchor", &ToolTipUI::tipAnchor)
       .method("ButtonAct_Press", &ToolTipUI::ButtonAct_Press)
       .method("ButtonAct_Release", &ToolTipUI::ButtonAct_Release);
+
+  reg.component<HelpPage>("HelpPage")
+      .field("pageAnim", &HelpPage::pageAnim)
+      .field("pageTab", &HelpPage::pageTab)
+      .field("pageText", &HelpPage::pageText)
+      .field("currentPage", &HelpPage::currentPage)
+      .method("ButtonAct_Next", &HelpPage::ButtonAct_Next)
+      .method("ButtonAct_Prev", &HelpPage::ButtonAct_Prev);
+  reg.component<MsgTownLvUp>("MsgTownLvUp")
+      .field("nameTab", &MsgTownLvUp::nameTab)
+      .field("imageTab", &MsgTownLvUp::imageTab)
+      .field("levelupText", &MsgTownLvUp::levelupText)
+      .method("Init", &MsgTownLvUp::Init);
 
   reg.component<DialogueShowcase>("DialogueShowcase")
       .field("dialogTemplate", &DialogueShowcase::dialogTemplate)
