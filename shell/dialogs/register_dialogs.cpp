@@ -2,6 +2,7 @@
 
 #include "core/register_types.hpp"
 #include "core/tq_animate_close.hpp"
+#include "data/catalogue_codecs.hpp"
 #include "platform/all/register_platform.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/core/registry.hpp"
@@ -97,6 +98,7 @@ void registerDialogTypes() {
       .field("noCaption", &DialogueShowcase::noCaption)
       .field("iconSprite", &DialogueShowcase::iconSprite)
       .field("autoClose", &DialogueShowcase::autoClose)
+      .field("cost", &DialogueShowcase::cost)
       .field("toastMessage", &DialogueShowcase::toastMessage)
       .field("toastSprite", &DialogueShowcase::toastSprite);
 }

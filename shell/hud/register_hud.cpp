@@ -3,6 +3,7 @@
 #include "platform/core/transform.hpp"
 #include "platform/ui/text.hpp"
 #include "shell/hud/bonus_hit_message_ui.hpp"
+#include "shell/hud/hud_showcase.hpp"
 #include "shell/hud/point_pop_ui.hpp"
 #include "shell/widgets/tq_tab.hpp"
 
@@ -17,4 +18,15 @@ void registerHudTypes(plat::TypeRegistry& reg) {
       .field("localPos", &PointPopUI::localPos)
       .field("anchor", &PointPopUI::anchor)
       .method("Init", static_cast<void (PointPopUI::*)(float, int32_t)>(&PointPopUI::Init));
+
+  reg.component<HudShowcase>("HudShowcase")
+      .field("markTemplate", &HudShowcase::markTemplate)
+      .field("popTemplate", &HudShowcase::popTemplate)
+      .field("parentTag", &HudShowcase::parentTag)
+      .field("repeatTime", &HudShowcase::repeatTime)
+      .field("hitPos", &HudShowcase::hitPos)
+      .field("missPos", &HudShowcase::missPos)
+      .field("popPos", &HudShowcase::popPos)
+      .field("score", &HudShowcase::score)
+      .field("sizeDotNum", &HudShowcase::sizeDotNum);
 }

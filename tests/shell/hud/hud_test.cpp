@@ -196,4 +196,33 @@ TEST_F(HudTest, TheBonusMarkShowsHitOrMissWhereTheShotWasThenGoes) {
   }
 }
 
+// The shipped gallery scene of these pieces: the cost dialog with its
+// price, and the markers and the pop-up coming back while it runs.
+TEST_F(HudTest, TheGallerySceneShowsTheMarksThePopAndThePricedDialog) {
+  options().assetDir = repositoryAssetDir();
+  restartEngine();
+  ASSERT_OK(engine().scenes().loadImmediately("hud"));
+  stepSeconds(1.f);
+  GameObject* over = engine().findWithTag("UIAnchorOver");
+  ASSERT_NE(over, nullptr);
+  int hits = 0, misses = 0, pops = 0;
+  for (plat::Transform* c : over->transform().children()) {
+    const GameObject& g = c->gameObject();
+    if (!g.activeSelf() || g.destroyRequested()) continue;
+    if (g.getComponent<BonusHitMessageUI>()) (child(g, "Mark/Hit").activeSelf() ? hits : misses) += 1;
+    if (auto* pop = g.getComponent<PointPopUI>()) {
+      ++pops;
+      EXPECT_EQ(texts(*pop)[1], "10<size=150>.4</size>");
+    }
+  }
+  EXPECT_EQ(hits, 1);
+  EXPECT_EQ(misses, 1);
+  EXPECT_GE(pops, 1);
+  GameObject* layer = engine().findWithTag("UIAnchor");
+  ASSERT_NE(layer, nullptr);
+  ASSERT_EQ(layer->transform().childCount(), 1);
+  const GameObject& dialog = layer->transform().children()[0]->gameObject();
+  EXPECT_EQ(child(dialog, "Panel/Price/Amount").getComponent<plat::Text>()->text, "1500");
+}
+
 }  // namespace
