@@ -19,6 +19,7 @@
 #include "shell/audio/tq_audio_control.hpp"
 #include "shell/counters/register_counters.hpp"
 #include "shell/dialogs/register_dialogs.hpp"
+#include "shell/hud/register_hud.hpp"
 #include "shell/localize/tq_font_replace.hpp"
 #include "shell/localize/tq_localize.hpp"
 #include "shell/localize/tq_mesh_replace.hpp"
@@ -124,5 +125,6 @@ void registerShellTypes() {
   registerDialogTypes();
   registerVisualTypes(reg);
   registerWidgetTypes(reg);
+  registerHudTypes(reg);
   reg.component<StartFlag>("StartFlag");
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 #include "shell/audio/sound_pop.hpp"
+#include "shell/counters/tq_cost_control.hpp"
 
 namespace {
 
@@ -98,7 +99,7 @@ void DialogueCost::Init(const std::string& title, std::shared_ptr<plat::Sprite> 
                         const std::string& yesCaption, const std::string& noCaption, const TqCost& price,
                         SelectHandler handler, bool autoClose, const std::string& yesSoundName,
                         const std::string& noSoundName) {
-  cost = price;
+  showPrice(price);
   Dialogue::Init(title, std::move(iconSprite), message, yesCaption, noCaption, std::move(handler), autoClose,
                  yesSoundName, noSoundName);
 }
@@ -108,7 +109,12 @@ void DialogueCost::InitWithColor(const std::string& title, std::shared_ptr<plat:
                                  const std::string& noCaption, const TqCost& price, SelectHandler handler,
                                  plat::Color spriteColor, bool autoClose, const std::string& yesSoundName,
                                  const std::string& noSoundName) {
-  cost = price;
+  showPrice(price);
   Dialogue::InitWithColor(title, std::move(iconSprite), message, yesCaption, noCaption, std::move(handler), spriteColor,
                           autoClose, yesSoundName, noSoundName);
+}
+
+void DialogueCost::showPrice(const TqCost& price) {
+  cost = price;
+  if (TqCostControl* c = costControl.get()) c->Cost(price);
 }

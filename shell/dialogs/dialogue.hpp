@@ -21,6 +21,7 @@ class Image;
 class Sprite;
 class Text;
 }  // namespace plat
+class TqCostControl;
 
 class Dialogue : public TqAnimateClose {
  public:
@@ -74,12 +75,16 @@ class Dialogue : public TqAnimateClose {
   void showAutoTime();
 };
 
-// A dialog with a price: Dialogue's behaviour with the cost it was filled
-// with. The price display (TqCostControl) is wired separately.
+// A dialog with a price: Dialogue's behaviour, and the price it is filled
+// with shown by its price display.
 class DialogueCost : public Dialogue {
  public:
+  // The price display; optional.
+  plat::Ref<TqCostControl> costControl;
   // The price the dialog was filled with.
   TqCost cost;
+
+  // Dialogue::Init, and the price on the price display.
 
   void Init(const std::string& title, std::shared_ptr<plat::Sprite> iconSprite, const std::string& message,
             const std::string& yesCaption, const std::string& noCaption, const TqCost& price, SelectHandler handler,
@@ -88,4 +93,7 @@ class DialogueCost : public Dialogue {
                      const std::string& yesCaption, const std::string& noCaption, const TqCost& price,
                      SelectHandler handler, plat::Color spriteColor, bool autoClose = false,
                      const std::string& yesSoundName = {}, const std::string& noSoundName = {});
+
+ private:
+  void showPrice(const TqCost& price);
 };

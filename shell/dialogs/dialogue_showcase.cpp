@@ -8,14 +8,19 @@
 #include "shell/dialogs/dialogue.hpp"
 #include "shell/dialogs/toaster_message.hpp"
 
+std::shared_ptr<plat::Sprite> DialogueShowcase::icon() const {
+  return iconSprite.empty() ? nullptr : SpriteProvider::GetSprite(iconSprite);
+}
+
 void DialogueShowcase::start() {
   if (!dialogTemplate.empty()) {
     plat::GameObject* copy = PrefabProvider::InstancePrefab(dialogTemplate, plat::Value{}, parentTag);
     if (!copy)
       plat::currentLog().writeOnce(plat::LogLevel::Warning, "no dialog template named '" + dialogTemplate + "'");
+    else if (auto* dc = copy->getComponent<DialogueCost>())
+      dc->Init(title, icon(), message, yesCaption, noCaption, cost, nullptr, autoClose);
     else if (Dialogue* d = copy->getComponent<Dialogue>())
-      d->Init(title, iconSprite.empty() ? nullptr : SpriteProvider::GetSprite(iconSprite), message, yesCaption,
-              noCaption, nullptr, autoClose);
+      d->Init(title, icon(), message, yesCaption, noCaption, nullptr, autoClose);
   }
   ToasterMessage* toaster = ToasterMessage::Instance();
   if (toastMessage.empty() || !toaster) return;

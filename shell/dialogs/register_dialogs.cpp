@@ -2,17 +2,21 @@
 
 #include "core/register_types.hpp"
 #include "core/tq_animate_close.hpp"
+#include "data/catalogue_codecs.hpp"
 #include "platform/all/register_platform.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/render/asset_codecs.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
+#include "shell/counters/tq_cost_control.hpp"
 #include "shell/dialogs/dialogue.hpp"
 #include "shell/dialogs/dialogue_showcase.hpp"
 #include "shell/dialogs/dlg_button_ui.hpp"
+#include "shell/dialogs/help_page.hpp"
 #include "shell/dialogs/toaster_message.hpp"
 #include "shell/dialogs/tool_tip_ui.hpp"
+#include "shell/widgets/tq_tab.hpp"
 
 void registerDialogTypes() {
   static const int key = 0;
@@ -34,7 +38,7 @@ void registerDialogTypes() {
       .field("yesSound", &Dialogue::yesSound)
       .field("autoTime", &Dialogue::autoTime)
       .method("ButtonActSelect", &Dialogue::ButtonActSelect);
-  reg.component<DialogueCost, Dialogue>("DialogueCost");
+  reg.component<DialogueCost, Dialogue>("DialogueCost").field("costControl", &DialogueCost::costControl);
 
   reg.component<DlgButtonUI>("DlgButtonUI")
       .field("clickSound", &DlgButtonUI::clickSound)
@@ -72,6 +76,19 @@ void registerDialogTypes() {
       .method("ButtonAct_Press", &ToolTipUI::ButtonAct_Press)
       .method("ButtonAct_Release", &ToolTipUI::ButtonAct_Release);
 
+  reg.component<HelpPage>("HelpPage")
+      .field("pageAnim", &HelpPage::pageAnim)
+      .field("pageTab", &HelpPage::pageTab)
+      .field("pageText", &HelpPage::pageText)
+      .field("currentPage", &HelpPage::currentPage)
+      .method("ButtonAct_Next", &HelpPage::ButtonAct_Next)
+      .method("ButtonAct_Prev", &HelpPage::ButtonAct_Prev);
+  reg.component<MsgTownLvUp>("MsgTownLvUp")
+      .field("nameTab", &MsgTownLvUp::nameTab)
+      .field("imageTab", &MsgTownLvUp::imageTab)
+      .field("levelupText", &MsgTownLvUp::levelupText)
+      .method("Init", &MsgTownLvUp::Init);
+
   reg.component<DialogueShowcase>("DialogueShowcase")
       .field("dialogTemplate", &DialogueShowcase::dialogTemplate)
       .field("parentTag", &DialogueShowcase::parentTag)
@@ -81,6 +98,7 @@ void registerDialogTypes() {
       .field("noCaption", &DialogueShowcase::noCaption)
       .field("iconSprite", &DialogueShowcase::iconSprite)
       .field("autoClose", &DialogueShowcase::autoClose)
+      .field("cost", &DialogueShowcase::cost)
       .field("toastMessage", &DialogueShowcase::toastMessage)
       .field("toastSprite", &DialogueShowcase::toastSprite);
 }

@@ -286,4 +286,37 @@ TEST_F(DialogueTest, TheCostDialogAnswersTheSameAndKeepsItsPrice) {
   EXPECT_EQ(answers_, std::vector<int32_t>{0});
 }
 
+// The price display of the shipped template, filled by each form of Init:
+// the amount beside the currency's picture, FREE and "-" without one.
+TEST_F(DialogueTest, TheCostDialogShowsItsPriceOnThePriceDisplay) {
+  struct Case {
+    TqCost cost;
+    bool withColor;
+    const char* amount;
+    const char* sprite;  // nullptr: the picture is hidden
+  } cases[] = {
+      {TqCost(TqCostType::coin, 1500), false, "1500", "coin"},     {TqCost(TqCostType::bucks, 30), true, "30", "bucks"},
+      {TqCost(TqCostType::free, 1), false, "FREE", nullptr},       {TqCost(TqCostType::free, 1), true, "FREE", nullptr},
+      {TqCost(TqCostType::notAvailable, 10), false, "-", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.amount) + (c.withColor ? ", with colour" : ""));
+    auto& d = dynamic_cast<DialogueCost&>(openDialogue("dlgCost"));
+    ASSERT_NE(d.costControl.get(), nullptr) << "the template wires its price display";
+    if (c.withColor)
+      d.InitWithColor("t", nullptr, "m", "Yes", "No", c.cost, nullptr, plat::Color{1, 0, 0, 1});
+    else
+      d.Init("t", nullptr, "m", "Yes", "No", c.cost, nullptr);
+    EXPECT_EQ(d.cost, c.cost);
+    EXPECT_EQ(text(d, "Panel/Price/Amount"), c.amount);
+    plat::GameObject& currency = child(d, "Panel/Price/Currency");
+    EXPECT_EQ(currency.activeSelf(), c.sprite != nullptr);
+    if (c.sprite) {
+      std::shared_ptr<plat::Sprite> expected = SpriteProvider::GetSprite(c.sprite);
+      ASSERT_NE(expected, nullptr);
+      EXPECT_EQ(currency.getComponent<plat::Image>()->sprite, expected);
+    }
+  }
+}
+
 }  // namespace
