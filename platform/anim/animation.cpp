@@ -1,6 +1,8 @@
 #include "platform/anim/animation.hpp"
 
 #include "platform/anim/anim_system.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
 
 namespace plat {
 
@@ -90,7 +92,11 @@ bool Animation::play() {
 
 bool Animation::play(std::string_view name) {
   AnimationState* s = state(name);
-  if (!s) return false;
+  if (!s) {
+    currentLog().writeOnce(LogLevel::Warning,
+                           "animation of '" + gameObject().name() + "' has no clip '" + std::string(name) + "'");
+    return false;
+  }
   startState(*s);
   return true;
 }

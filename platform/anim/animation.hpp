@@ -64,7 +64,8 @@ class Animation : public Behaviour {
   // Plays the default clip; false when there is none.
   bool play();
   // Plays the clip of that name, stopping (and rewinding) the others; a clip
-  // already playing goes on from where it is. False for an unknown name.
+  // already playing goes on from where it is. False for an unknown name,
+  // which is logged once per object and name.
   bool play(std::string_view name);
   // Stops and rewinds every clip (the pose stays as it is).
   void stop();

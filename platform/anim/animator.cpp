@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/anim/anim_system.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
 
 namespace plat {
 
@@ -116,6 +118,29 @@ void Animator::begin(size_t li, int state, float seconds, float normalizedTime) 
     l.fadeDuration = seconds;
   }
   ++generation_;
+}
+
+namespace {
+
+// A state asked for by name that the controller does not have: the call
+// does nothing, and the name goes to the log once.
+void logUnknownState(const Animator& a, std::string_view state) {
+  currentLog().writeOnce(LogLevel::Warning,
+                         "animator of '" + a.gameObject().name() + "' has no state '" + std::string(state) + "'");
+}
+
+}  // namespace
+
+bool Animator::play(std::string_view state, int layer, float normalizedTime) {
+  const bool played = play(stringToHash(state), layer, normalizedTime);
+  if (!played && running_ && resolveLayer(stringToHash(state), -1) < 0) logUnknownState(*this, state);
+  return played;
+}
+
+bool Animator::crossFade(std::string_view state, float seconds, int layer, float normalizedTime) {
+  const bool faded = crossFade(stringToHash(state), seconds, layer, normalizedTime);
+  if (!faded && running_ && resolveLayer(stringToHash(state), -1) < 0) logUnknownState(*this, state);
+  return faded;
 }
 
 bool Animator::play(int stateHash, int layer, float normalizedTime) {

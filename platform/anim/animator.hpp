@@ -73,19 +73,16 @@ class Animator : public Behaviour {
   // (at that time, and its events at that time are called). `layer` -1 takes
   // the first layer that has the state. A negative normalizedTime keeps the
   // time when the state is already playing (otherwise starts it at 0).
-  // Returns false (doing nothing) for an unknown state or layer.
-  bool play(std::string_view state, int layer = -1, float normalizedTime = 0) {
-    return play(stringToHash(state), layer, normalizedTime);
-  }
+  // Returns false (doing nothing) for an unknown state or layer; an unknown
+  // state named here is also logged, once per object and name.
+  bool play(std::string_view state, int layer = -1, float normalizedTime = 0);
   bool play(int stateHash, int layer = -1, float normalizedTime = 0);
   // Cross-fades from what plays to `state` over `seconds` (0: like play),
   // starting it at `normalizedTime`. During the fade the two states' values
   // blend linearly by the elapsed fraction; a property only one of them
   // drives takes that state's value. A cross-fade started during another one
   // fades out from whichever of the two weighs more.
-  bool crossFade(std::string_view state, float seconds, int layer = -1, float normalizedTime = 0) {
-    return crossFade(stringToHash(state), seconds, layer, normalizedTime);
-  }
+  bool crossFade(std::string_view state, float seconds, int layer = -1, float normalizedTime = 0);
   bool crossFade(int stateHash, float seconds, int layer = -1, float normalizedTime = 0);
 
   // State of a layer; a default (zero) info for an unknown layer or without

@@ -74,6 +74,21 @@ TEST_F(AnimatorTest, StartsInTheDefaultStateAndReportsItsHashes) {
   EXPECT_FALSE(a.currentStateInfo(5).isName("idle")) << "no such layer";
 }
 
+TEST_F(AnimatorTest, AnUnknownStateDoesNothingAndIsNamedOnce) {
+  GameObject& g = object("G");
+  Animator& a = animator(g);
+  frames(1);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(a.play("shut"));
+    EXPECT_FALSE(a.crossFade("shut", 0.2f));
+  }
+  frames(1);
+  EXPECT_TRUE(a.currentStateInfo().isName("idle"));
+  EXPECT_EQ(countLogged(plat::LogLevel::Warning, "animator of 'G' has no state 'shut'"), 1);
+  EXPECT_TRUE(a.play("out"));
+  EXPECT_EQ(countLogged(plat::LogLevel::Warning, "has no state"), 1) << "a known state is not logged";
+}
+
 TEST_F(AnimatorTest, TriggerByNameOrHashChangesStateAndIsConsumed) {
   for (bool byHash : {false, true}) {
     SCOPED_TRACE(byHash ? "by hash" : "by name");

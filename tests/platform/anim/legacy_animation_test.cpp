@@ -65,7 +65,9 @@ TEST_F(LegacyAnimation, PlayByNameStopsTheOthers) {
   EXPECT_FLOAT_EQ(y(g), yAtSwitch) << "the stopped clip no longer drives its property";
   EXPECT_NEAR(g.transform().localEulerAngles().z, 22.5f, 1e-3);
   EXPECT_FALSE(a.play("fly"));
+  EXPECT_FALSE(a.play("fly"));
   EXPECT_TRUE(a.isPlaying("spin"));
+  EXPECT_EQ(countLogged(plat::LogLevel::Warning, "animation of 'G' has no clip 'fly'"), 1) << "named once";
 }
 
 TEST_F(LegacyAnimation, PlayingAClipAlreadyPlayingGoesOn) {
