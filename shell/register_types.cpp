@@ -24,6 +24,7 @@
 #include "shell/localize/tq_localize.hpp"
 #include "shell/localize/tq_mesh_replace.hpp"
 #include "shell/scenes/start_flag.hpp"
+#include "shell/screens/register_screens.hpp"
 #include "shell/visual/register_visual.hpp"
 #include "shell/widgets/register_widgets.hpp"
 
@@ -126,5 +127,6 @@ void registerShellTypes() {
   registerVisualTypes(reg);
   registerWidgetTypes(reg);
   registerHudTypes(reg);
+  registerScreenTypes(reg);
   reg.component<StartFlag>("StartFlag");
 }
