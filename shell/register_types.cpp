@@ -23,6 +23,7 @@
 #include "shell/localize/tq_font_replace.hpp"
 #include "shell/localize/tq_localize.hpp"
 #include "shell/localize/tq_mesh_replace.hpp"
+#include "shell/main/register_main.hpp"
 #include "shell/scenes/start_flag.hpp"
 #include "shell/visual/register_visual.hpp"
 #include "shell/widgets/register_widgets.hpp"
@@ -126,5 +127,6 @@ void registerShellTypes() {
   registerVisualTypes(reg);
   registerWidgetTypes(reg);
   registerHudTypes(reg);
+  registerMainTypes(reg);
   reg.component<StartFlag>("StartFlag");
 }
