@@ -14,10 +14,12 @@
 #include "platform/core/app.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/messages.hpp"
+#include "platform/core/scene.hpp"
 #include "platform/fsm/state_machine.hpp"
 #include "platform/ui/text.hpp"
 #include "shell/main/attendance_gift.hpp"
 #include "tests/shell/main/main_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
@@ -58,10 +60,11 @@ TEST_F(GameControlTest, OneLiveControllerInstallsItsMachineUntilItGoes) {
   EXPECT_EQ(first->screenHeight, 1360);
 
   plat::GameObject& second = engine().createObject("SecondControl");
+  const plat::Ref<plat::GameObject> secondRef(&second);
   second.addComponent<GameControl>();
   step();
   EXPECT_EQ(GameControl::Instance(), first);
-  EXPECT_FALSE(plat::Ref<plat::GameObject>(&second)) << "a second controller destroys its own object";
+  EXPECT_FALSE(secondRef) << "a second controller destroys its own object";
   EXPECT_EQ(GetMainStateMachine(), first->fsm.get());
 
   engine().destroy(first->gameObject());
@@ -83,7 +86,7 @@ TEST_F(GameControlTest, AControllerMadeBeforeTheBootSceneRanDestroysItself) {
 TEST_F(GameControlTest, EveryFinishedSceneLoadIsReported) {
   openScene();
   int loads = 0;
-  control().OnLevelLoadEnd.OnAction([&] { ++loads; });
+  control().OnLevelLoadEnd.add_OnAction(TqHandler<>([&] { ++loads; }));
   ASSERT_TRUE(engine().scenes().load("other", plat::LoadMode::Additive));
   step(2);
   EXPECT_EQ(loads, 1);
@@ -188,7 +191,7 @@ TEST_F(GameControlTest, TheBackKeyGoesToTheTopmostTaggedScreenOfTheUpperLayer) {
       {"base screen", "", "UIBase", {}, "season", true, ""},
       {"overlay first", "UIOverlap", "UIBackable", {"over.ButtonActSelect(1)"}, "season", false, ""},
       {"untagged overlay child", "Untagged", "UIBackable", {}, "title", false, ""},
-      {"nothing tagged", "", "Untagged", {}, "season", true, ""},
+      {"untagged screen passed over", "", "Untagged", {"below.BackEvent"}, "season", false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -198,7 +201,7 @@ TEST_F(GameControlTest, TheBackKeyGoesToTheTopmostTaggedScreenOfTheUpperLayer) {
     step();
     plat::GameObject* over = *c.overTag ? &probe("over", c.overTag, overlayLayer()) : nullptr;
     probe("below", "UIDontBack", screenLayer());
-    plat::GameObject& screen = probe("screen", c.screenTag, screenLayer());
+    const plat::Ref<plat::GameObject> took(&probe("screen", c.screenTag, screenLayer()));
     // An inactive screen above it is passed over.
     probe("hidden", "UIDontBack", screenLayer()).setActive(false);
     step();
@@ -207,7 +210,6 @@ TEST_F(GameControlTest, TheBackKeyGoesToTheTopmostTaggedScreenOfTheUpperLayer) {
     EXPECT_EQ(machine().activeStateName(), c.state);
     EXPECT_EQ(exitDialogue() != nullptr, c.exitOpen);
     EXPECT_EQ(control().exitMenuIsPop, c.exitOpen);
-    plat::Ref<plat::GameObject> took(&screen);
     step();
     if (std::string(c.closed) == "quit") {
       ASSERT_TRUE(took);
@@ -217,7 +219,9 @@ TEST_F(GameControlTest, TheBackKeyGoesToTheTopmostTaggedScreenOfTheUpperLayer) {
     } else {
       EXPECT_TRUE(took && took->activeSelf());
     }
-    if (over) EXPECT_TRUE(std::string(c.overTag) != "UIOverlap" || !over->activeSelf());
+    if (over) {
+      EXPECT_TRUE(std::string(c.overTag) != "UIOverlap" || !over->activeSelf());
+    }
   }
 }
 
