@@ -23,6 +23,7 @@
 #include "shell/localize/tq_font_replace.hpp"
 #include "shell/localize/tq_localize.hpp"
 #include "shell/localize/tq_mesh_replace.hpp"
+#include "shell/main/register_main.hpp"
 #include "shell/scenes/start_flag.hpp"
 #include "shell/screens/register_screens.hpp"
 #include "shell/visual/register_visual.hpp"
@@ -127,6 +128,7 @@ void registerShellTypes() {
   registerVisualTypes(reg);
   registerWidgetTypes(reg);
   registerHudTypes(reg);
+  registerMainTypes(reg);
   registerScreenTypes(reg);
   reg.component<StartFlag>("StartFlag");
 }
