@@ -5,6 +5,7 @@
 #include "match/main_flow.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/fsm/state_machine.hpp"
+#include "shell/main/game_control.hpp"
 #include "shell/widgets/versus_play.hpp"
 
 void BottomMenuUI::Startup() {
@@ -31,7 +32,10 @@ void BottomMenuUI::ButtonAct_Back() {
     fsm->gotoPreviousState();
     return;
   }
-  if (state == "title") return;
+  if (state == "title") {
+    if (GameControl* control = GameControl::Instance()) control->PopAppExitDialogue();
+    return;
+  }
   if (state != "vs") {
     fsm->sendEvent("BACK");
     return;

@@ -18,6 +18,7 @@
 #include "platform/fsm/state_machine.hpp"
 #include "platform/ui/text.hpp"
 #include "shell/main/attendance_gift.hpp"
+#include "shell/widgets/bottom_menu_ui.hpp"
 #include "tests/shell/main/main_fixture.hpp"
 #include "tests/support/result_assertions.hpp"
 
@@ -276,6 +277,20 @@ TEST_F(GameControlTest, TheExitDialogueOpensOnce) {
   control().PopAppExitDialogue();
   step();
   EXPECT_EQ(countOpen(screenLayer(), "pause"), 1);
+}
+
+// The bottom menu's back button in the title state asks the controller for
+// the exit dialogue, as the back key does.
+TEST_F(GameControlTest, TheBottomMenusBackButtonInTheTitleOpensTheExitDialogue) {
+  openScene();
+  plat::GameObject& bar = engine().createObject("bottomMenu");
+  auto* menu = bar.addComponent<BottomMenuUI>();
+  step();
+  ASSERT_EQ(machine().activeStateName(), "title");
+  menu->ButtonAct_Back();
+  step();
+  EXPECT_NE(exitDialogue(), nullptr);
+  EXPECT_EQ(machine().activeStateName(), "title") << "nothing is sent to the machine";
 }
 
 TEST_F(GameControlTest, StayingClosesTheDialogueAndTheNextBackOpensItAgain) {
