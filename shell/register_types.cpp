@@ -23,7 +23,7 @@
 #include "shell/localize/tq_font_replace.hpp"
 #include "shell/localize/tq_localize.hpp"
 #include "shell/localize/tq_mesh_replace.hpp"
-#include "shell/scenes/start_flag.hpp"
+#include "shell/scenes/register_scenes.hpp"
 #include "shell/visual/register_visual.hpp"
 #include "shell/widgets/register_widgets.hpp"
 
@@ -126,5 +126,5 @@ void registerShellTypes() {
   registerVisualTypes(reg);
   registerWidgetTypes(reg);
   registerHudTypes(reg);
-  reg.component<StartFlag>("StartFlag");
+  registerSceneTypes(reg);
 }
