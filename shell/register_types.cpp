@@ -24,7 +24,7 @@
 #include "shell/localize/tq_localize.hpp"
 #include "shell/localize/tq_mesh_replace.hpp"
 #include "shell/main/register_main.hpp"
-#include "shell/scenes/start_flag.hpp"
+#include "shell/scenes/register_scenes.hpp"
 #include "shell/screens/register_screens.hpp"
 #include "shell/visual/register_visual.hpp"
 #include "shell/widgets/register_widgets.hpp"
@@ -129,6 +129,6 @@ void registerShellTypes() {
   registerWidgetTypes(reg);
   registerHudTypes(reg);
   registerMainTypes(reg);
+  registerSceneTypes(reg);
   registerScreenTypes(reg);
-  reg.component<StartFlag>("StartFlag");
 }
