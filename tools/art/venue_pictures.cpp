@@ -58,9 +58,12 @@ void skyCloud(Canvas& c, V2 at, float size, float alpha, Color lit, Color under)
   // Drawn again one panorama width to each side, so that it wraps.
   for (float dx : {-float(kSkyWidth), 0.f, float(kSkyWidth)}) {
     const V2 p{at.x + dx, at.y};
-    const Shape s = unite({ellipse(p, {size * 1.6f, size * 0.32f}), ellipse(p + V2{-size * 0.6f, -size * 0.2f}, {size * 0.7f, size * 0.36f}),
+    const Shape s = unite({ellipse(p, {size * 1.6f, size * 0.32f}),
+                           ellipse(p + V2{-size * 0.6f, -size * 0.2f}, {size * 0.7f, size * 0.36f}),
                            ellipse(p + V2{size * 0.35f, -size * 0.3f}, {size * 0.8f, size * 0.42f})});
-    c.fill(s, linear({0, p.y - size * 0.7f}, {0, p.y + size * 0.3f}, {{0, withAlpha(lit, alpha)}, {1, withAlpha(under, alpha)}}),
+    c.fill(s,
+           linear({0, p.y - size * 0.7f}, {0, p.y + size * 0.3f},
+                  {{0, withAlpha(lit, alpha)}, {1, withAlpha(under, alpha)}}),
            size * 0.25f);
   }
 }
@@ -68,7 +71,8 @@ void skyCloud(Canvas& c, V2 at, float size, float alpha, Color lit, Color under)
 void skyPanorama(Canvas& c, const std::string& venue) {
   const SkyLook l = skyLook(venue);
   const float w = float(kSkyWidth), horizon = rowAt(0);
-  c.fill(rect({0, 0, w, horizon}), linear({0, rowAt(70)}, {0, horizon}, {{0, l.zenith}, {0.75f, mix(l.zenith, l.horizon, 0.6f)}, {1, l.horizon}}));
+  c.fill(rect({0, 0, w, horizon}), linear({0, rowAt(70)}, {0, horizon},
+                                          {{0, l.zenith}, {0.75f, mix(l.zenith, l.horizon, 0.6f)}, {1, l.horizon}}));
   c.fill(rect({0, horizon, w, float(kSkyHeight)}), l.haze);
   // The sun and its glow, wrapped round.
   const V2 sun{w * l.sunU, rowAt(l.sunElevation)};
@@ -85,8 +89,8 @@ void skyPanorama(Canvas& c, const std::string& venue) {
   const Color lit = l.stars ? hex(0xFFC3A0) : kPaper, under = l.stars ? hex(0x8A6A9A) : hex(0xD6E4F0);
   for (int i = 0; i < 16; ++i) {
     const float elevation = dice.between(4, 28);
-    skyCloud(c, {dice.between(0, w), rowAt(elevation)}, dice.between(14, 34) * (1.f - elevation / 60.f), l.cloudAlpha, lit,
-             under);
+    skyCloud(c, {dice.between(0, w), rowAt(elevation)}, dice.between(14, 34) * (1.f - elevation / 60.f), l.cloudAlpha,
+             lit, under);
   }
 }
 

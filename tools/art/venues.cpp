@@ -5,9 +5,9 @@
 // colours; the shapes are shared.
 #include "tools/art/venues.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <algorithm>
 #include <numbers>
 
 namespace art {
@@ -54,7 +54,8 @@ void MeshBuilder::corner(P3 p, Color c, std::array<float, 2> uv) {
   uv_.push_back(uv);
 }
 
-void MeshBuilder::quad(std::array<P3, 4> p, P3 outward, std::array<Color, 4> c, std::array<std::array<float, 2>, 4> uv) {
+void MeshBuilder::quad(std::array<P3, 4> p, P3 outward, std::array<Color, 4> c,
+                       std::array<std::array<float, 2>, 4> uv) {
   const int base = vertexCount();
   for (int i = 0; i < 4; ++i) corner(p[size_t(i)], c[size_t(i)], uv[size_t(i)]);
   // Clockwise seen from the front: the cross product of the first two edges
@@ -89,8 +90,7 @@ void MeshBuilder::slab(float x0, float z0, float x1, float z1, float y, Color c)
 
 void MeshBuilder::slab(float x0, float z0, float x1, float z1, float y, std::array<Color, 4> c) {
   // Colours: near left, far left, far right, near right.
-  quad({P3{x0, y, z0}, {x0, y, z1}, {x1, y, z1}, {x1, y, z0}}, {0, 1, 0}, c,
-       {{{0, 1}, {0, 0}, {1, 0}, {1, 1}}});
+  quad({P3{x0, y, z0}, {x0, y, z1}, {x1, y, z1}, {x1, y, z0}}, {0, 1, 0}, c, {{{0, 1}, {0, 0}, {1, 0}, {1, 1}}});
 }
 
 void MeshBuilder::cone(P3 b, float radius, float height, int sides, Color foot, Color tip) {
@@ -150,14 +150,14 @@ struct RangeLook {
 
 RangeLook rangeLook(const std::string& venue) {
   if (venue == "bg-range02")  // warm wood and amber light
-    return {hex(0x6B5A4A), hex(0x7A6855), hex(0x8C3B2E), hex(0xE8D3B0), hex(0xB89A74), hex(0x9C6B3E),
-            hex(0xF2E6D2), hex(0x7E5A3A), hex(0x4A3A2C), hex(0xC08A4A), hex(0xA8763F), hex(0xF2B233), hex(0xFFE7B0)};
+    return {hex(0x6B5A4A), hex(0x7A6855), hex(0x8C3B2E), hex(0xE8D3B0), hex(0xB89A74), hex(0x9C6B3E), hex(0xF2E6D2),
+            hex(0x7E5A3A), hex(0x4A3A2C), hex(0xC08A4A), hex(0xA8763F), hex(0xF2B233), hex(0xFFE7B0)};
   if (venue == "bg-range03")  // the evening hall: deep teal, lamps warm
-    return {hex(0x2E3B42), hex(0x36464E), hex(0x1F4F5C), hex(0x3F6873), hex(0x27434C), hex(0x213840),
-            hex(0x4C6670), hex(0x1D2E35), hex(0x1A2328), hex(0x6FA3AF), hex(0x5C4A3A), hex(0xFF7A4D), hex(0xFFD9A0)};
+    return {hex(0x2E3B42), hex(0x36464E), hex(0x1F4F5C), hex(0x3F6873), hex(0x27434C), hex(0x213840), hex(0x4C6670),
+            hex(0x1D2E35), hex(0x1A2328), hex(0x6FA3AF), hex(0x5C4A3A), hex(0xFF7A4D), hex(0xFFD9A0)};
   // bg-range01: a cool, bright club hall
-  return {hex(0x7D8794), hex(0x8C96A3), hex(0x2F5E9E), hex(0xDCE5EE), hex(0xA9B6C4), hex(0x4E6B8C),
-          hex(0xF4F7FA), hex(0x8FA0B3), hex(0x3B4654), hex(0x2D8CF0), hex(0x9AA7B5), hex(0xFFD23F), hex(0xF4FBFF)};
+  return {hex(0x7D8794), hex(0x8C96A3), hex(0x2F5E9E), hex(0xDCE5EE), hex(0xA9B6C4), hex(0x4E6B8C), hex(0xF4F7FA),
+          hex(0x8FA0B3), hex(0x3B4654), hex(0x2D8CF0), hex(0x9AA7B5), hex(0xFFD23F), hex(0xF4FBFF)};
 }
 
 float laneCentre(int lane) {
@@ -204,7 +204,8 @@ void rangeRoom(MeshBuilder& m, MeshBuilder& decals, MeshBuilder& objects, const 
   // Benches at the firing line, one per lane, with their legs and a rest.
   for (int i = 0; i < kLanes; ++i) {
     const float x = laneCentre(i);
-    objects.box({x, 0.76f, 1.3f}, {kLaneWidth - 0.16f, 0.05f, 0.62f}, l.bench, shade(l.bench, -0.2f), shade(l.bench, 0.1f));
+    objects.box({x, 0.76f, 1.3f}, {kLaneWidth - 0.16f, 0.05f, 0.62f}, l.bench, shade(l.bench, -0.2f),
+                shade(l.bench, 0.1f));
     for (float dx : {-0.45f, 0.45f}) objects.box({x + dx, 0.37f, 1.3f}, {0.05f, 0.74f, 0.5f}, shade(l.bench, -0.3f));
     objects.box({x + 0.3f, 0.83f, 1.15f}, {0.18f, 0.09f, 0.16f}, shade(l.trim, -0.2f));
   }
@@ -220,12 +221,12 @@ void rangeCarriers(MeshBuilder& m, const RangeLook& l) {
   for (int i = 0; i < kLanes; ++i) {
     const float x = laneCentre(i);
     // The rail from the firing line to the target line, under the ceiling.
-    m.box({x, kCeiling - 0.05f, (kFiringLine + kTargetLine) / 2 + 0.3f}, {0.05f, 0.05f, kTargetLine - kFiringLine + 0.8f},
-          steel);
+    m.box({x, kCeiling - 0.05f, (kFiringLine + kTargetLine) / 2 + 0.3f},
+          {0.05f, 0.05f, kTargetLine - kFiringLine + 0.8f}, steel);
     // The carrier on the rail, its hanger and the card holder.
     m.box({x, kCeiling - 0.14f, kTargetLine}, {0.26f, 0.14f, 0.2f}, shade(l.trim, -0.1f));
-    m.box({x, (kCeiling - 0.2f + kTargetHeight + 0.2f) / 2, kTargetLine + 0.02f}, {0.02f, kCeiling - kTargetHeight - 0.4f, 0.02f},
-          steel);
+    m.box({x, (kCeiling - 0.2f + kTargetHeight + 0.2f) / 2, kTargetLine + 0.02f},
+          {0.02f, kCeiling - kTargetHeight - 0.4f, 0.02f}, steel);
     m.box({x, kTargetHeight + 0.2f, kTargetLine + 0.02f}, {0.34f, 0.025f, 0.03f}, steel);
     m.box({x, kTargetHeight, kTargetLine + 0.025f}, {0.3f, 0.36f, 0.02f}, card, card, card);
     // The backstop plate behind the card.
@@ -239,7 +240,9 @@ void rangeLights(MeshBuilder& m, const RangeLook& l) {
   for (int i = 0; i < kLanes; i += 2) {
     const float x = laneCentre(i) + kLaneWidth / 2;
     for (float z : {-0.5f, 2.4f, 4.8f, 7.2f})
-      m.quad({P3{x - 0.3f, kCeiling - 0.01f, z}, {x - 0.3f, kCeiling - 0.01f, z + 0.9f}, {x + 0.3f, kCeiling - 0.01f, z + 0.9f},
+      m.quad({P3{x - 0.3f, kCeiling - 0.01f, z},
+              {x - 0.3f, kCeiling - 0.01f, z + 0.9f},
+              {x + 0.3f, kCeiling - 0.01f, z + 0.9f},
               {x + 0.3f, kCeiling - 0.01f, z}},
              {0, -1, 0}, l.lamp);
   }
@@ -250,19 +253,23 @@ void rangeLights(MeshBuilder& m, const RangeLook& l) {
 void rangeFaces(MeshBuilder& m) {
   for (int i = 0; i < kLanes; ++i) {
     const float x = laneCentre(i), h = 0.13f, z = kTargetLine + 0.01f;
-    m.quad({P3{x - h, kTargetHeight - h, z}, {x - h, kTargetHeight + h, z}, {x + h, kTargetHeight + h, z},
+    m.quad({P3{x - h, kTargetHeight - h, z},
+            {x - h, kTargetHeight + h, z},
+            {x + h, kTargetHeight + h, z},
             {x + h, kTargetHeight - h, z}},
-           {0, 0, -1}, {hex(0xFFFFFF), hex(0xFFFFFF), hex(0xFFFFFF), hex(0xFFFFFF)}, {{{1, 1}, {1, 0}, {0, 0}, {0, 1}}});
+           {0, 0, -1}, {hex(0xFFFFFF), hex(0xFFFFFF), hex(0xFFFFFF), hex(0xFFFFFF)},
+           {{{0, 0}, {0, 1}, {1, 1}, {1, 0}}});
   }
 }
 
-// The lane numbers over the backstop, one cell of the number strip each.
+// The lane numbers over the backstop, one cell of the number strip each
+// (a mesh's texture points run up from the picture's foot).
 void rangeNumbers(MeshBuilder& m) {
   for (int i = 0; i < kLanes; ++i) {
     const float x = laneCentre(i), z = kBackstop - 0.12f, u0 = float(i) / 8.f, u1 = float(i + 1) / 8.f;
     const Color white = hex(0xFFFFFF);
     m.quad({P3{x - 0.22f, 2.02f, z}, {x - 0.22f, 2.38f, z}, {x + 0.22f, 2.38f, z}, {x + 0.22f, 2.02f, z}}, {0, 0, -1},
-           {white, white, white, white}, {{{u1, 1}, {u1, 0}, {u0, 0}, {u0, 1}}});
+           {white, white, white, white}, {{{u0, 0}, {u0, 1}, {u1, 1}, {u1, 0}}});
   }
 }
 
@@ -315,7 +322,8 @@ void fieldGround(MeshBuilder& m, MeshBuilder& decals, const FieldLook& l) {
   }
   for (int s = -8; s <= 8; s += 2) {
     const float x0 = float(s) * 4.f - 2.f;
-    decals.slab(x0, 3, x0 + 4, 60, 0.02f, {l.stripe, mix(l.stripe, l.grassFar, 0.5f), mix(l.stripe, l.grassFar, 0.5f), l.stripe});
+    decals.slab(x0, 3, x0 + 4, 60, 0.02f,
+                {l.stripe, mix(l.stripe, l.grassFar, 0.5f), mix(l.stripe, l.grassFar, 0.5f), l.stripe});
   }
 }
 
@@ -354,7 +362,8 @@ void clubhouse(MeshBuilder& m, const FieldLook& l, float x, float z, float width
   const float depth = 6, height = 3.2f;
   m.box({x, height / 2, z}, {width, height, depth}, l.wall, shade(l.wall, -0.2f), l.wall);
   // A pitched roof.
-  const float x0 = x - width / 2 - 0.4f, x1 = x + width / 2 + 0.4f, z0 = z - depth / 2 - 0.6f, z1 = z + depth / 2 + 0.6f;
+  const float x0 = x - width / 2 - 0.4f, x1 = x + width / 2 + 0.4f, z0 = z - depth / 2 - 0.6f,
+              z1 = z + depth / 2 + 0.6f;
   const float ridge = height + 1.8f;
   m.quad({P3{x0, height, z0}, {x0, ridge, z}, {x1, ridge, z}, {x1, height, z0}}, {0, 1, -1},
          {l.roof, shade(l.roof, 0.15f), shade(l.roof, 0.15f), l.roof});
@@ -369,7 +378,8 @@ void clubhouse(MeshBuilder& m, const FieldLook& l, float x, float z, float width
 }
 
 void tree(MeshBuilder& m, Dice& d, const FieldLook& l, float x, float z, float scale) {
-  const Color dark = mix(l.treeDark, l.treeLight, d.between(0, 0.4f)), light = mix(l.treeDark, l.treeLight, d.between(0.5f, 1));
+  const Color dark = mix(l.treeDark, l.treeLight, d.between(0, 0.4f)),
+              light = mix(l.treeDark, l.treeLight, d.between(0.5f, 1));
   m.post({x, 0, z}, 0.25f * scale, 2.5f * scale, 5, l.trunk);
   if (d.next() < 0.55f) {
     // A conifer: three stacked cones.
@@ -386,7 +396,8 @@ void tree(MeshBuilder& m, Dice& d, const FieldLook& l, float x, float z, float s
 void fieldTrees(MeshBuilder& m, const FieldLook& l, uint32_t seed) {
   Dice d(seed);
   for (float x = -160; x <= 160; x += d.between(5.f, 9.f)) tree(m, d, l, x, d.between(70, 95), d.between(1.6f, 2.5f));
-  for (float x = -300; x <= 300; x += d.between(9.f, 15.f)) tree(m, d, l, x, d.between(150, 210), d.between(2.2f, 3.2f));
+  for (float x = -300; x <= 300; x += d.between(9.f, 15.f))
+    tree(m, d, l, x, d.between(150, 210), d.between(2.2f, 3.2f));
   // A few near the pads for scale.
   tree(m, d, l, -14, 12, 1.4f);
   tree(m, d, l, 17, 26, 1.6f);
@@ -401,7 +412,8 @@ void ridge(MeshBuilder& m, Dice& d, float z, float halfWidth, float base, float 
     return base + amp * (0.55f + 0.3f * std::sin(t * 5.f + p1) + 0.15f * std::sin(t * 13.f + p2));
   };
   for (int i = 0; i < steps; ++i) {
-    const float x0 = -halfWidth + 2 * halfWidth * float(i) / steps, x1 = -halfWidth + 2 * halfWidth * float(i + 1) / steps;
+    const float x0 = -halfWidth + 2 * halfWidth * float(i) / steps,
+                x1 = -halfWidth + 2 * halfWidth * float(i + 1) / steps;
     const float h0 = height(x0), h1 = height(x1);
     m.quad({P3{x0, -1, z}, {x0, h0, z}, {x1, h1, z}, {x1, -1, z}}, {0, 0, -1}, {foot, top, top, foot});
   }
@@ -430,7 +442,10 @@ void galleryRoom(MeshBuilder& m, MeshBuilder& objects) {
   for (int i = 0; i < 17; ++i) {
     const float x0 = -w + float(i) * (2 * w / 17), x1 = x0 + 2 * w / 17;
     const Color c = i % 2 ? red : cream;
-    m.quad({P3{x0, 0, kGalleryBack}, {x0, kGalleryTop, kGalleryBack}, {x1, kGalleryTop, kGalleryBack}, {x1, 0, kGalleryBack}},
+    m.quad({P3{x0, 0, kGalleryBack},
+            {x0, kGalleryTop, kGalleryBack},
+            {x1, kGalleryTop, kGalleryBack},
+            {x1, 0, kGalleryBack}},
            {0, 0, -1}, {shade(c, -0.25f), c, c, shade(c, -0.25f)});
   }
   // Side walls and the ceiling, purple.
@@ -439,8 +454,9 @@ void galleryRoom(MeshBuilder& m, MeshBuilder& objects) {
     m.quad({P3{x, 0, -1}, {x, kGalleryTop, -1}, {x, kGalleryTop, kGalleryBack}, {x, 0, kGalleryBack}}, {-side, 0, 0},
            {shade(purple, -0.3f), purple, purple, shade(purple, -0.3f)});
   }
-  m.quad({P3{-w, kGalleryTop, -1}, {-w, kGalleryTop, kGalleryBack}, {w, kGalleryTop, kGalleryBack}, {w, kGalleryTop, -1}},
-         {0, -1, 0}, shade(purple, -0.35f));
+  m.quad(
+      {P3{-w, kGalleryTop, -1}, {-w, kGalleryTop, kGalleryBack}, {w, kGalleryTop, kGalleryBack}, {w, kGalleryTop, -1}},
+      {0, -1, 0}, shade(purple, -0.35f));
   // Three rails where the targets pop up, with their back boards.
   for (int r = 0; r < 3; ++r) {
     const float y = 0.9f + 0.8f * float(r), z = kGalleryBack - 2.4f + 0.9f * float(r);
@@ -472,7 +488,8 @@ void galleryRoom(MeshBuilder& m, MeshBuilder& objects) {
       const float zz = kGalleryBack - 0.01f - 0.005f * float(ring);
       for (int k = 0; k < 20; ++k) {
         const float a0 = 2 * kPi * float(k) / 20, a1 = 2 * kPi * float(k + 1) / 20;
-        objects.triangle({P3{x, y, zz}, {x + radius * std::cos(a0), y + radius * std::sin(a0), zz},
+        objects.triangle({P3{x, y, zz},
+                          {x + radius * std::cos(a0), y + radius * std::sin(a0), zz},
                           {x + radius * std::cos(a1), y + radius * std::sin(a1), zz}},
                          {0, 0, -1}, {c, c, c});
       }
@@ -489,10 +506,11 @@ void galleryLights(MeshBuilder& m) {
     m.box({x, kGalleryTop - 1.15f, 2.57f}, {0.09f, 0.09f, 0.04f}, k % 2 ? warm : bulb, k % 2 ? warm : bulb, bulb);
   for (float side : {-1.f, 1.f})
     for (float y = 0.5f; y < kGalleryTop - 1.1f; y += 0.42f, ++k)
-      m.box({side * (kGalleryHalfWidth - 0.15f), y, 2.5f}, {0.09f, 0.09f, 0.04f}, k % 2 ? warm : bulb, k % 2 ? warm : bulb,
-            bulb);
+      m.box({side * (kGalleryHalfWidth - 0.15f), y, 2.5f}, {0.09f, 0.09f, 0.04f}, k % 2 ? warm : bulb,
+            k % 2 ? warm : bulb, bulb);
   // A lamp bar over the rails.
-  m.box({0, kGalleryTop - 0.15f, kGalleryBack - 2.5f}, {2 * kGalleryHalfWidth - 0.4f, 0.06f, 0.14f}, bulb, bulb, bulb, true);
+  m.box({0, kGalleryTop - 0.15f, kGalleryBack - 2.5f}, {2 * kGalleryHalfWidth - 0.4f, 0.06f, 0.14f}, bulb, bulb, bulb,
+        true);
 }
 
 }  // namespace
