@@ -358,7 +358,7 @@ void fieldTrapHouse(MeshBuilder& m, const FieldLook& l) {
   }
 }
 
-void clubhouse(MeshBuilder& m, const FieldLook& l, float x, float z, float width) {
+void clubhouse(MeshBuilder& m, MeshBuilder& windows, const FieldLook& l, float x, float z, float width) {
   const float depth = 6, height = 3.2f;
   m.box({x, height / 2, z}, {width, height, depth}, l.wall, shade(l.wall, -0.2f), l.wall);
   // A pitched roof.
@@ -372,9 +372,14 @@ void clubhouse(MeshBuilder& m, const FieldLook& l, float x, float z, float width
              {l.wall, l.wall, l.wall});
   m.triangle({P3{x1 - 0.4f, height, z0 + 0.6f}, {x1 - 0.4f, ridge, z}, {x1 - 0.4f, height, z1 - 0.6f}}, {1, 0, 0},
              {l.wall, l.wall, l.wall});
-  // Windows along the front.
-  for (float wx = x - width / 2 + 1.2f; wx < x + width / 2 - 0.8f; wx += 2.0f)
-    m.box({wx, 1.7f, z - depth / 2 - 0.01f}, {1.1f, 1.0f, 0.04f}, hex(0x3E5A78), hex(0x2E4660), hex(0x9FC4E8));
+  // Windows along the front, flat panes drawn over the wall (a layer of
+  // their own: sorted with the wall, the far ones would sink behind it).
+  for (float wx = x - width / 2 + 1.2f; wx < x + width / 2 - 0.8f; wx += 2.0f) {
+    const float zf = z - depth / 2 - 0.02f;
+    const Color glass = hex(0x3E5A78), sky = hex(0x9FC4E8);
+    windows.quad({P3{wx - 0.55f, 1.2f, zf}, {wx - 0.55f, 2.2f, zf}, {wx + 0.55f, 2.2f, zf}, {wx + 0.55f, 1.2f, zf}},
+                 {0, 0, -1}, {glass, sky, sky, glass});
+  }
 }
 
 void tree(MeshBuilder& m, Dice& d, const FieldLook& l, float x, float z, float scale) {
@@ -547,19 +552,20 @@ std::vector<VenueMesh> allVenueMeshes() {
     } else {
       const FieldLook l = fieldLook(venue);
       const uint32_t seed = seedOf(venue);
-      MeshBuilder ground, decals, scenery;
+      MeshBuilder ground, decals, scenery, windows;
       fieldGround(ground, decals, l);
       fieldPads(scenery, decals, l);
       if (l.trapHouse) {
         fieldTrapHouse(scenery, l);
-        clubhouse(scenery, l, -26, 18, 10);
+        clubhouse(scenery, windows, l, -26, 18, 10);
       } else {
-        clubhouse(scenery, l, -2, 26, 14);
+        clubhouse(scenery, windows, l, -2, 26, 14);
       }
       fieldTrees(scenery, l, seed);
       out.push_back({"venue/" + venue + "/ground", std::move(ground)});
       out.push_back({"venue/" + venue + "/decals", std::move(decals)});
       out.push_back({"venue/" + venue + "/scenery", std::move(scenery)});
+      out.push_back({"venue/" + venue + "/windows", std::move(windows)});
       add(venue, "hills", [&](MeshBuilder& m) { fieldHills(m, l, seed); });
     }
   }
