@@ -166,6 +166,7 @@ std::vector<Picture> allPictures(const Inputs& in) {
   addIconPictures(out);
   addScenePictures(in, out);
   addFlagPictures(in, out);
+  addVenuePictures(out);
   return out;
 }
 

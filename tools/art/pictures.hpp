@@ -68,6 +68,8 @@ void addKitPictures(std::vector<Picture>& out);
 void addIconPictures(std::vector<Picture>& out);
 void addScenePictures(const Inputs& in, std::vector<Picture>& out);
 void addFlagPictures(const Inputs& in, std::vector<Picture>& out);
+// The venue scenes' skies and lane numbers.
+void addVenuePictures(std::vector<Picture>& out);
 
 // Adds a picture drawn by `paint` on a clear canvas of its size.
 void addDrawn(std::vector<Picture>& out, std::string path, int width, int height, std::function<void(Canvas&)> paint);
