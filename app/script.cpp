@@ -406,10 +406,9 @@ bool ScriptPlayer::advance(plat::Engine& engine) {
       return true;
     }
     case ScriptStep::Kind::Back:
-      // Its frame runs once.
-      if (phase_++ == 0) return true;
+      // Done with the frame that sees it.
       active_ = nullptr;
-      return false;
+      return true;
     case ScriptStep::Kind::Screenshot:
     case ScriptStep::Kind::Size: active_ = nullptr; return false;
   }
