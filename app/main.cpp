@@ -17,7 +17,7 @@
 #include "app/install_game.hpp"
 #include "app/runner.hpp"
 #include "app/save_tool.hpp"
-#include "app/script.hpp"
+#include "app/script/script.hpp"
 #include "core/register_types.hpp"
 #include "data/register_catalogue_types.hpp"
 #include "data/settings_register_types.hpp"
