@@ -7,14 +7,17 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/demo/demo_components.hpp"
 #include "app/install_game.hpp"
 #include "app/runner.hpp"
 #include "app/save_tool.hpp"
+#include "app/script/script.hpp"
 #include "core/register_types.hpp"
 #include "data/register_catalogue_types.hpp"
 #include "data/settings_register_types.hpp"
@@ -23,6 +26,7 @@
 #include "online/register_types.hpp"
 #include "platform/all/register_platform.hpp"
 #include "platform/backend/headless/screenshot.hpp"
+#include "platform/core/app.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/storage/folder_lock.hpp"
@@ -33,6 +37,24 @@
 #endif
 
 namespace {
+
+// The scripted player's screen: headless, the engine's screen size...
+class HeadlessScreen final : public app::ScriptHost {
+ public:
+  void resize(int width, int height) override { plat::Screen::setSize(width, height); }
+};
+
+#ifdef TENRING_HAVE_SDL
+// ...and in a window, the window's.
+class WindowScreen final : public app::ScriptHost {
+ public:
+  explicit WindowScreen(plat::sdl::WindowControl& control) : control_(control) {}
+  void resize(int width, int height) override { control_.resize(width, height); }
+
+ private:
+  plat::sdl::WindowControl& control_;
+};
+#endif
 
 std::filesystem::path assetDir() {
   if (const char* env = std::getenv("TENRING_ASSETS"); env && *env) return env;
@@ -60,7 +82,7 @@ void registerAllTypes() {
 int runGame(int argc, char** argv) {
   CLI::App cli{"Tenring: a one-finger shooting-sports game"};
   cli.set_version_flag("--version", std::string("tenring ") + TENRING_VERSION);
-  std::string dataDir, scene, screenshot;
+  std::string dataDir, scene, screenshot, scriptFile, size;
   bool headless = false;
   int frames = -1;
   uint64_t seed = 0;
@@ -72,6 +94,11 @@ int runGame(int argc, char** argv) {
   cli.add_option("--seed", seed, "Seed of the random draws");
   cli.add_option("--screenshot", screenshot, "After the last frame, write a picture of the screen to this PNG file")
       ->needs(headlessFlag);
+  cli.add_option("--script", scriptFile, "Play the steps of this file as the player's taps, drags and keys");
+  cli.add_option("--size", size, "The screen's size WxH in pixels (headless) or the window's first size")
+      ->check([](const std::string& v) {
+        return app::parseSize(v) ? std::string() : "expected WIDTHxHEIGHT, each from 1 to 16384 (for example 768x1360)";
+      });
   std::unique_ptr<app::SaveCommands> save = app::addSaveCommands(cli);
   try {
     cli.parse(argc, argv);
@@ -79,6 +106,20 @@ int runGame(int argc, char** argv) {
     int code = cli.exit(e);
     return code == 0 ? 0 : 2;
   }
+
+  // A script with a mistake stops here, before anything starts.
+  std::optional<app::Script> script;
+  if (!scriptFile.empty()) {
+    plat::Result<app::Script> read = app::readScript(scriptFile);
+    if (!read) {
+      std::fprintf(stderr, "tenring: %s\n", read.error().message().c_str());
+      return 2;
+    }
+    script = std::move(read).value();
+  }
+  // 0 x 0: not given.
+  int sizeW = 0, sizeH = 0;
+  if (const auto parsed = app::parseSize(size)) std::tie(sizeW, sizeH) = *parsed;
 
   plat::EngineOptions options;
   options.assetDir = assetDir();
@@ -91,6 +132,10 @@ int runGame(int argc, char** argv) {
     options.configDir = plat::storage::defaultConfigDir();
   }
   options.seed = seed;
+  if (sizeW > 0) {
+    options.screenWidth = sizeW;
+    options.screenHeight = sizeH;
+  }
 
   // One game (or save tool) per data folder: two would tear each other's saves.
   plat::Result<plat::storage::FolderLock> folderLock = plat::storage::FolderLock::acquire(options.dataDir);
@@ -146,21 +191,56 @@ int runGame(int argc, char** argv) {
     return 1;
   }
 
+  // The scripted player. Without --frames the run ends with the script;
+  // with it the run lasts that many frames, and a script still playing
+  // when they run out has failed.
+  std::optional<app::ScriptPlayer> player;
+  HeadlessScreen headlessScreen;
+  auto scriptReport = [&]() {
+    if (!player) return 0;
+    if (const auto& failure = player->failure()) {
+      std::fprintf(stderr, "tenring: %s\n", failure->message().c_str());
+      return 1;
+    }
+    if (player->finished()) return 0;
+    // The game may end itself (its quit, a closed window): the steps after
+    // are not played. Only frames running out first are a failed run.
+    const bool ended = frames < 0 || engine.frameCount() < frames;
+    std::fprintf(stderr, "tenring: %s:%d: %s before this step was done\n", scriptFile.c_str(), player->currentLine(),
+                 ended ? "the game ended" : "the frames ran out");
+    return ended ? 0 : 1;
+  };
+  auto playScript = [&](app::ScriptHost& host) {
+    if (!player) player.emplace(std::move(*script), host);
+    const bool more = player->beforeFrame(engine);
+    return more || (frames >= 0 && !player->failure());
+  };
+
 #ifdef TENRING_HAVE_SDL
   if (window) {
     plat::sdl::WindowOptions w;
     w.frames = frames;
+    w.width = sizeW;
+    w.height = sizeH;
+    std::optional<WindowScreen> windowScreen;
+    if (script)
+      w.beforeStep = [&](plat::sdl::WindowControl& control) {
+        if (!windowScreen) windowScreen.emplace(control);
+        return playScript(*windowScreen);
+      };
     int rc = plat::sdl::runWindow(engine, w);
+    if (rc == 0) rc = scriptReport();
     engine.quit();
     return rc;
   }
 #endif
   app::HeadlessRun run;
   run.frames = frames;
-  if (!headless) run.paceSeconds = 3.0;
+  if (!headless) run.paceSeconds = script ? std::numeric_limits<double>::infinity() : 3.0;
+  if (script) run.beforeFrame = [&] { return playScript(headlessScreen); };
   int n = app::runHeadless(engine, run);
   std::printf("ran %d frames of scene '%s'\n", n, scene.c_str());
-  int rc = 0;
+  int rc = scriptReport();
   if (!screenshot.empty()) {
     std::vector<std::string> problems;
     if (plat::Result<void> saved = plat::headless::saveScreenshot(engine, screenshot, &problems)) {

@@ -19,6 +19,7 @@ int runHeadless(plat::Engine& engine, const HeadlessRun& run) {
   auto start = std::chrono::steady_clock::now();
   int n = 0;
   while (!engine.quitRequested() && (run.frames < 0 || n < run.frames)) {
+    if (run.beforeFrame && !run.beforeFrame()) break;
     engine.step(dt);
     ++n;
     if (run.paceSeconds >= 0) {

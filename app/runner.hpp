@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/core/engine.hpp"
@@ -10,6 +11,8 @@ struct HeadlessRun {
   int frames = -1;          // stop after this many frames; -1 for no limit
   float fps = 60;           // fixed frame length is 1 / fps
   double paceSeconds = -1;  // with >= 0, run in real time for that long
+  // Called before each frame; the run stops when it returns false.
+  std::function<bool()> beforeFrame;
 };
 
 // The data files the game cannot start without: the configuration
@@ -18,8 +21,8 @@ struct HeadlessRun {
 // Other languages' tables are not needed: they fall back to English.
 plat::Result<void> checkStartupData();
 
-// Steps the engine with fixed frames until the frame limit, the time limit
-// or a quit request. Returns the number of frames run.
+// Steps the engine with fixed frames until the frame limit, the time limit,
+// a quit request or beforeFrame saying stop. Returns the number of frames run.
 int runHeadless(plat::Engine& engine, const HeadlessRun& run);
 
 }  // namespace app

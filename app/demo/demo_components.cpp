@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/audio/audio_source.hpp"
+#include "platform/core/app.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/time.hpp"
@@ -85,6 +86,10 @@ plat::Routine SparkFountain::run() {
   }
 }
 
+void QuitOnBack::update() {
+  if (plat::Engine::current().input().backKeyDown()) plat::App::quit();
+}
+
 void registerTypes() {
   static const int key = 0;
   auto& reg = plat::TypeRegistry::instance();
@@ -101,6 +106,7 @@ void registerTypes() {
   reg.component<LocalizedLabel>("LocalizedLabel")
       .field("key", &LocalizedLabel::key)
       .method("OnLocalize", &LocalizedLabel::OnLocalize);
+  reg.component<QuitOnBack>("QuitOnBack");
   reg.component<SparkFountain>("SparkFountain")
       .field("poolName", &SparkFountain::poolName)
       .field("spark", &SparkFountain::spark)

@@ -70,6 +70,13 @@ class SparkFountain : public plat::Behaviour {
   plat::Routine run();
 };
 
+// Quits the application when the back key is pressed, as the back key of
+// a phone's first screen does.
+class QuitOnBack : public plat::Behaviour {
+ public:
+  void update() override;
+};
+
 // Registers the demo types once.
 void registerTypes();
 

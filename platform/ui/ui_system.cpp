@@ -173,6 +173,20 @@ bool UiSystem::screenToLocal(const RectTransform& rect, Vec2 screen, Vec2& local
   return true;
 }
 
+bool UiSystem::localToScreen(const RectTransform& rect, Vec2 local, Vec2& screen) const {
+  const Canvas* root = nullptr;
+  for (const Transform* t = &rect; t; t = t->parent())
+    if (auto* c = t->gameObject().getComponent<Canvas>(); c && c->isActiveAndEnabled() && c->rectTransform()) root = c;
+  if (!root) return false;
+  Mat4 m(1.f);
+  for (const Transform* t = &rect; t != &root->transform(); t = t->parent()) m = localMatrixOf(*t) * m;
+  m = rootFrame(*root) * m;
+  const Vec4 canvas = m * Vec4(local, 0.f, 1.f);
+  const Rect px = root->pixelRect();
+  screen = Vec2(px.x, px.y) + Vec2(canvas.x, canvas.y) * root->scaleFactorFor(px);
+  return true;
+}
+
 void UiSystem::press(int pointer, Vec2 screen) {
   std::erase_if(presses_, [&](const Press& p) { return p.pointer == pointer; });
   Graphic* hit = raycast(screen);

@@ -49,6 +49,9 @@ class UiSystem final : public EngineSystem, public DrawListContributor {
   // A screen point in the local units of `rect`, which must lie under a root
   // canvas; false when it does not.
   bool screenToLocal(const RectTransform& rect, Vec2 screen, Vec2& local) const;
+  // The reverse: a point in the local units of `rect` as a screen point;
+  // false when `rect` lies under no root canvas.
+  bool localToScreen(const RectTransform& rect, Vec2 local, Vec2& screen) const;
 
   void addCanvas(Canvas* c);
   void removeCanvas(Canvas* c);

@@ -45,9 +45,14 @@ void GameFolder::remove(const std::string& relativePath) const {
 }
 
 GameRun GameFolder::run(int frames, const std::vector<std::string>& args) const {
+  std::vector<std::string> all = {"--frames", std::to_string(frames)};
+  all.insert(all.end(), args.begin(), args.end());
+  return runUnlimited(all);
+}
+
+GameRun GameFolder::runUnlimited(const std::vector<std::string>& args) const {
   const std::string outFile = (root_ / "out.txt").string(), errFile = (root_ / "err.txt").string();
-  std::vector<std::string> argv = {TENRING_EXECUTABLE,     "--headless", "--frames",
-                                   std::to_string(frames), "--data-dir", (root_ / "data").string()};
+  std::vector<std::string> argv = {TENRING_EXECUTABLE, "--headless", "--data-dir", (root_ / "data").string()};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> cargv;
   cargv.reserve(argv.size() + 1);

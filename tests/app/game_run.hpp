@@ -30,6 +30,10 @@ class GameFolder {
   // Runs the executable headless for `frames` frames on this folder's assets
   // and data, with `args` after the usual ones.
   GameRun run(int frames, const std::vector<std::string>& args = {}) const;
+  // The same without a frame limit: `args` must end the run (a script).
+  GameRun runUnlimited(const std::vector<std::string>& args) const;
+  // A file outside the assets, for scripts and screenshots.
+  std::filesystem::path file(const std::string& name) const { return root_ / name; }
 
  private:
   std::filesystem::path root_;

@@ -29,23 +29,38 @@ Result<void> displayAvailable() {
 
 namespace {
 
-// The window size: the requested one, scaled down with its shape kept to
-// fit nine tenths of the display.
-void fitToDisplay(int& w, int& h) {
+// The portrait phone's shape, width over height.
+constexpr double kPortrait = 9.0 / 16.0;
+// The window's frame until the window system says what it is.
+constexpr int kGuessedFrameHeight = 40;
+
+// The window size inside the display's usable area less the window's
+// frame: the requested one, scaled down with its shape kept where it does
+// not fit; with none requested, 9 : 16 as tall as fits.
+void fitToDisplay(int& w, int& h, int frameW, int frameH) {
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-  const double k = std::min({1.0, 0.9 * usable.w / w, 0.9 * usable.h / h});
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+    if (w <= 0 || h <= 0) w = 768, h = 1360;
+    return;
+  }
+  const int roomW = std::max(1, usable.w - frameW), roomH = std::max(1, usable.h - frameH);
+  if (w <= 0 || h <= 0) {
+    h = roomH;
+    w = static_cast<int>(h * kPortrait + 0.5);
+  }
+  const double k = std::min({1.0, static_cast<double>(roomW) / w, static_cast<double>(roomH) / h});
   w = std::max(1, static_cast<int>(w * k));
   h = std::max(1, static_cast<int>(h * k));
 }
 
-class Window {
+class Window final : public WindowControl {
  public:
   Window(Engine& engine, const WindowOptions& options) : engine_(engine), options_(options) {}
   ~Window() { close(); }
 
   bool open();
   void run();
+  void resize(int width, int height) override;
 
  private:
   void close();
@@ -83,12 +98,22 @@ bool Window::open() {
   }
   sdlStarted_ = true;
   int w = options_.width, h = options_.height;
-  fitToDisplay(w, h);
+  fitToDisplay(w, h, 0, kGuessedFrameHeight);
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     logError(std::string("cannot open a window: ") + SDL_GetError());
     return false;
+  }
+  // Now that the window system tells its frame, the size is fitted again.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top + bottom != kGuessedFrameHeight) {
+    int fw = options_.width, fh = options_.height;
+    fitToDisplay(fw, fh, left + right, top + bottom);
+    if (fw != w || fh != h) {
+      SDL_SetWindowSize(window_, fw, fh);
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
   }
   SDL_SetWindowMinimumSize(window_, 180, 320);
   const Uint32 vsync = App::vSyncCount() > 0 ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -151,6 +176,11 @@ void Window::updateScreen() {
   const int display = SDL_GetWindowDisplayIndex(window_);
   if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
     Screen::setDpi(ddpi * scaleX_);
+}
+
+void Window::resize(int width, int height) {
+  SDL_SetWindowSize(window_, width, height);
+  updateScreen();
 }
 
 void Window::setPaused(bool paused) {
@@ -244,6 +274,7 @@ void Window::run() {
     while (SDL_PollEvent(&e)) handle(e, running);
     if (paused_ || !running) continue;
     updateScreen();
+    if (options_.beforeStep && !options_.beforeStep(*this)) break;
     const Uint64 now = SDL_GetPerformanceCounter();
     engine_.step(static_cast<float>((now - last) / freq));
     last = now;

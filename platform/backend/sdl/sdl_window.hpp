@@ -4,10 +4,11 @@
 // feeds mouse, touch and keys to the engine's input. This folder is the only
 // code that includes SDL.
 //
-// - The window opens in landscape at the phone-like 1360 x 768 (smaller,
-//   same shape, when the display is smaller), resizable, drawing in the
-//   display's own pixels on high-density screens: the engine's screen size
-//   and input positions are those pixels.
+// - The window opens in portrait, 9 : 16 and as tall as the display's
+//   usable area (without its panels and the window's frame) allows, or at
+//   the size asked for (smaller, same shape, when that does not fit);
+//   resizable, drawing in the display's own pixels on high-density screens:
+//   the engine's screen size and input positions are those pixels.
 // - Each frame: events, one Engine::step of the real time since the last
 //   frame (the engine runs its fixed physics steps inside), the draw list
 //   drawn, presented with vertical sync; where vertical sync does not hold
@@ -20,6 +21,7 @@
 //   the phone's background events pause the application: the engine gets
 //   onApplicationPause(true), stops being stepped and sound holds, until the
 //   window comes back.
+#include <functional>
 #include <string>
 
 #include "platform/core/engine.hpp"
@@ -31,10 +33,24 @@ namespace plat::sdl {
 // not.
 Result<void> displayAvailable();
 
+// What code driving the window between frames (a scripted player) may ask of it.
+class WindowControl {
+ public:
+  virtual ~WindowControl() = default;
+  // Makes the window width x height screen points (the window system may
+  // hold it to the display); the engine's screen follows at once.
+  virtual void resize(int width, int height) = 0;
+};
+
 struct WindowOptions {
   std::string title = "Tenring";
-  int width = 768, height = 1360;
+  // The window's first size in screen points; 0 x 0 for portrait 9 : 16 as
+  // tall as fits the display.
+  int width = 0, height = 0;
   int frames = -1;  // stop after this many frames; -1 until the window closes
+  // Called after each frame's events, before the engine's step; the run
+  // stops when it returns false.
+  std::function<bool(WindowControl&)> beforeStep;
 };
 
 // Plays the current engine's sounds through SDL2_mixer from now on, so that

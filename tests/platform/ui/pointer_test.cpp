@@ -178,3 +178,43 @@ TEST_F(Pointer, UiOverAColliderKeepsTheTapFromIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where an element lies on the screen, for code that presses it (a scripted
+// player): the reverse of screenToLocal, on a landscape screen where the
+// canvas is scaled and offset, for an element under a moved, scaled parent.
+TEST_F(Pointer, AnElementsLocalPointsMapToTheScreenPointsThatPressIt) {
+  GameObject& panel = element(*ui_, "panel", {{1, 0}, {1, 0}, {0.5f, 0.5f}, {300, 300}, {-400, 300}});
+  panel.transform().setLocalScale({2, 2, 1});
+  GameObject& small = element(panel, "small", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {60, 40}, {30, -20}});
+  small.addComponent<Image>();
+  auto* other = small.addComponent<Button>();
+  int smallClicks = 0;
+  other->onClick.connect([&] { ++smallClicks; });
+  step();
+  UiSystem& ui = UiSystem::current();
+  Vec2 centre{0.f}, corner{0.f};
+  ASSERT_TRUE(ui.localToScreen(*small.rectTransform(), {0, 0}, centre));
+  ASSERT_TRUE(ui.localToScreen(*small.rectTransform(), {30, 20}, corner));
+  // The canvas has 768 / 1360 pixels a unit; the panel doubles its child.
+  const float k = 768.f / 1360.f;
+  EXPECT_NEAR(corner.x - centre.x, 60 * k, 0.01f);
+  EXPECT_NEAR(corner.y - centre.y, 40 * k, 0.01f);
+  // Right edge at 1360 px, panel 400 units to the left, child 60 units further right.
+  EXPECT_NEAR(centre.x, 1360 - (400 - 60) * k, 0.01f);
+  EXPECT_NEAR(centre.y, (300 - 40) * k, 0.01f);
+  Vec2 back{0.f};
+  ASSERT_TRUE(ui.screenToLocal(*small.rectTransform(), centre, back));
+  EXPECT_NEAR(back.x, 0, 1e-3f);
+  EXPECT_NEAR(back.y, 0, 1e-3f);
+  tap(centre);
+  EXPECT_EQ(smallClicks, 1);
+  EXPECT_EQ(clicks_, 0);
+
+  GameObject& loose = engine().createObject("loose", true);
+  Vec2 unused{0.f};
+  EXPECT_FALSE(ui.localToScreen(*loose.rectTransform(), {0, 0}, unused)) << "under no canvas";
+}
+
+}  // namespace
