@@ -7,6 +7,7 @@
 #include <numbers>
 #include <string>
 
+#include "tools/art/dice.hpp"
 #include "tools/art/lettering.hpp"
 #include "tools/art/pictures.hpp"
 #include "tools/art/style.hpp"
@@ -19,24 +20,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kSceneWidth = 512, kSceneHeight = 288;
-
-// A small deterministic random sequence, so that every build draws the same.
-class Dice {
- public:
-  explicit Dice(const std::string& seed) {
-    for (char c : seed) state_ = (state_ ^ static_cast<uint8_t>(c)) * 16777619u;
-  }
-  float next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return float(state_ % 10000) / 10000.f;
-  }
-  float between(float a, float b) { return a + (b - a) * next(); }
-
- private:
-  uint32_t state_ = 2166136261u;
-};
 
 enum class Ground { Range, Field, Party, Menu };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "tools/art/dice.hpp"
 #include "tools/art/lettering.hpp"
 #include "tools/art/pictures.hpp"
 #include "tools/art/style.hpp"
@@ -30,24 +31,6 @@ SkyLook skyLook(const std::string& venue) {
   if (venue == "bg-1") return {hex(0x3E97EE), hex(0xCDEBFF), hex(0xDDEFFA), hex(0xFFF8D6), 0.9f, 30, 0.7f};
   return {hex(0x4FA6F2), hex(0xE4F4FF), hex(0xE9F4FA), hex(0xFFF8D6), 0.06f, 32, 0.9f};  // bg-field01
 }
-
-// A small deterministic random sequence.
-class Dice {
- public:
-  explicit Dice(const std::string& seed) {
-    for (char c : seed) state_ = (state_ ^ static_cast<uint8_t>(c)) * 16777619u;
-  }
-  float next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return float(state_ % 10000) / 10000.f;
-  }
-  float between(float a, float b) { return a + (b - a) * next(); }
-
- private:
-  uint32_t state_ = 2166136261u;
-};
 
 // Row of the panorama at `degrees` above the horizon.
 float rowAt(float degrees) {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <numbers>
 
+#include "tools/art/dice.hpp"
+
 namespace art {
 
 namespace {
@@ -25,22 +27,6 @@ P3 cross(P3 a, P3 b) {
 float dot3(P3 a, P3 b) {
   return a.x * b.x + a.y * b.y + a.z * b.z;
 }
-
-// A small deterministic random sequence, so that every build makes the same.
-class Dice {
- public:
-  explicit Dice(uint32_t seed) : state_(seed * 2654435761u + 1u) {}
-  float next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return float(state_ % 10000) / 10000.f;
-  }
-  float between(float a, float b) { return a + (b - a) * next(); }
-
- private:
-  uint32_t state_;
-};
 
 float rounded(float v) {
   return std::round(v * 1000.f) / 1000.f;
