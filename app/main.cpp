@@ -15,6 +15,7 @@
 #include "app/install_game.hpp"
 #include "app/runner.hpp"
 #include "app/save_tool.hpp"
+#include "bridge/register_types.hpp"
 #include "core/register_types.hpp"
 #include "data/register_catalogue_types.hpp"
 #include "data/settings_register_types.hpp"
@@ -54,6 +55,7 @@ void registerAllTypes() {
   registerMatchTypes();
   registerSimulationTypes();
   registerOnlineTypes();
+  registerBridgeTypes();
   demo::registerTypes();
 }
 
