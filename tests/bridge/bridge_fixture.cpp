@@ -25,6 +25,7 @@ void registerFakes() {
       .method("GameStart", &FakeSubGameControl::GameStart)
       .method("AnimationChar", &FakeSubGameControl::AnimationChar)
       .method("get_fsm", &FakeSubGameControl::get_fsm);
+  reg.component<StartProbe, TqObject>("BridgeStartProbe");
 }
 }  // namespace
 
@@ -54,10 +55,12 @@ DataClass& BridgeFixture::hub() {
   return *hub;
 }
 
-GameObjectProvider& BridgeFixture::registry(const std::vector<plat::fsm::StateMachine*>& machines) {
+GameObjectProvider& BridgeFixture::registry(const std::vector<plat::fsm::StateMachine*>& machines,
+                                            const std::vector<plat::GameObject*>& objects) {
   plat::GameObject& g = make("GameObjectProvider", false);
   auto* p = g.addComponent<GameObjectProvider>();
   for (plat::fsm::StateMachine* m : machines) p->preparedFSM.emplace_back(m);
+  for (plat::GameObject* o : objects) p->preparedObjects.emplace_back(o);
   g.setActive(true);
   EXPECT_EQ(GameObjectProvider::Instance(), p);
   return *p;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/tq_object.hpp"
 #include "platform/core/component.hpp"
 #include "platform/fsm/state_machine.hpp"
 #include "tests/shell/shell_fixture.hpp"
@@ -39,6 +40,20 @@ class FakeSubGameControl : public plat::Behaviour {
   plat::GameObject* get_fsm() { return fsm.get(); }
 };
 
+// A screen that records how it was started: "()" or its text argument.
+class StartProbe : public TqObject {
+ public:
+  std::vector<std::string> starts;
+  void Startup() override {
+    starts.push_back("()");
+    TqObject::Startup();
+  }
+  void Startup(const plat::Value& arg) override {
+    starts.push_back(std::holds_alternative<std::string>(arg) ? std::get<std::string>(arg) : "?");
+    TqObject::Startup(arg);
+  }
+};
+
 class BridgeFixture : public tenring::testing::ShellFixture {
  protected:
   void SetUp() override;
@@ -46,7 +61,8 @@ class BridgeFixture : public tenring::testing::ShellFixture {
 
   plat::GameObject& make(const std::string& name, bool active = true, plat::GameObject* parent = nullptr);
   DataClass& hub();
-  GameObjectProvider& registry(const std::vector<plat::fsm::StateMachine*>& machines);
+  GameObjectProvider& registry(const std::vector<plat::fsm::StateMachine*>& machines,
+                               const std::vector<plat::GameObject*>& objects = {});
   // A machine on a new object, given the inline graph; it enters its start
   // state in the next frame (stepped here).
   plat::fsm::StateMachine& machine(const std::string& object, std::string_view graph);
