@@ -18,6 +18,7 @@
 #include "app/runner.hpp"
 #include "app/save_tool.hpp"
 #include "app/script/script.hpp"
+#include "bridge/register_types.hpp"
 #include "core/register_types.hpp"
 #include "data/register_catalogue_types.hpp"
 #include "data/settings_register_types.hpp"
@@ -76,6 +77,7 @@ void registerAllTypes() {
   registerMatchTypes();
   registerSimulationTypes();
   registerOnlineTypes();
+  registerBridgeTypes();
   demo::registerTypes();
 }
 

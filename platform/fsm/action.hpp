@@ -15,6 +15,7 @@ namespace plat::fsm {
 
 class StateMachine;
 struct ActionType;
+struct Graph;
 
 // Each machine owns its own action objects, made from its graph when the
 // graph is loaded; their fields are read from the graph file. Hooks:
@@ -54,6 +55,13 @@ class Action {
   GameObject* owner() const;
   // Sends an event to this action's own machine.
   void sendEvent(std::string_view event) const;
+  // The graph the action was made from; also while it is being loaded, so
+  // that errorCheck may look at the states and transitions.
+  const Graph& graph() const;
+  // For errorCheck: whether some transition of the graph (of any state, or a
+  // global one) answers `event`, else why. An empty event sends nothing and
+  // passes.
+  Result<void> checkEventKnown(std::string_view event) const;
   // The field's literal or its bound variable's current value.
   template <class T>
   T value(const FsmValue<T>& field) const {

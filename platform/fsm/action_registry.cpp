@@ -51,6 +51,19 @@ void Action::sendEvent(std::string_view event) const {
   machine_->sendEvent(event);
 }
 
+const Graph& Action::graph() const {
+  return *machine_->graphOfActions();
+}
+
+Result<void> Action::checkEventKnown(std::string_view event) const {
+  if (event.empty()) return {};
+  const Graph& g = graph();
+  if (g.globalTransitions.count(event)) return {};
+  for (const StateDef& s : g.states)
+    if (s.transitions.count(event)) return {};
+  return Error::because("no transition of the graph answers the event '" + std::string(event) + "'");
+}
+
 const std::string& Action::typeName() const {
   return type_->name;
 }

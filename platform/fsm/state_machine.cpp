@@ -55,8 +55,10 @@ bool StateMachine::build(std::shared_ptr<const Graph> g, LoadSession& s) {
   assert(g && "build needs a graph");
   clearGraph();
   loading_ = true;
+  building_ = g.get();
   auto failed = [&] {
     loading_ = false;
+    building_ = nullptr;
     clearGraph();
     return false;
   };
@@ -103,6 +105,7 @@ bool StateMachine::build(std::shared_ptr<const Graph> g, LoadSession& s) {
     }
   }
   loading_ = false;
+  building_ = nullptr;
   graph_ = std::move(g);
   states_ = std::move(states);
   return true;

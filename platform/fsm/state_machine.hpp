@@ -125,6 +125,9 @@ class StateMachine : public Behaviour {
   bool build(std::shared_ptr<const Graph> graph, LoadSession& session);
   // Internal: true while build() runs (Action::owner() is then null).
   bool loading() const { return loading_; }
+  // Internal: the graph the actions were made from, or are being made from
+  // while build() runs; nullptr otherwise.
+  const Graph* graphOfActions() const { return loading_ ? building_ : graph_.get(); }
 
  private:
   struct Request {
@@ -163,6 +166,7 @@ class StateMachine : public Behaviour {
   bool updating_ = false;
   bool stopPending_ = false;
   bool loading_ = false;
+  const Graph* building_ = nullptr;
   std::string lastError_;
 };
 

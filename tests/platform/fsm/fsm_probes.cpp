@@ -59,7 +59,8 @@ void registerProbeTypes() {
       .field("sendOnEnter", &Probe::sendOnEnter)
       .field("sendOnExit", &Probe::sendOnExit)
       .field("finishOnEnter", &Probe::finishOnEnter)
-      .field("error", &Probe::error);
+      .field("error", &Probe::error)
+      .field("event", &Probe::event);
 }
 
 void FsmTest::SetUp() {

@@ -25,13 +25,14 @@ class Probe : public plat::fsm::Action {
   std::vector<std::string> sendOnExit;
   bool finishOnEnter = false;
   std::string error;  // what errorCheck reports; "" for nothing
+  std::string event;  // errorCheck wants a transition of the graph to answer it
 
   void onEnter() override;
   void onUpdate() override;
   void onExit() override;
   plat::Result<void> errorCheck() override {
-    if (error.empty()) return {};
-    return plat::Error::because(error);
+    if (!error.empty()) return plat::Error::because(error);
+    return checkEventKnown(event);
   }
 };
 

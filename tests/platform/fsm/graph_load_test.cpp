@@ -48,6 +48,8 @@ TEST_F(FsmTest, BadGraphsAreLoadErrorsNamingGraphStateActionAndField) {
       {R"({"states": [{"name": "a", "actions": [{"type": "Probe", "error": "not ready"}]}]})",
        {"state 'a', action 0 'Probe': not ready"}},
       {R"({"states": [{"name": "a", "actions": [{"type": "SendEvent"}]}]})", {"action 0 'SendEvent': needs an event"}},
+      {R"({"states": [{"name": "a", "actions": [{"type": "Probe", "event": "GOO"}], "transitions": {"GO": "a"}}]})",
+       {"state 'a', action 0 'Probe': no transition of the graph answers the event 'GOO'"}},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -61,6 +63,17 @@ TEST_F(FsmTest, BadGraphsAreLoadErrorsNamingGraphStateActionAndField) {
   plat::GameObject& g = engine().createObject("NoFile");
   std::string missing = tenring::testing::messageOf(g.addComponent<StateMachine>()->setGraph("never-written"));
   EXPECT_NE(missing.find("never-written.fsm.json: graph 'never-written': no such file"), std::string::npos) << missing;
+}
+
+TEST_F(FsmTest, AnEventIsKnownWhenAnyStateOrAGlobalTransitionAnswersIt) {
+  // Answered by a later state, by a global transition, or not sent at all.
+  EXPECT_EQ(loadError("known1", R"({"states": [{"name": "a", "actions": [{"type": "Probe", "event": "GO"}]},
+      {"name": "b", "transitions": {"GO": "a"}}]})"),
+            "");
+  EXPECT_EQ(loadError("known2", R"({"globalTransitions": {"RESET": "a"},
+      "states": [{"name": "a", "actions": [{"type": "Probe", "event": "RESET"}]}]})"),
+            "");
+  EXPECT_EQ(loadError("known3", R"({"states": [{"name": "a", "actions": [{"type": "Probe"}]}]})"), "");
 }
 
 TEST_F(FsmTest, AMachineWithABadGraphHasNoGraphAndIgnoresEvents) {
