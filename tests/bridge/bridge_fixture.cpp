@@ -7,6 +7,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/fsm/graph.hpp"
+#include "shell/main/game_control.hpp"
 #include "tests/support/result_assertions.hpp"
 
 namespace bridge_testing {
@@ -17,9 +18,6 @@ void registerFakes() {
   static const int key = 0;
   plat::TypeRegistry& reg = plat::TypeRegistry::instance();
   if (!reg.once(&key)) return;
-  reg.component<FakeGameControl>("GameControl")
-      .method("PauseGame", &FakeGameControl::PauseGame)
-      .method("LoadGameBgScene", &FakeGameControl::LoadGameBgScene);
   reg.component<FakeSubGameControl>("SubGameControl")
       .field("fsm", &FakeSubGameControl::fsm)
       .method("GameStart", &FakeSubGameControl::GameStart)
@@ -45,6 +43,15 @@ plat::GameObject& BridgeFixture::make(const std::string& name, bool active, plat
   if (parent) g.transform().setParent(&parent->transform(), false);
   g.setActive(active);
   return g;
+}
+
+GameControl& BridgeFixture::mainControl(plat::fsm::StateMachine& machine) {
+  plat::GameObject& g = make("GameControl", false);
+  auto* control = g.addComponent<GameControl>();
+  control->fsm = &machine;
+  g.setActive(true);
+  EXPECT_EQ(GameControl::Instance(), control);
+  return *control;
 }
 
 DataClass& BridgeFixture::hub() {

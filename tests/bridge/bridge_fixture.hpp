@@ -1,7 +1,8 @@
 #pragma once
 // The bridge's tests: the shell's engine with the bridge registered, the
-// data hub, and stand-in controllers registered under the names
-// "GameControl" and "SubGameControl" that record the operations called.
+// data hub, the game's own main controller, and a stand-in in-game
+// controller registered under the name "SubGameControl" that records the
+// operations called (the in-game controller is built later).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,18 +15,9 @@
 class DataClass;
 class GameObjectProvider;
 
-namespace bridge_testing {
+class GameControl;
 
-// The test double of the main controller: the operations the graphs call,
-// recorded in `calls`.
-class FakeGameControl : public plat::Behaviour {
- public:
-  std::vector<std::string> calls;
-  void PauseGame() { calls.push_back("PauseGame"); }
-  void LoadGameBgScene(int32_t gameMode, int32_t seasonNum) {
-    calls.push_back("LoadGameBgScene(" + std::to_string(gameMode) + "," + std::to_string(seasonNum) + ")");
-  }
-};
+namespace bridge_testing {
 
 // The test double of the in-game controller; get_fsm gives the object of
 // its machine (`fsm`).
@@ -60,6 +52,8 @@ class BridgeFixture : public tenring::testing::ShellFixture {
   void TearDown() override;
 
   plat::GameObject& make(const std::string& name, bool active = true, plat::GameObject* parent = nullptr);
+  // The game's main controller over `machine`, as the main scene has it.
+  GameControl& mainControl(plat::fsm::StateMachine& machine);
   DataClass& hub();
   GameObjectProvider& registry(const std::vector<plat::fsm::StateMachine*>& machines,
                                const std::vector<plat::GameObject*>& objects = {});

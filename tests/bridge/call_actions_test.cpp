@@ -6,6 +6,7 @@
 #include "match/data_class.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
+#include "shell/main/game_control.hpp"
 #include "tests/bridge/bridge_fixture.hpp"
 
 namespace bridge_testing {
@@ -13,34 +14,33 @@ namespace {
 
 using bridge::PMDataClassBoolTest;
 using bridge::PMDataClassIntTest;
-using bridge::PMGameControl;
 using plat::fsm::StateMachine;
 
 TEST_F(BridgeFixture, PlainCallsReachTheLiveControllerAndResolveAgainWhenItIsReplaced) {
-  auto* first = make("GameControl").addComponent<FakeGameControl>();
-  StateMachine& m = machine("Main", R"({"variables": {"mode": {"type": "int", "value": 2},
-                                                       "season": {"type": "int", "value": 7}},
+  auto* first = make("SubGameControl").addComponent<FakeSubGameControl>();
+  StateMachine& m = machine("Sub", R"({"variables": {"anim": {"type": "string", "value": "aim"},
+                                                      "fade": {"type": "float", "value": 0.25}},
       "states": [
-        {"name": "idle", "transitions": {"GO": "pause"}},
-        {"name": "pause", "actions": [
-           {"type": "PMGameControl", "methodName": "PauseGame"},
-           {"type": "PMGameControl", "methodName": "LoadGameBgScene", "parameters": ["mode", "season"]}],
+        {"name": "idle", "transitions": {"GO": "aim"}},
+        {"name": "aim", "actions": [
+           {"type": "PMSubGameControl", "methodName": "GameStart"},
+           {"type": "PMSubGameControl", "methodName": "AnimationChar", "parameters": ["anim", "fade"]}],
          "transitions": {"BACK": "idle"}}]})");
   m.sendEvent("GO");
   // No argument list for the operation without parameters; the other gets
   // the variables' values at the entry.
-  EXPECT_EQ(first->calls, (std::vector<std::string>{"PauseGame", "LoadGameBgScene(2,7)"}));
+  EXPECT_EQ(first->calls, (std::vector<std::string>{"GameStart", "AnimationChar(aim,0.250000)"}));
 
-  // The main scene is reloaded: a new controller takes the old one's place.
+  // The in-game scene is loaded again: a new controller takes the old one's place.
   engine().destroy(first->gameObject());
   step();
-  auto* second = make("GameControl").addComponent<FakeGameControl>();
-  m.variables().set("season", 8);
+  auto* second = make("SubGameControl").addComponent<FakeSubGameControl>();
+  m.variables().set("anim", std::string("shot"));
   m.sendEvent("BACK");
   m.sendEvent("GO");
-  EXPECT_EQ(second->calls, (std::vector<std::string>{"PauseGame", "LoadGameBgScene(2,8)"}));
-  EXPECT_EQ(action<PMGameControl>(m, "pause").cachedBehaviour.get(), second);
-  EXPECT_EQ(action<PMGameControl>(m, "pause").calls(), 2);
+  EXPECT_EQ(second->calls, (std::vector<std::string>{"GameStart", "AnimationChar(shot,0.250000)"}));
+  EXPECT_EQ(action<bridge::PMSubGameControl>(m, "aim").cachedBehaviour.get(), second);
+  EXPECT_EQ(action<bridge::PMSubGameControl>(m, "aim").calls(), 2);
 }
 
 TEST_F(BridgeFixture, AMissingControllerOrOperationEndsTheCallQuietlyWithItsReason) {
@@ -65,18 +65,22 @@ TEST_F(BridgeFixture, AMissingControllerOrOperationEndsTheCallQuietlyWithItsReas
   EXPECT_EQ(control->calls, (std::vector<std::string>{"GameStart"}));
 }
 
+// On the game's own main controller: its pause is counted, so the count
+// shows when the call came.
 TEST_F(BridgeFixture, ExitTimedCallMakesNoCallOnEntryAndOneWhenTheStateIsLeft) {
-  auto* control = make("GameControl").addComponent<FakeGameControl>();
   StateMachine& m = machine("Main", R"({"states": [
         {"name": "idle", "transitions": {"GO": "busy"}},
         {"name": "busy", "actions": [{"type": "PMGameControl", "methodName": "PauseGame", "actionInStateExit": true}],
          "transitions": {"DONE": "idle"}}]})");
+  mainControl(m);
+  const int32_t before = GameControl::pauseDepth();
   m.sendEvent("GO");
   step(3);
-  EXPECT_TRUE(control->calls.empty());
+  EXPECT_EQ(GameControl::pauseDepth(), before);
   m.sendEvent("DONE");
   step(3);
-  EXPECT_EQ(control->calls, (std::vector<std::string>{"PauseGame"}));
+  EXPECT_EQ(GameControl::pauseDepth(), before + 1);
+  EXPECT_EQ(engine().timeScale(), 0.f);
 }
 
 TEST_F(BridgeFixture, IntTestSendsTheEventOfEveryEqualEntryInListOrder) {

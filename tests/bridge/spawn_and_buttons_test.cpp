@@ -126,7 +126,7 @@ TEST_F(BridgeFixture, ButtonsReachTheMainInGameAndRegisteredMachines) {
   EXPECT_EQ(main.activeStateName(), "title");
   EXPECT_EQ(sub.activeStateName(), "title");
 
-  make("GameControl").addComponent<FakeGameControl>();
+  mainControl(main);
   auto* control = make("SubGameControl").addComponent<FakeSubGameControl>();
   control->fsm = &sub.gameObject();
   toMain.ButtonAct();
