@@ -271,6 +271,21 @@ TEST_F(GameControlTest, OutsideTheTitleSceneTheBackKeyOpensThePauseScreen) {
   EXPECT_TRUE(pause->activeSelf());
 }
 
+// The "loading" overlay marks a loading page while it is up: the back key
+// waits for it to go.
+TEST_F(GameControlTest, TheBackKeyWaitsWhileTheLoadingOverlayIsUp) {
+  openScene();
+  GameObjectProvider::StartupObject("loading");
+  step();
+  pressBack();
+  EXPECT_EQ(exitDialogue(), nullptr);
+  GameObjectProvider::QuitObject("loading");
+  stepSeconds(1);
+  EXPECT_FALSE(hub().gameData.isLoadingPage);
+  pressBack();
+  EXPECT_NE(exitDialogue(), nullptr);
+}
+
 TEST_F(GameControlTest, TheExitDialogueOpensOnce) {
   openScene();
   control().PopAppExitDialogue();
