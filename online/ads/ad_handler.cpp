@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "data/start_flag_state.hpp"
+#include "online/ads/ad_counters.hpp"
 #include "online/ads/ad_state.hpp"
-#include "online/ads/ads_controller.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 
@@ -206,9 +206,9 @@ void AdHandler::DestroyRewardVideo() {
 }
 
 int32_t AdHandler::PlayCounter::GetPlayCount() const {
-  return ADSController::playCount();
+  return AdCounters::current().playCount;
 }
 
 void AdHandler::PlayCounter::ResetPlayCount() {
-  ADSController::playCount() = 0;
+  AdCounters::current().playCount = 0;
 }

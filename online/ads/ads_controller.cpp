@@ -3,27 +3,15 @@
 #include <utility>
 
 #include "data/tq_const.hpp"
+#include "online/ads/ad_counters.hpp"
 #include "online/ads/ad_handler.hpp"
-#include "platform/core/engine.hpp"
-
-namespace {
-
-struct Counters {
-  int32_t playCount = 0;
-  int32_t showCount = 0;
-};
-Counters& counters() {
-  return plat::Engine::current().local<Counters>();
-}
-
-}  // namespace
 
 int32_t& ADSController::playCount() {
-  return counters().playCount;
+  return AdCounters::current().playCount;
 }
 
 int32_t& ADSController::showCount() {
-  return counters().showCount;
+  return AdCounters::current().showCount;
 }
 
 bool ADSController::IsVideoReady() {
