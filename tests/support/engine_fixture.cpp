@@ -5,10 +5,18 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "platform/core/scene.hpp"
 
 namespace tenring::testing {
+
+std::string readFileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 void LogCapture::write(plat::LogLevel level, std::string_view text) {
   std::lock_guard lock(mutex_);

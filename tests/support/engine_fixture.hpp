@@ -33,6 +33,9 @@ class LogCapture : public plat::LogSink {
   std::vector<LoggedLine> lines_;
 };
 
+// The whole of a file as text ("" when it cannot be read).
+std::string readFileText(const std::filesystem::path& path);
+
 // Each test gets a temporary folder (removed in TearDown) holding:
 //   data/    the engine's data directory
 //   config/  its configuration directory (prefs.json)

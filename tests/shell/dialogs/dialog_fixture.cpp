@@ -53,13 +53,6 @@ void registerTestTypes() {
   reg.component<BackKeyDispatch>("BackKeyDispatch");
 }
 
-std::string readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The notice's text, whichever kind it is.
 std::string noticeText(const plat::GameObject& notice) {
   if (auto* m = notice.getComponent<MsgSimpleText>(); m && m->msgText) return m->msgText->text;
@@ -72,7 +65,7 @@ std::string noticeText(const plat::GameObject& notice) {
 void DialogFixture::copyRepositoryAsset(const std::string& relativePath) {
   const std::filesystem::path from = repositoryAssetDir() / relativePath;
   ASSERT_TRUE(std::filesystem::exists(from)) << from;
-  writeAsset(relativePath, readFile(from));
+  writeAsset(relativePath, tenring::testing::readFileText(from));
 }
 
 void DialogFixture::SetUp() {
@@ -87,7 +80,8 @@ void DialogFixture::SetUp() {
 
   // The shipped scene without its showcase, and with the back key's
   // dispatch; "other" is the same scene under another name.
-  nlohmann::json scene = nlohmann::json::parse(readFile(repositoryAssetDir() / "scenes" / "dialogs.json"));
+  nlohmann::json scene =
+      nlohmann::json::parse(tenring::testing::readFileText(repositoryAssetDir() / "scenes" / "dialogs.json"));
   auto& objects = scene["objects"];
   for (auto it = objects.begin(); it != objects.end();) it = (*it)["name"] == "Showcase" ? objects.erase(it) : it + 1;
   objects.push_back({{"name", "BackKey"}, {"components", {{{"type", "BackKeyDispatch"}}}}});

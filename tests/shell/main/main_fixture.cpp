@@ -22,13 +22,6 @@ namespace main_testing {
 
 namespace {
 
-std::string readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 void registerProbe() {
   static const int key = 0;
   plat::TypeRegistry& reg = plat::TypeRegistry::instance();
@@ -89,7 +82,7 @@ void MainFixture::SetUp() {
   const std::filesystem::path repo = repositoryAssetDir();
   auto copy = [&](const std::string& rel) {
     ASSERT_TRUE(std::filesystem::exists(repo / rel)) << rel;
-    writeAsset(rel, readFile(repo / rel));
+    writeAsset(rel, tenring::testing::readFileText(repo / rel));
   };
   for (const char* t : {"pause", "attendanceGift", "toaster", "toast-text", "toast-image", "loading"})
     ASSERT_NO_FATAL_FAILURE(copy(std::string("templates/") + t + ".json"));

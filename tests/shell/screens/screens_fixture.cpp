@@ -24,22 +24,13 @@
 
 namespace screens_testing {
 
-namespace {
-
-std::string readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void ScreensFixture::SetUp() {
   DialogFixture::SetUp();
   if (HasFatalFailure()) return;
   const std::string unlock = "templates/dlg-unlockSeason.json";
-  writeAsset(unlock, readFile(repositoryAssetDir() / unlock));
+  writeAsset(unlock, tenring::testing::readFileText(repositoryAssetDir() / unlock));
   // The unlock dialog joins the shipped templates.
   auto templ = plat::loadTemplateFile("dlg-unlockSeason");
   ASSERT_TRUE(templ) << tenring::testing::messageOf(templ);

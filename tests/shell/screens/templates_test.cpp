@@ -37,13 +37,6 @@
 
 namespace {
 
-std::string readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Whether `child` lies somewhere under `ancestor`.
 bool isUnder(const plat::GameObject& child, const plat::GameObject& ancestor) {
   for (plat::Transform* t = child.transform().parent(); t; t = t->parent())
@@ -87,7 +80,7 @@ class ScreenTemplatesTest : public screens_testing::ScreensFixture {
     if (HasFatalFailure()) return;
     for (const char* name : {"seasonSelect", "stageSelect", "option", "language", "flag"}) {
       const std::string file = std::string("templates/") + name + ".json";
-      writeAsset(file, readFile(repositoryAssetDir() / file));
+      writeAsset(file, tenring::testing::readFileText(repositoryAssetDir() / file));
     }
     std::filesystem::create_directories(scratchAssetDir() / "localization");
     for (const char* lang : {"korean", "japanese"}) {
