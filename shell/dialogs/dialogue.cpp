@@ -61,21 +61,33 @@ void Dialogue::InitWithColor(const std::string& title, std::shared_ptr<plat::Spr
   if (plat::Image* icon = iconImage.get(); icon && tint) icon->color = spriteColor;
 }
 
-void Dialogue::ButtonActSelect(int32_t selectOption) {
-  if (isQuit || isKill) return;
-  TqUtility::soundPopAtOrigin(selectOption == 0 ? yesSound : noSound);
-  // A copy: the handler may open another dialog or fill this one again.
-  if (SelectHandler handler = selectAction) handler(selectOption);
+namespace dialog_choice {
+
+void ChooseAndClose(TqAnimateClose& window, int32_t option, const std::string& yesSound, const std::string& noSound,
+                    const std::function<void(int32_t)>& handler) {
+  if (window.isQuit || window.isKill) return;
+  TqUtility::soundPopAtOrigin(option == 0 ? yesSound : noSound);
+  if (std::function<void(int32_t)> call = handler) call(option);
   if (GameObjectProvider::Instance())
-    GameObjectProvider::KillObject(&gameObject());
+    GameObjectProvider::KillObject(&window.gameObject());
   else
-    gameObject().setActive(false);
+    window.gameObject().setActive(false);
 }
 
-void Dialogue::onEnable() {
+void OpenWithPop(std::string& yesSound, std::string& noSound) {
   TqUtility::soundPopAtOrigin("pop");
   yesSound = "click";
   noSound = "click";
+}
+
+}  // namespace dialog_choice
+
+void Dialogue::ButtonActSelect(int32_t selectOption) {
+  dialog_choice::ChooseAndClose(*this, selectOption, yesSound, noSound, selectAction);
+}
+
+void Dialogue::onEnable() {
+  dialog_choice::OpenWithPop(yesSound, noSound);
 }
 
 void Dialogue::update() {

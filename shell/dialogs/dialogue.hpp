@@ -23,6 +23,18 @@ class Text;
 }  // namespace plat
 class TqCostControl;
 
+// The two steps every choice dialog (Dialogue, DlgUnlockSeason) shares.
+namespace dialog_choice {
+// A choice: ignored while the window closes (so a double tap answers once);
+// plays yesSound for option 0, noSound otherwise; calls `handler` (a copy is
+// called, as it may open another dialog or fill this one again); then kills
+// the window through the registry, or only hides it without one.
+void ChooseAndClose(TqAnimateClose& window, int32_t option, const std::string& yesSound, const std::string& noSound,
+                    const std::function<void(int32_t)>& handler);
+// A dialog coming up: the sound "pop", and both choice sounds back to "click".
+void OpenWithPop(std::string& yesSound, std::string& noSound);
+}  // namespace dialog_choice
+
 class Dialogue : public TqAnimateClose {
  public:
   using SelectHandler = std::function<void(int32_t selectOption)>;

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "core/game_object_provider.hpp"
 #include "core/prefab_provider.hpp"
 #include "core/tq_resource_provider.hpp"
 #include "data/app_data.hpp"
@@ -19,9 +18,9 @@
 #include "platform/text/format.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
-#include "shell/audio/sound_pop.hpp"
 #include "shell/counters/tq_cost_control.hpp"
 #include "shell/dialogs/dialog_services.hpp"
+#include "shell/dialogs/dialogue.hpp"
 #include "shell/screens/screen_common.hpp"
 #include "shell/widgets/tq_tab.hpp"
 
@@ -226,19 +225,11 @@ void DlgUnlockSeason::Init(TqGameMode mode, int32_t num, SelectHandler handler, 
 }
 
 void DlgUnlockSeason::ButtonActSelect(int32_t selectOption) {
-  if (isQuit || isKill) return;
-  TqUtility::soundPopAtOrigin(selectOption == 0 ? yesSound : noSound);
-  if (SelectHandler handler = selectAction) handler(selectOption);
-  if (GameObjectProvider::Instance())
-    GameObjectProvider::KillObject(&gameObject());
-  else
-    gameObject().setActive(false);
+  dialog_choice::ChooseAndClose(*this, selectOption, yesSound, noSound, selectAction);
 }
 
 void DlgUnlockSeason::onEnable() {
-  TqUtility::soundPopAtOrigin("pop");
-  yesSound = "click";
-  noSound = "click";
+  dialog_choice::OpenWithPop(yesSound, noSound);
 }
 
 void DlgUnlockSeason::onDisable() {
