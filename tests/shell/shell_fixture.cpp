@@ -7,6 +7,8 @@
 #include "data/start_flag_state.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/input.hpp"
+#include "platform/core/transform.hpp"
 #include "shell/install.hpp"
 #include "shell/register_types.hpp"
 #include "tools/sounds/synth.hpp"
@@ -69,6 +71,22 @@ const plat::AudioLogEntry* ShellFixture::last(plat::AudioEvent e) const {
   for (auto it = l.rbegin(); it != l.rend(); ++it)
     if (it->event == e) return &*it;
   return nullptr;
+}
+
+void ShellFixture::tap(const plat::GameObject& element) {
+  const plat::RectTransform* rt = element.rectTransform();
+  ASSERT_NE(rt, nullptr) << element.name();
+  const auto corners = rt->worldCorners();
+  const plat::Vec2 at((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
+  engine().input().touchDown(1, at);
+  step();
+  engine().input().touchUp(1, at);
+  step();
+}
+
+void ShellFixture::pressBack() {
+  engine().input().backKey();
+  step();
 }
 
 }  // namespace tenring::testing

@@ -13,6 +13,9 @@
 #include "tests/support/engine_fixture.hpp"
 
 class SettingData;
+namespace plat {
+class GameObject;
+}
 
 namespace tenring::testing {
 
@@ -25,6 +28,12 @@ class ShellFixture : public EngineFixture {
   // scratch assets and makes the settings object. Files written before
   // (writeAsset) stay.
   void startShell(std::initializer_list<const char*> sounds);
+
+  // A press and release at the middle of a screen element, as a finger
+  // gives them (two frames).
+  void tap(const plat::GameObject& element);
+  // The back key, and the frame in which it is answered.
+  void pressBack();
 
   plat::NullAudioBackend& log() { return *log_; }
   SettingData& settings();

@@ -131,22 +131,6 @@ ToasterMessage& DialogFixture::toaster() const {
   return *t;
 }
 
-void DialogFixture::tap(const plat::GameObject& element) {
-  const plat::RectTransform* rt = element.rectTransform();
-  ASSERT_NE(rt, nullptr) << element.name();
-  const auto corners = rt->worldCorners();
-  const plat::Vec2 at((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
-  engine().input().touchDown(1, at);
-  step();
-  engine().input().touchUp(1, at);
-  step();
-}
-
-void DialogFixture::pressBack() {
-  engine().input().backKey();
-  step();
-}
-
 std::vector<std::string> DialogFixture::newPlays() {
   std::vector<std::string> all = plays();
   std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(playsSeen_), all.end());

@@ -34,12 +34,6 @@ class DialogFixture : public tenring::testing::ShellFixture {
   Dialogue& openDialogue(const std::string& templ = "dlg");
   ToasterMessage& toaster() const;
 
-  // A press and release at the middle of a screen element, as a finger
-  // gives them (two frames).
-  void tap(const plat::GameObject& element);
-  // The back key; the main controller's dispatch of the screen layer
-  // answers it in the next frame.
-  void pressBack();
   // The clips played since the last call.
   std::vector<std::string> newPlays();
   // The text of the notice on screen, "" for none.

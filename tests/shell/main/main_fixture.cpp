@@ -150,22 +150,6 @@ plat::GameObject& MainFixture::overlayLayer() const {
   return *engine().findWithTag("UIAnchorOver");
 }
 
-void MainFixture::tap(const plat::GameObject& element) {
-  const plat::RectTransform* rt = element.rectTransform();
-  ASSERT_NE(rt, nullptr) << element.name();
-  const auto corners = rt->worldCorners();
-  const plat::Vec2 at((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
-  engine().input().touchDown(1, at);
-  step();
-  engine().input().touchUp(1, at);
-  step();
-}
-
-void MainFixture::pressBack() {
-  engine().input().backKey();
-  step();
-}
-
 plat::GameObject& MainFixture::probe(const std::string& name, const std::string& tag, plat::GameObject& parent) {
   plat::GameObject& g = engine().createObject(name, true);
   g.transform().setParent(&parent.transform(), false);

@@ -48,9 +48,6 @@ class MainFixture : public tenring::testing::ShellFixture {
   // The local date and time of the device clock from now on (UTC+0).
   void setClock(plat::DateTime localNow);
 
-  // A press and release at the middle of a screen element (two frames).
-  void tap(const plat::GameObject& element);
-  void pressBack();
   // An object under `parent` with a tag and a BackProbe.
   plat::GameObject& probe(const std::string& name, const std::string& tag, plat::GameObject& parent);
   // The active direct children of the layer whose name starts with `prefix`.
