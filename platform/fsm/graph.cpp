@@ -35,8 +35,9 @@ bool readTransitions(const nlohmann::json& j, const Graph& g, std::map<std::stri
   if (!j.is_object()) return err.fail(where, "expected {\"EVENT\": \"state\", ...}");
   for (auto& [event, target] : j.items()) {
     if (!target.is_string()) return err.fail(where + ", event '" + event + "'", "expected a state name");
-    int index = g.stateIndex(target.get<std::string>());
-    if (index < 0)
+    int index =
+        target.get<std::string>() == kPreviousStateName ? kPreviousState : g.stateIndex(target.get<std::string>());
+    if (index == -1)
       return err.fail(where + ", event '" + event + "'", "no state named '" + target.get<std::string>() + "'");
     out.emplace(event, index);
   }

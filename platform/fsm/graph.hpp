@@ -13,9 +13,12 @@
 //     {"name": "closed", "transitions": {"OPEN": "open"}},
 //     {"name": "open",
 //      "actions": [{"type": "Wait", "seconds": {"var": "delay"}, "event": "CLOSE"}],
-//      "transitions": {"CLOSE": "closed"}}
+//      "transitions": {"CLOSE": "closed", "BACK": "<previous>"}}
 //   ]
 // }
+//
+// The target "<previous>" goes back to the state the machine was in before
+// the active one.
 //
 // Variable types: bool, int, float, string, object, record. Object values are
 // references resolved like the other references of the file that holds the
@@ -44,8 +47,13 @@ struct ActionDef {
 struct StateDef {
   std::string name;
   std::vector<ActionDef> actions;
-  std::map<std::string, int, std::less<>> transitions;  // event -> state index
+  std::map<std::string, int, std::less<>> transitions;  // event -> state index (or kPreviousState)
 };
+
+// The transition target written "<previous>": back to the state the machine
+// was in before the active one (nothing when there is none).
+inline constexpr const char* kPreviousStateName = "<previous>";
+inline constexpr int kPreviousState = -2;
 
 struct VariableDef {
   std::string name;

@@ -74,6 +74,9 @@ void registerFsmTypes() {
       .field("path", &ActivateObject::path)
       .field("activate", &ActivateObject::activate)
       .field("resetOnExit", &ActivateObject::resetOnExit);
+  registerAction<DestroyObject>("DestroyObject")
+      .field("object", &DestroyObject::object)
+      .field("path", &DestroyObject::path);
   registerAction<CallMethod>("CallMethod")
       .field("component", &CallMethod::component)
       .field("object", &CallMethod::object)

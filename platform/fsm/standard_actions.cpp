@@ -133,6 +133,17 @@ Result<void> ActivateObject::errorCheck() {
   return {};
 }
 
+void DestroyObject::onEnter() {
+  finish();
+  GameObject* t = object.given() ? value(object).get() : findByPath(path);
+  if (t) Engine::current().destroy(*t);
+}
+
+Result<void> DestroyObject::errorCheck() {
+  if (object.given() == !path.empty()) return Error::because("give an object or a path");
+  return {};
+}
+
 void CallMethod::onEnter() {
   if (!everyFrame) finish();
   call();

@@ -154,6 +154,18 @@ class ActivateObject : public Action {
   bool setTo_ = true;
 };
 
+// Destroys `object` (a reference or an object variable; an empty variable
+// destroys nothing) or the object at `path`, with everything below it, at
+// the end of the frame. One of the two is required.
+class DestroyObject : public Action {
+ public:
+  FsmValue<Ref<GameObject>> object;
+  std::string path;
+
+  void onEnter() override;
+  Result<void> errorCheck() override;
+};
+
 // Calls the operation `method` (a literal or a string variable) of the first
 // component of registered type `component` on `object` (a reference or an
 // object variable; the machine's own object when not given), with

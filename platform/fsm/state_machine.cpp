@@ -241,11 +241,13 @@ int StateMachine::resolve(const Request& r) const {
       [[fallthrough]];
     case Request::Event: {
       const std::string& event = r.kind == Request::Finished ? kFinished : r.event;
+      auto target = [this](int index) { return index == kPreviousState ? previous_ : index; };
       if (active_ >= 0) {
         const auto& own = states_[static_cast<size_t>(active_)].def->transitions;
-        if (auto it = own.find(event); it != own.end()) return it->second;
+        if (auto it = own.find(event); it != own.end()) return target(it->second);
       }
-      if (auto it = graph_->globalTransitions.find(event); it != graph_->globalTransitions.end()) return it->second;
+      if (auto it = graph_->globalTransitions.find(event); it != graph_->globalTransitions.end())
+        return target(it->second);
       return -1;
     }
   }

@@ -166,6 +166,34 @@ TEST_F(FsmTest, ActivateObjectByPathOrVariableAndResetOnExit) {
   EXPECT_FALSE(fan.activeSelf());  // no reset asked for
 }
 
+TEST_F(FsmTest, DestroyObjectByPathOrVariable) {
+  plat::GameObject& lamp = engine().createObject("Lamp");
+  plat::Ref<plat::GameObject> bulb(&engine().createObject("Bulb"));
+  bulb->transform().setParent(&lamp.transform());
+  plat::Ref<plat::GameObject> fan(&engine().createObject("Fan"));
+  StateMachine& m = machine("Wrecker", "wrecker", R"json({
+    "variables": {"device": {"type": "object"}},
+    "states": [
+      {"name": "idle", "transitions": {"BULB": "bulb", "DEVICE": "device"}},
+      {"name": "bulb", "actions": [{"type": "DestroyObject", "path": "Lamp/Bulb"}], "transitions": {"BACK": "idle"}},
+      {"name": "device", "actions": [{"type": "DestroyObject", "object": {"var": "device"}}],
+       "transitions": {"BACK": "idle"}}]})json");
+  m.sendEvent("DEVICE");  // an empty variable destroys nothing
+  m.sendEvent("BACK");
+  m.sendEvent("BULB");
+  engine().step(1.f / 60);
+  EXPECT_FALSE(bulb.get());
+  EXPECT_TRUE(fan.get());
+  m.sendEvent("BACK");
+  m.variables().set("device", fan.get());
+  m.sendEvent("DEVICE");
+  engine().step(1.f / 60);
+  EXPECT_FALSE(fan.get());
+  EXPECT_NE(loadError("wreckNothing", R"json({"states": [{"name": "a", "actions": [{"type": "DestroyObject"}]}]})json")
+                .find("give an object or a path"),
+            std::string::npos);
+}
+
 TEST_F(FsmTest, CallMethodValidatesAgainstTheRegisteredOperations) {
   struct Case {
     const char* action;  // the CallMethod entry

@@ -74,6 +74,28 @@ TEST_F(FsmTest, PreviousStateReturnTogglesAndIsIgnoredWithoutHistory) {
   EXPECT_EQ(m.activeStateName(), "vs");
 }
 
+// A "<previous>" target returns to whichever state led in, from a state's
+// own transitions and from a global one, and does nothing without history.
+TEST_F(FsmTest, PreviousTargetReturnsToTheStateThatLedIn) {
+  StateMachine& m = machine("Back", "back", R"json({"globalTransitions": {"SHOP": "shop", "HOME": "<previous>"},
+      "states": [
+      {"name": "title", "transitions": {"GRID": "grid"}},
+      {"name": "grid"},
+      {"name": "shop", "transitions": {"BACK": "<previous>"}}]})json");
+  m.sendEvent("HOME");
+  EXPECT_EQ(m.activeStateName(), "title");
+  m.sendEvent("SHOP");
+  m.sendEvent("BACK");
+  EXPECT_EQ(m.activeStateName(), "title");
+  m.sendEvent("GRID");
+  m.sendEvent("SHOP");
+  m.sendEvent("BACK");
+  EXPECT_EQ(m.activeStateName(), "grid");
+  m.sendEvent("SHOP");
+  m.sendEvent("HOME");
+  EXPECT_EQ(m.activeStateName(), "grid");
+}
+
 TEST_F(FsmTest, EventsSentWhileEnteringAreHandledAfterTheEntryInOrder) {
   StateMachine& m = machine("Seq", "seq", R"json({"states": [
       {"name": "idle", "transitions": {"GO": "a"}},
