@@ -14,6 +14,7 @@
 #include "platform/ui/text.hpp"
 #include "shell/anim/register_anim.hpp"
 #include "shell/audio/audio_provider.hpp"
+#include "shell/audio/music_on_start.hpp"
 #include "shell/audio/music_player.hpp"
 #include "shell/audio/sound_components.hpp"
 #include "shell/audio/tq_audio_control.hpp"
@@ -50,6 +51,10 @@ void registerAudio(plat::TypeRegistry& reg) {
       .field("audioData", &AudioProvider::audioData);
 
   reg.component<MusicPlayer>("MusicPlayer").field("volume", &MusicPlayer::volume);
+  reg.component<MusicOnStart>("MusicOnStart")
+      .field("musicName", &MusicOnStart::musicName)
+      .field("fadeOut", &MusicOnStart::fadeOut)
+      .field("fadeIn", &MusicOnStart::fadeIn);
 
   reg.component<TqSoundPop>("TqSoundPop").field("soundName", &TqSoundPop::soundName);
   reg.component<TqSoundPopDelay>("TqSoundPopDelay")

@@ -4,6 +4,7 @@
 #include "match/data_class.hpp"
 #include "match/main_flow.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
 #include "platform/fsm/state_machine.hpp"
 #include "shell/main/game_control.hpp"
 #include "shell/widgets/versus_play.hpp"
@@ -59,7 +60,11 @@ void BottomMenuUI::ButtonAct_SendEvent(const std::string& eventName) {
 void BottomMenuUI::ButtonAct_ToggleObject(const std::string& toggleObjectName) {
   if (IsVersusMatchInPlay()) return;
   plat::GameObject* g = GameObjectProvider::GetObject(toggleObjectName);
-  if (!g) return;
+  if (!g) {
+    plat::currentLog().writeOnce(plat::LogLevel::Warning, "\"" + gameObject().name() + "\": there is no screen \"" +
+                                                              toggleObjectName + "\" to open");
+    return;
+  }
   if (g->activeSelf())
     GameObjectProvider::QuitObject(g);
   else

@@ -11,6 +11,7 @@
 #include "platform/core/prefs.hpp"
 #include "platform/core/scene.hpp"
 #include "shell/audio/music_manager.hpp"
+#include "shell/audio/music_on_start.hpp"
 #include "shell/audio/music_player.hpp"
 #include "tests/shell/shell_fixture.hpp"
 
@@ -148,6 +149,23 @@ TEST_F(MusicTest, MusicByNameLoadsTheBuiltInClipAndSkipsAMissingOne) {
   MusicManager::play("sounds/music-bonus", 0, 0);
   step(1, kDt);
   EXPECT_EQ(plays(), std::vector<std::string>{"music-bonus"});
+}
+
+// Two scenes that name the same music: the second start does not restart it.
+TEST_F(MusicTest, ASceneStartsItsMusicAndTheNextSceneKeepsTheSameClipPlaying) {
+  auto musicObject = [&](const char* name) {
+    plat::GameObject& g = engine().createObject("Music");
+    g.addComponent<MusicOnStart>()->musicName = name;
+  };
+  musicObject("sounds/music-menu");
+  step(1, kDt);
+  EXPECT_EQ(plays(), std::vector<std::string>{"music-menu"});
+  musicObject("sounds/music-menu");
+  step(30, kDt);
+  EXPECT_EQ(plays(), std::vector<std::string>{"music-menu"});
+  musicObject("sounds/music-bonus");
+  step(30, kDt);
+  EXPECT_EQ(plays(), (std::vector<std::string>{"music-menu", "music-bonus"}));
 }
 
 TEST_F(MusicTest, LoadingTheSettingsSwitchesTheMusicOnOrOff) {

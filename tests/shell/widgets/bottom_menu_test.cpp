@@ -148,6 +148,8 @@ TEST_F(BottomMenuTest, EventsAndPanelsWaitUntilNoVersusMatchIsInPlay) {
   menu_->ButtonAct_ToggleObject("option");
   EXPECT_EQ(*probe->calls, (std::vector<std::string>{"Startup()", "Quit()"}));
   menu_->ButtonAct_ToggleObject("nobody");
+  menu_->ButtonAct_ToggleObject("nobody");
+  EXPECT_EQ(countLogged(plat::LogLevel::Warning, "there is no screen \"nobody\""), 1) << loggedText();
   menu_->ButtonAct_SendEvent("BACK_AIRGUN");
   EXPECT_EQ(fsm.activeStateName(), "airgun");
 }
