@@ -21,6 +21,7 @@
 #include "platform/ui/text.hpp"
 #include "shell/counters/tq_number_counting.hpp"
 #include "shell/screens/screen_common.hpp"
+#include "shell/screens/season_select_ui.hpp"
 #include "shell/widgets/tq_tab.hpp"
 
 namespace {
@@ -53,6 +54,9 @@ void SeasonPlayInfoUI::OnLocalize() {
 void SeasonPlayInfoUI::Refresh() {
   DataClass* hub = screens::liveHub();
   if (!hub) return;
+  // Beside a season grid the summary is the grid's discipline, so that a
+  // screen instanced per discipline sets it in one place.
+  if (const SeasonSelectUI* grid = getComponent<SeasonSelectUI>()) gameMode = grid->gameMode;
   double total = 0;
   int32_t lastOpen = 0;
   if (const SeasonList* list = hub->userData->GetSeasonData(gameMode))

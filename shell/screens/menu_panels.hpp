@@ -18,7 +18,8 @@ class TqTab;
 class TqNumberCounting;
 
 // The discipline's open seasons: the last one's number and the sum of their
-// scores between a localized prefix and postfix.
+// scores between a localized prefix and postfix. On the object of a season
+// grid it takes the grid's discipline.
 class SeasonPlayInfoUI : public plat::Behaviour {
  public:
   TqGameMode gameMode = TqGameMode::AirGun;
