@@ -141,7 +141,7 @@ void FrameDrawer::draw(const DrawList& list, Painter& painter) {
   if (screen && painter.beginSurface("", sw, sh)) {
     const int cameras = static_cast<int>(list.cameras.size());
     for (const CanvasPass& c : list.canvases)
-      if (c.cameraIndex < 0 || c.cameraIndex >= cameras) drawCanvas(list, c, sh, painter);
+      if (c.cameraIndex < 0 || c.cameraIndex >= cameras) drawCanvas(list, c, sh, {0, 0, sw, sh}, painter);
   }
   painter.endFrame();
 }
@@ -163,7 +163,7 @@ void FrameDrawer::drawCamera(const DrawList& list, size_t index, Painter& painte
   }
   for (const DrawItem& item : list.itemsOf(cam)) drawItem(list, item, pass, painter);
   for (const CanvasPass& c : list.canvases)
-    if (c.cameraIndex == static_cast<int>(index)) drawCanvas(list, c, h, painter);
+    if (c.cameraIndex == static_cast<int>(index)) drawCanvas(list, c, h, rect, painter);
 }
 
 void FrameDrawer::drawSky(const DrawList& list, const Pass& pass, Painter& painter) {
@@ -390,7 +390,8 @@ void FrameDrawer::drawText3d(const DrawList& list, const DrawItem& item, const P
   });
 }
 
-void FrameDrawer::drawCanvas(const DrawList& list, const CanvasPass& canvas, int surfaceHeight, Painter& painter) {
+void FrameDrawer::drawCanvas(const DrawList& list, const CanvasPass& canvas, int surfaceHeight, const PixelRect& clip,
+                             Painter& painter) {
   const float sf = canvas.scaleFactor;
   const Vec2 origin(canvas.pixelRect.x, canvas.pixelRect.y);
   auto toPixel = [&](const Mat4& matrix, Vec2 local) {
@@ -398,8 +399,20 @@ void FrameDrawer::drawCanvas(const DrawList& list, const CanvasPass& canvas, int
     const Vec2 p = origin + Vec2(c.x, c.y) * sf;
     return Vec2(p.x, static_cast<float>(surfaceHeight) - p.y);
   };
+  bool masked = false;
   for (const UiItem& item : list.itemsOf(canvas)) {
     const DrawMaterial& m = item.material;
+    if (item.clipped) {
+      const Rect& r = item.clipRect;
+      const Rect px{origin.x + r.x * sf, origin.y + r.y * sf, r.width * sf, r.height * sf};
+      const PixelRect cut = intersect(clip, toPixels(px, surfaceHeight));
+      if (cut.empty()) continue;
+      painter.setClip(cut);
+      masked = true;
+    } else if (masked) {
+      painter.setClip(clip);
+      masked = false;
+    }
     switch (item.kind) {
       case UiKind::Quad: {
         UiItem q = item;
@@ -457,6 +470,7 @@ void FrameDrawer::drawCanvas(const DrawList& list, const CanvasPass& canvas, int
       }
     }
   }
+  if (masked) painter.setClip(clip);
 }
 
 bool FrameDrawer::clipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, Polygon& out) {

@@ -55,7 +55,10 @@ class FrameDrawer {
   void drawSpriteQuad(const DrawList& list, const DrawItem& item, const Pass& pass, Painter& painter);
   void drawTrail(const DrawList& list, const DrawItem& item, const Pass& pass, Painter& painter);
   void drawText3d(const DrawList& list, const DrawItem& item, const Pass& pass, Painter& painter);
-  void drawCanvas(const DrawList& list, const CanvasPass& canvas, int surfaceHeight, Painter& painter);
+  // `clip` is the surface's clip the canvas is drawn in; items clipped by a
+  // mask get its intersection with their mask rect.
+  void drawCanvas(const DrawList& list, const CanvasPass& canvas, int surfaceHeight, const PixelRect& clip,
+                  Painter& painter);
 
   // Per-vertex colour of a world-space point for the item's shader.
   Color surfaceColor(const DrawList& list, const DrawMaterial& m, Color base, Vec3 worldPos, Vec3 worldNormal,

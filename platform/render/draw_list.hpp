@@ -142,6 +142,9 @@ struct UiItem {
   float fontSize = 14;
   const Mesh* mesh = nullptr;
   uint64_t objectId = 0;
+  // Drawn only inside clipRect (canvas units) when clipped.
+  bool clipped = false;
+  Rect clipRect;
 };
 
 struct CanvasPass {

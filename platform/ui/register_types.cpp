@@ -11,6 +11,7 @@
 #include "platform/ui/horizontal_layout.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/pointer_trigger.hpp"
+#include "platform/ui/scroll_rect.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
 
@@ -101,6 +102,16 @@ void registerUiTypes() {
   reg.component<HorizontalLayout>("HorizontalLayout")
       .field("spacing", &HorizontalLayout::spacing)
       .method("arrange", &HorizontalLayout::arrange);
+
+  reg.component<ScrollRect>("ScrollRect")
+      .field("content", &ScrollRect::content)
+      .field("horizontal", &ScrollRect::horizontal)
+      .field("vertical", &ScrollRect::vertical)
+      .field("inertia", &ScrollRect::inertia)
+      .field("decelerationRate", &ScrollRect::decelerationRate)
+      .field("dragThreshold", &ScrollRect::dragThreshold)
+      .method("clampContent", &ScrollRect::clampContent);
+  reg.component<RectMask2D>("RectMask2D");
 }
 
 }  // namespace plat

@@ -17,6 +17,7 @@
 #include "platform/ui/canvas_renderer.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/pointer_trigger.hpp"
+#include "platform/ui/scroll_rect.hpp"
 #include "platform/ui/selectable.hpp"
 #include "platform/ui/slider.hpp"
 
@@ -34,16 +35,75 @@ Mat4 rootFrame(const Canvas& c) {
   return glm::translate(Mat4(1.f), Vec3(-r.x, -r.y, 0.f));
 }
 
+// The clip of the masks above an object: a rectangle in canvas units.
+struct Clip {
+  bool on = false;
+  Rect rect;
+};
+
+bool hasMask(const GameObject& g) {
+  for (auto& c : g.components())
+    if (c->kindTag() == &RectMask2D::kKind && static_cast<const RectMask2D*>(c.get())->isActiveAndEnabled())
+      return true;
+  return false;
+}
+
+// The canvas-unit bounds of a local rect under matrix m.
+Rect boundsOf(const Rect& r, const Mat4& m) {
+  const Vec4 corners[4] = {m * Vec4(r.x, r.y, 0, 1), m * Vec4(r.x + r.width, r.y, 0, 1),
+                           m * Vec4(r.x, r.y + r.height, 0, 1), m * Vec4(r.x + r.width, r.y + r.height, 0, 1)};
+  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (const Vec4& c : corners) {
+    x0 = std::min(x0, c.x);
+    x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y);
+    y1 = std::max(y1, c.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect intersectRect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool inside(const Rect& r, Vec2 p) {
+  return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
+
 // Visits the canvas tree depth first in hierarchy order, skipping inactive
-// objects, with each object's matrix into canvas units.
+// objects, with each object's matrix into canvas units and the clip of the
+// masks on it and above it.
 template <class F>
-void walk(GameObject& g, const Mat4& m, F& visit) {
-  visit(g, m);
+void walk(GameObject& g, const Mat4& m, Clip clip, F& visit) {
+  if (hasMask(g))
+    if (const RectTransform* rt = g.rectTransform()) {
+      const Rect r = boundsOf(rt->rect(), m);
+      clip.rect = clip.on ? intersectRect(clip.rect, r) : r;
+      clip.on = true;
+    }
+  visit(g, m, clip);
   for (Transform* c : g.transform().children()) {
     GameObject& child = c->gameObject();
     if (!child.activeSelf() || child.destroyRequested()) continue;
-    walk(child, affine::mul(m, localMatrixOf(*c)), visit);
+    walk(child, affine::mul(m, localMatrixOf(*c)), clip, visit);
   }
+}
+
+// The nearest enabled scroll view from `g` up.
+ScrollRect* nearestScroll(GameObject* g) {
+  for (Transform* t = g ? &g->transform() : nullptr; t; t = t->parent())
+    for (auto& c : t->gameObject().components())
+      if (c->kindTag() == &ScrollRect::kKind) {
+        auto* s = static_cast<ScrollRect*>(c.get());
+        if (s->isActiveAndEnabled()) return s;
+      }
+  return nullptr;
 }
 
 int depthOf(const Transform* t) {
@@ -145,7 +205,8 @@ Graphic* UiSystem::raycast(Vec2 screen) {
     if (!px.contains(screen)) continue;
     const Vec2 p = canvas.screenToCanvas(screen);
     Graphic* hit = nullptr;
-    auto visit = [&](GameObject& g, const Mat4& m) {
+    auto visit = [&](GameObject& g, const Mat4& m, const Clip& clip) {
+      if (clip.on && !inside(clip.rect, p)) return;
       for (auto& comp : g.components()) {
         if (comp->kindTag() != &Graphic::kKind) continue;
         auto* gr = static_cast<Graphic*>(comp.get());
@@ -154,7 +215,7 @@ Graphic* UiSystem::raycast(Vec2 screen) {
         if (gr->hitTest({local.x, local.y})) hit = gr;
       }
     };
-    walk(canvas.gameObject(), rootFrame(canvas), visit);
+    walk(canvas.gameObject(), rootFrame(canvas), Clip{}, visit);
     if (hit) return hit;
   }
   return nullptr;
@@ -193,7 +254,15 @@ void UiSystem::press(int pointer, Vec2 screen) {
   if (!hit) return;
   GameObject* target = nearestWith<PointerTrigger, Selectable>(&hit->gameObject());
   GameObject* button = nearestWith<Button>(&hit->gameObject());
-  presses_.push_back({pointer, target, button});
+  Press entry{pointer, target, button, {}, Vec2(0.f), false};
+  ScrollRect* scroll = nearestScroll(&hit->gameObject());
+  const bool slider = target && target->getComponent<Slider>() && target->getComponent<Slider>()->isInteractable();
+  if (scroll && !slider && scroll->gameObject().rectTransform() &&
+      screenToLocal(*scroll->gameObject().rectTransform(), screen, entry.scrollStart)) {
+    entry.scroll = Ref<ScrollRect>(scroll);
+    scroll->pointerPressed();
+  }
+  presses_.push_back(entry);
   if (!target) return;
   Ref<GameObject> keep(target);
   std::vector<Ref<PointerTrigger>> triggers;
@@ -207,8 +276,26 @@ void UiSystem::press(int pointer, Vec2 screen) {
 }
 
 void UiSystem::drag(int pointer, Vec2 screen) {
-  for (const Press& p : presses_) {
+  for (Press& p : presses_) {
     if (p.pointer != pointer) continue;
+    if (ScrollRect* scroll = p.scroll.get()) {
+      Vec2 local;
+      if (!scroll->isActiveAndEnabled() || !scroll->gameObject().rectTransform() ||
+          !screenToLocal(*scroll->gameObject().rectTransform(), screen, local))
+        return;
+      if (!p.scrolling) {
+        Vec2 moved = local - p.scrollStart;
+        if (!scroll->horizontal) moved.x = 0;
+        if (!scroll->vertical) moved.y = 0;
+        if (glm::length(moved) < scroll->dragThreshold) return;
+        // From here on the press scrolls; nothing under it is clicked.
+        p.scrolling = true;
+        p.clickTarget = {};
+        scroll->beginDrag(p.scrollStart);
+      }
+      scroll->dragTo(local);
+      return;
+    }
     GameObject* g = p.pressTarget.get();
     Slider* s = g ? g->getComponent<Slider>() : nullptr;
     if (!s || !s->isInteractable() || !g->rectTransform()) return;
@@ -223,6 +310,8 @@ void UiSystem::release(int pointer, Vec2 screen, bool canceled) {
   if (it == presses_.end()) return;
   Press p = *it;
   presses_.erase(it);
+  if (p.scrolling)
+    if (ScrollRect* scroll = p.scroll.get()) scroll->endDrag();
   if (GameObject* g = p.pressTarget.get()) {
     std::vector<Ref<PointerTrigger>> triggers;
     for (PointerTrigger* t : g->getComponents<PointerTrigger>())
@@ -284,7 +373,7 @@ void UiSystem::contribute(DrawList& list, std::span<Camera* const> cameras) {
     pass.sortingOrder = e.order;
     pass.objectId = canvas.gameObject().instanceId();
     pass.firstItem = static_cast<uint32_t>(list.uiItems.size());
-    auto visit = [&](GameObject& g, const Mat4& m) {
+    auto visit = [&](GameObject& g, const Mat4& m, const Clip& clip) {
       for (auto& comp : g.components()) {
         Component* c = comp.get();
         // Kind tags, not dynamic casts: this runs for every component under
@@ -295,7 +384,17 @@ void UiSystem::contribute(DrawList& list, std::span<Camera* const> cameras) {
           UiItem& item = list.uiItems.emplace_back();
           item.matrix = m;
           item.objectId = g.instanceId();
-          if (!gr->describe(item, list)) list.uiItems.pop_back();
+          if (!gr->describe(item, list)) {
+            list.uiItems.pop_back();
+          } else if (clip.on) {
+            // Wholly outside its masks it is not drawn at all.
+            if (!overlaps(boundsOf(item.rect, m), clip.rect)) {
+              list.uiItems.pop_back();
+              continue;
+            }
+            item.clipped = true;
+            item.clipRect = clip.rect;
+          }
         } else if (c->kindTag() == &CanvasRenderer::kKind) {
           auto* cr = static_cast<CanvasRenderer*>(c);
           if (!cr->hasMesh() || cr->mesh()->triangles.empty()) continue;
@@ -308,10 +407,14 @@ void UiSystem::contribute(DrawList& list, std::span<Camera* const> cameras) {
           const Bounds& b = cr->mesh()->bounds();
           item.rect = {b.center.x - b.extents.x, b.center.y - b.extents.y, b.extents.x * 2, b.extents.y * 2};
           resolveMaterial(cr->material(0), cr->color(), ShaderKind::Ui, item.material, list);
+          if (clip.on) {
+            item.clipped = true;
+            item.clipRect = clip.rect;
+          }
         }
       }
     };
-    walk(canvas.gameObject(), rootFrame(canvas), visit);
+    walk(canvas.gameObject(), rootFrame(canvas), Clip{}, visit);
     pass.itemCount = static_cast<uint32_t>(list.uiItems.size()) - pass.firstItem;
   }
 }

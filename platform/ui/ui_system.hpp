@@ -17,6 +17,12 @@
 // with no control above it (a full-screen dimmer) takes the press and does
 // nothing, so whatever lies beneath gets nothing.
 //
+// A press inside a ScrollRect's viewport is also offered to the nearest one
+// (unless a slider took it): once the pointer has moved the view's drag
+// threshold the press scrolls the content instead, and its button is not
+// clicked on release. Graphics under a RectMask2D are drawn clipped to the
+// mask's rect and are not hit outside it.
+//
 // The same search is the pointer blocker of the collider taps: a press on
 // any raycast target does not reach the scene's colliders.
 //
@@ -34,6 +40,7 @@ namespace plat {
 class Canvas;
 class Graphic;
 class RectTransform;
+class ScrollRect;
 
 class UiSystem final : public EngineSystem, public DrawListContributor {
  public:
@@ -70,6 +77,9 @@ class UiSystem final : public EngineSystem, public DrawListContributor {
     int pointer;
     Ref<GameObject> pressTarget;
     Ref<GameObject> clickTarget;
+    Ref<ScrollRect> scroll;
+    Vec2 scrollStart{0.f};  // in the view's local units
+    bool scrolling = false;
   };
   void order(std::span<Camera* const> cameras, std::vector<Entry>& out) const;
   // Lays every canvas out for a screen of that size.

@@ -8,6 +8,7 @@
 #include "data/setting_data.hpp"
 #include "data/start_flag_state.hpp"
 #include "match/data_class.hpp"
+#include "platform/core/browser.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
@@ -60,6 +61,16 @@ void OptionUI::ButtonAct_Music() {
   s->musicVolume = s->musicVolume > 0 ? 0.f : 1.f;
   MusicManager::setVolume(s->musicVolume, 0);
   Refresh();
+}
+
+void OptionUI::ButtonAct_OtherGame() {
+  if (otherGameURL.empty()) {
+    plat::currentLog().writeOnce(plat::LogLevel::Warning, "options: no address for the other games page");
+    return;
+  }
+  if (plat::Result<void> opened = plat::browser().open(otherGameURL); !opened)
+    plat::currentLog().writeOnce(plat::LogLevel::Warning,
+                                 "options: cannot open the other games page: " + opened.error().message());
 }
 
 void OptionUI::OnLocalize() {

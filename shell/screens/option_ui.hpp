@@ -27,12 +27,16 @@ class OptionUI : public TqAnimateClose {
   plat::Ref<plat::GameObject> soundStateMark;
   plat::Ref<plat::GameObject> musicStateMark;
   plat::Ref<plat::Slider> sensitiveSlider;
+  // The maker's page in the application store, from the screen's data.
+  std::string otherGameURL;
 
   void Refresh();
   // The slider moved: the sensitivity and its text.
   void OnSensitiveChange(float value);
   void ButtonAct_Effect();
   void ButtonAct_Music();
+  // Opens otherGameURL in the player's browser; nothing when it is empty.
+  void ButtonAct_OtherGame();
   void OnLocalize();
 
   void onEnable() override;

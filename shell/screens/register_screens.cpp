@@ -9,6 +9,8 @@
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
 #include "shell/counters/tq_cost_control.hpp"
+#include "shell/counters/tq_number_counting.hpp"
+#include "shell/screens/menu_panels.hpp"
 #include "shell/screens/option_ui.hpp"
 #include "shell/screens/season_select_ui.hpp"
 #include "shell/screens/stage_select_ui.hpp"
@@ -89,7 +91,9 @@ void registerSettingsScreens(plat::TypeRegistry& reg) {
       .method("Refresh", &OptionUI::Refresh)
       .method("OnLocalize", &OptionUI::OnLocalize)
       .method("ButtonAct_Effect", &OptionUI::ButtonAct_Effect)
-      .method("ButtonAct_Music", &OptionUI::ButtonAct_Music);
+      .field("otherGameURL", &OptionUI::otherGameURL)
+      .method("ButtonAct_Music", &OptionUI::ButtonAct_Music)
+      .method("ButtonAct_OtherGame", &OptionUI::ButtonAct_OtherGame);
   reg.component<LanSelectUI>("LanSelectUI")
       .field("lanEntity", &LanSelectUI::lanEntity)
       .method("ButtonAct_Select", &LanSelectUI::ButtonAct_Select);
@@ -104,10 +108,34 @@ void registerSettingsScreens(plat::TypeRegistry& reg) {
       .method("ButtonAct_select", &FlagSelectSlot::ButtonAct_select);
 }
 
+void registerMenuPanels(plat::TypeRegistry& reg) {
+  reg.component<SeasonPlayInfoUI>("SeasonPlayInfoUI")
+      .field("gameMode", &SeasonPlayInfoUI::gameMode)
+      .field("seasonNumText", &SeasonPlayInfoUI::seasonNumText)
+      .field("totalScoreText", &SeasonPlayInfoUI::totalScoreText)
+      .field("prefixString", &SeasonPlayInfoUI::prefixString)
+      .field("postfixString", &SeasonPlayInfoUI::postfixString)
+      .method("Refresh", &SeasonPlayInfoUI::Refresh)
+      .method("OnLocalize", &SeasonPlayInfoUI::OnLocalize);
+  reg.component<GameTypeSelectUI>("GameTypeSelectUI")
+      .field("typeTab", &GameTypeSelectUI::typeTab)
+      .method("ButtonAct_Select", &GameTypeSelectUI::ButtonAct_Select);
+  reg.component<LicenseUI>("LicenseUI")
+      .field("licenseImage", &LicenseUI::licenseImage)
+      .field("licenseText", &LicenseUI::licenseText)
+      .method("Refresh", &LicenseUI::Refresh)
+      .method("ButtonAct_GetLicense", &LicenseUI::ButtonAct_GetLicense);
+  reg.component<CreditUI>("CreditUI").field("coinNum", &CreditUI::coinNum).field("bucksNum", &CreditUI::bucksNum);
+  reg.component<OtherGamesUI>("OtherGamesUI")
+      .field("japanIcon", &OtherGamesUI::japanIcon)
+      .field("globalIcon", &OtherGamesUI::globalIcon);
+}
+
 }  // namespace
 
 void registerScreenTypes(plat::TypeRegistry& reg) {
   registerSeasonGrid(reg);
   registerStageGrid(reg);
   registerSettingsScreens(reg);
+  registerMenuPanels(reg);
 }

@@ -134,6 +134,11 @@ void SeasonSlotUI::Refresh() {
     tab = list && seasonNum == int32_t(list->size()) ? 0 : -1;
   }
   if (TqTab* t = infoTab.get()) t->TabSelect(tab);
+  // The padlock tab carries the season's price.
+  if (tab == 0)
+    if (SeasonStatic* record = SeasonStatic::GetSeasonStatic(gameMode, seasonNum))
+      for (TqCostControl* cost : gameObject().getComponentsInChildren<TqCostControl>(true))
+        cost->Cost(record->unlockCost);
 }
 
 void SeasonSlotUI::select(bool vs) {

@@ -47,8 +47,16 @@ class SeasonGridTest : public screens_testing::ScreensFixture {
       plat::GameObject& display = make("Display", &slotObj);
       slot->seasonNumDisplayObj = &display;
       auto* tab = slotObj.addComponent<TqTabSelect>();
-      for (const char* name : {"Lock", "Open"}) tab->tabs.emplace_back(&make(name, &slotObj));
+      plat::GameObject& lock = make("Lock", &slotObj);
+      tab->tabs.emplace_back(&lock);
+      tab->tabs.emplace_back(&make("Open", &slotObj));
       slot->infoTab = tab;
+      // The padlock tab's price, as the template has it.
+      auto* cost = lock.addComponent<TqCostControl>();
+      plat::GameObject& amount = make("Amount", &lock);
+      cost->amountText = amount.addComponent<plat::Text>();
+      amount.setActive(true);
+      costs_.push_back(cost);
       number.setActive(true);
       grid_->seasonSlot.emplace_back(slot);
       slots_.push_back(slot);
@@ -72,6 +80,7 @@ class SeasonGridTest : public screens_testing::ScreensFixture {
 
   SeasonSelectUI* grid_ = nullptr;
   std::vector<SeasonSlotUI*> slots_;
+  std::vector<TqCostControl*> costs_;
 };
 
 TEST_F(SeasonGridTest, OpenSeasonsShowTheirNumberAndTheNextOneItsPrice) {
@@ -82,6 +91,8 @@ TEST_F(SeasonGridTest, OpenSeasonsShowTheirNumberAndTheNextOneItsPrice) {
   EXPECT_EQ(slots_[1]->seasonNumText->text, "2");
   EXPECT_EQ(tabOf(2), 0) << "the next season to unlock shows its padlock and price";
   EXPECT_TRUE(lockedLook(2));
+  EXPECT_EQ(costs_[2]->Cost().amount, kSeasonPrice);
+  EXPECT_EQ(costs_[2]->amountText->text, std::to_string(kSeasonPrice));
   EXPECT_EQ(tabOf(3), -1) << "a season two ahead shows no info tab";
   EXPECT_TRUE(lockedLook(3));
   EXPECT_EQ(slots_[3]->seasonNumText->text, "4");
