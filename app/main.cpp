@@ -215,7 +215,8 @@ int runGame(int argc, char** argv) {
   auto playScript = [&](app::ScriptHost& host) {
     if (!player) player.emplace(std::move(*script), host);
     const bool more = player->beforeFrame(engine);
-    return more || (frames >= 0 && !player->failure());
+    // A quit step ends the run even with frames left.
+    return more || (frames >= 0 && !player->failure() && !player->quitAsked());
   };
 
 #ifdef TENRING_HAVE_SDL

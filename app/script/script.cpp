@@ -12,8 +12,11 @@
 #include "platform/core/transform.hpp"
 #include "platform/space/camera.hpp"
 #include "platform/space/colliders.hpp"
+#include "platform/space/physics.hpp"
 #include "platform/storage/file_system.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/selectable.hpp"
 #include "platform/ui/ui_system.hpp"
 
 namespace app {
@@ -159,8 +162,25 @@ plat::Result<ScriptStep> parseStep(const std::vector<Token>& tk) {
     s.width = size->first;
     s.height = size->second;
     if (auto end = noMore(2); !end) return std::move(end).error();
+  } else if (word == "waitfor") {
+    s.kind = ScriptStep::Kind::WaitFor;
+    if (tk.size() < 2 || tk[1].text.empty()) return plat::Error::because("waitfor needs an object's path");
+    if (!tk[1].quoted && coordinate(tk[1]))
+      return plat::Error::because("waitfor needs an object's path, not a point ('" + tk[1].text + "')");
+    s.from.path = tk[1].text;
+    s.seconds = kDefaultWaitForSeconds;
+    if (tk.size() > 2) {
+      auto v = seconds(tk, 2, "waitfor");
+      if (!v) return std::move(v).error();
+      s.seconds = *v;
+    }
+    if (auto end = noMore(3); !end) return std::move(end).error();
+  } else if (word == "quit") {
+    s.kind = ScriptStep::Kind::Quit;
+    if (auto end = noMore(1); !end) return std::move(end).error();
   } else {
-    return plat::Error::because("unknown step '" + word + "' (the steps: wait, tap, drag, back, screenshot, size)");
+    return plat::Error::because("unknown step '" + word +
+                                "' (the steps: wait, waitfor, tap, drag, back, screenshot, size, quit)");
   }
   return s;
 }
@@ -231,7 +251,30 @@ plat::Result<Script> readScript(const std::filesystem::path& file) {
   return parseScript(*text, file.string());
 }
 
-plat::Result<plat::Vec2> screenPointOf(plat::Engine& engine, std::string_view path) {
+namespace {
+
+// An object found by its path and the screen point a tap on it goes to.
+struct Located {
+  plat::GameObject* object = nullptr;
+  plat::Vec2 point{0.f};
+  bool onCanvas = false;  // a screen element, else an object with a collider
+};
+
+// "Root/Child/Grandchild" of an object.
+std::string pathOf(const plat::GameObject& g) {
+  std::string path = g.name();
+  for (const plat::Transform* t = g.transform().parent(); t; t = t->parent())
+    path = t->gameObject().name() + "/" + path;
+  return path;
+}
+
+bool isWithin(const plat::GameObject& g, const plat::GameObject& ancestor) {
+  for (const plat::Transform* t = &g.transform(); t; t = t->parent())
+    if (&t->gameObject() == &ancestor) return true;
+  return false;
+}
+
+plat::Result<Located> locate(plat::Engine& engine, std::string_view path) {
   const std::string whole(path);
   std::vector<std::string> names;
   for (size_t pos = 0;;) {
@@ -289,7 +332,7 @@ plat::Result<plat::Vec2> screenPointOf(plat::Engine& engine, std::string_view pa
     plat::Vec2 p{0.f};
     plat::UiSystem::current().localToScreen(*rect, rect->rect().center(), p);
     if (!onScreen(p)) return outside(p, "the centre of its rectangle");
-    return p;
+    return Located{found, p, true};
   }
   plat::Collider* collider = nullptr;
   for (plat::Collider* c : found->getComponents<plat::Collider>())
@@ -305,7 +348,55 @@ plat::Result<plat::Vec2> screenPointOf(plat::Engine& engine, std::string_view pa
   if (p.z <= 0) return plat::Error::because("'" + whole + "' is not on screen: it is behind the main camera");
   const plat::Vec2 at(p.x, p.y);
   if (!onScreen(at) || !camera->pixelRect().contains(at)) return outside(at, "the centre of its collider");
-  return at;
+  return Located{found, at, false};
+}
+
+}  // namespace
+
+plat::Result<plat::Vec2> screenPointOf(plat::Engine& engine, std::string_view path) {
+  auto at = locate(engine, path);
+  if (!at) return std::move(at).error();
+  return at->point;
+}
+
+plat::Result<plat::Vec2> tappablePointOf(plat::Engine& engine, std::string_view path) {
+  auto at = locate(engine, path);
+  if (!at) return std::move(at).error();
+  const std::string whole(path);
+  const plat::Vec2 screen(static_cast<float>(plat::Screen::width()), static_cast<float>(plat::Screen::height()));
+  const std::string point = "(" + describe(at->point.x) + ", " + describe(screen.y - at->point.y) + ")";
+  // The topmost screen element under the point takes the tap, and keeps it
+  // from any collider below.
+  plat::Graphic* top = plat::UiSystem::current().raycast(at->point);
+  if (at->onCanvas) {
+    if (!top)
+      return plat::Error::because("'" + whole + "' takes no tap: nothing under its centre " + point +
+                                  " is a raycast target");
+    if (!isWithin(top->gameObject(), *at->object)) {
+      if (isWithin(*at->object, top->gameObject()))
+        return plat::Error::because("'" + whole + "' takes no tap itself: a tap at its centre " + point + " reaches '" +
+                                    pathOf(top->gameObject()) + "', which holds it");
+      return plat::Error::because("'" + whole + "' is covered: a tap at its centre " + point + " reaches '" +
+                                  pathOf(top->gameObject()) + "'");
+    }
+  } else {
+    if (top)
+      return plat::Error::because("'" + whole + "' is covered: a tap at its centre " + point +
+                                  " reaches the screen element '" + pathOf(top->gameObject()) + "'");
+    plat::Camera* camera = plat::Camera::main();
+    const auto hit =
+        plat::Physics::raycast(camera->screenPointToRay(at->point), camera->farClipPlane, camera->cullingMask, true);
+    if (!hit)
+      return plat::Error::because("'" + whole + "' takes no tap: the main camera's ray through its centre " + point +
+                                  " strikes no collider");
+    if (!isWithin(hit->collider->gameObject(), *at->object))
+      return plat::Error::because("'" + whole + "' is covered: a tap at its centre " + point + " strikes '" +
+                                  pathOf(hit->collider->gameObject()) + "' first");
+  }
+  for (plat::Selectable* control : at->object->getComponents<plat::Selectable>())
+    if (control->isActiveAndEnabled() && !control->isInteractable())
+      return plat::Error::because("'" + whole + "' takes no tap: it is not interactable");
+  return at->point;
 }
 
 int ScriptPlayer::currentLine() const {
@@ -374,6 +465,12 @@ bool ScriptPlayer::start(plat::Engine& engine, const ScriptStep& s) {
       break;
     }
     case ScriptStep::Kind::Size: host_.resize(s.width, s.height); break;
+    case ScriptStep::Kind::WaitFor: break;
+    case ScriptStep::Kind::Quit:
+      quit_ = true;
+      next_ = script_.steps.size();
+      active_ = nullptr;
+      return false;
   }
   return true;
 }
@@ -409,8 +506,27 @@ bool ScriptPlayer::advance(plat::Engine& engine) {
       // Done with the frame that sees it.
       active_ = nullptr;
       return true;
+    case ScriptStep::Kind::WaitFor: {
+      // Checked before each frame on the screen the last one left, the
+      // first time before any frame of its own. Before the game's first
+      // frame nothing has started: a tap then proves nothing.
+      if (engine.frameCount() == 0) return true;
+      auto ready = tappablePointOf(engine, s.from.path);
+      if (ready) {
+        active_ = nullptr;
+        return false;
+      }
+      if (elapsed + 1e-9 >= s.seconds) {
+        char after[32];
+        std::snprintf(after, sizeof after, "%g", s.seconds);
+        fail(s, "waitfor gave up after " + std::string(after) + " s: " + ready.error().message());
+        return false;
+      }
+      return true;
+    }
     case ScriptStep::Kind::Screenshot:
-    case ScriptStep::Kind::Size: active_ = nullptr; return false;
+    case ScriptStep::Kind::Size:
+    case ScriptStep::Kind::Quit: active_ = nullptr; return false;
   }
   return false;
 }

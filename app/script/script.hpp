@@ -24,11 +24,11 @@ struct ScriptTarget {
 };
 
 struct ScriptStep {
-  enum class Kind { Wait, Tap, Drag, Back, Screenshot, Size };
+  enum class Kind { Wait, Tap, Drag, Back, Screenshot, Size, WaitFor, Quit };
   Kind kind = Kind::Wait;
   int line = 0;
-  double seconds = 0;         // wait; drag
-  ScriptTarget from, to;      // tap: from; drag: from and to
+  double seconds = 0;         // wait; drag; waitfor: the time-out
+  ScriptTarget from, to;      // tap and waitfor: from; drag: from and to
   std::string file;           // screenshot
   int width = 0, height = 0;  // size
 };
@@ -40,6 +40,8 @@ struct Script {
 
 // A drag without "over" takes this long.
 inline constexpr double kDefaultDragSeconds = 0.25;
+// A waitfor without a time-out gives up after this long.
+inline constexpr double kDefaultWaitForSeconds = 10;
 
 // Reads a script's text; `name` goes before the line number of a fault
 // ("play.txt:3: unknown step 'tapp'").
@@ -56,6 +58,14 @@ std::optional<std::pair<int, int>> parseSize(std::string_view text);
 // collider the centre of the collider as the main camera sees it. An error
 // says why when there is no such object or it is not on the screen.
 plat::Result<plat::Vec2> screenPointOf(plat::Engine& engine, std::string_view path);
+
+// The same point, only when a tap there would reach the object now: the
+// topmost raycast target under it is the object or one of its children (a
+// screen element), or nothing of the UI lies over it and the main camera's
+// ray strikes the object's collider or a child's first (another object).
+// An object with a control that is not interactable takes no tap either.
+// The error says why not: as screenPointOf, or what covers the point.
+plat::Result<plat::Vec2> tappablePointOf(plat::Engine& engine, std::string_view path);
 
 // What the player asks of the place it runs in.
 class ScriptHost {
@@ -74,9 +84,11 @@ class ScriptPlayer {
 
   // Called before each frame: runs the steps that are due and feeds their
   // input for the frame. Returns false once the script has ended (every
-  // step played) or stopped on a fault.
+  // step played, or a quit step), or stopped on a fault.
   bool beforeFrame(plat::Engine& engine);
   bool finished() const { return next_ >= script_.steps.size() && !active_; }
+  // A quit step was played: the run ends now, whatever else was asked.
+  bool quitAsked() const { return quit_; }
   // The fault that stopped the script, with the file and the step's line.
   const std::optional<plat::Error>& failure() const { return failure_; }
   // The line of the step in play or next to play (0 when finished).
@@ -98,6 +110,7 @@ class ScriptPlayer {
   double startedAt_ = 0;
   plat::Vec2 from_{0.f}, to_{0.f};
   std::optional<plat::Error> failure_;
+  bool quit_ = false;
 };
 
 }  // namespace app

@@ -1,9 +1,13 @@
 // The scripted player, run by the game itself on a small scene of its own:
 // a button that switches a red panel for a green one, a slider, an inactive
-// element, one beyond the screen's edge and an object with nothing to tap.
+// element, one beyond the screen's edge and an object with nothing to tap;
+// for waitfor, an element that a machine shows after 0.3 s, one it uncovers
+// then, a button that is not interactable and balls with colliders.
 // The taps' and drags' effects are read off the script's screenshots.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -15,18 +19,29 @@ namespace {
 using apptest::GameFolder;
 using apptest::GameRun;
 
-// On the 768 x 1360 screen (one canvas unit a pixel), from the top-left:
-// the button's centre (384, 180), the panel's (384, 480), the slider spans
-// x 84 to 684 at y 980.
+// On the 768 x 1360 screen (one canvas unit a pixel, 100 pixels a world
+// unit), from the top-left: the button's centre (384, 180), the panel's
+// (384, 480), the slider spans x 84 to 684 at y 980; Late, Stuck and Under
+// (with Cover on it) lie along y 1230.
 const char* kScene = R"({"objects": [
   {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
-   "components": [{"type": "Camera", "orthographic": true, "clearColor": [0, 0, 0, 1]}]},
+   "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 6.8, "clearColor": [0, 0, 0, 1]}]},
   {"name": "Plain"},
+  {"name": "BallUnderSwitch", "position": [0, 5, 0], "components": [{"type": "SphereCollider", "radius": 0.2}]},
+  {"name": "Ball", "position": [0, -4, 0], "components": [{"type": "SphereCollider", "radius": 0.2}]},
+  {"name": "Front", "position": [2, -4, 0], "components": [{"type": "SphereCollider", "radius": 0.2}]},
+  {"name": "Behind", "position": [2, -4, 5], "components": [{"type": "SphereCollider", "radius": 0.2}]},
+  {"name": "Opener", "components": [{"type": "StateMachine", "graph": {"name": "opener", "start": "closed", "states": [
+    {"name": "closed", "actions": [{"type": "Wait", "seconds": 0.3, "event": "OPEN"}], "transitions": {"OPEN": "open"}},
+    {"name": "open", "actions": [{"type": "ActivateObject", "path": "Canvas/Late", "activate": true},
+                                 {"type": "ActivateObject", "path": "Canvas/Cover", "activate": false}]}]}}]},
   {"name": "Canvas", "rect": true, "components": [{"type": "Canvas"}], "children": [
     {"name": "Switch", "anchoredPosition": [0, 500], "sizeDelta": [300, 120],
      "components": [{"type": "Image", "color": "#FFFFFF"},
                     {"type": "Button", "onClick": [{"target": {"ref": "Canvas/Tabs"}, "component": "TqTabSelect",
-                                                    "method": "TabSelect", "arg": 1}]}]},
+                                                    "method": "TabSelect", "arg": 1}]}],
+     "children": [{"name": "Caption", "sizeDelta": [100, 40],
+                   "components": [{"type": "Image", "color": "#C0C0C0", "raycastTarget": false}]}]},
     {"name": "Tabs", "anchoredPosition": [0, 200], "sizeDelta": [400, 200],
      "components": [{"type": "TqTabSelect", "startType": "InitWithAwake", "firstTabs": 0,
                      "tabs": [{"ref": "Canvas/Tabs/Red"}, {"ref": "Canvas/Tabs/Green"}]}],
@@ -42,7 +57,15 @@ const char* kScene = R"({"objects": [
        {"name": "Fill", "anchorMin": [0, 0], "anchorMax": [0, 1], "sizeDelta": [0, 0],
         "components": [{"type": "Image", "color": "#2060FF", "raycastTarget": false}]}]},
     {"name": "Hidden", "active": false, "sizeDelta": [100, 100], "components": [{"type": "Image"}]},
-    {"name": "Away", "anchoredPosition": [1000, 0], "sizeDelta": [100, 100], "components": [{"type": "Image"}]}
+    {"name": "Away", "anchoredPosition": [1000, 0], "sizeDelta": [100, 100], "components": [{"type": "Image"}]},
+    {"name": "Late", "active": false, "anchoredPosition": [-250, -550], "sizeDelta": [100, 100],
+     "components": [{"type": "Image", "color": "#FFFF00"}]},
+    {"name": "Stuck", "anchoredPosition": [0, -550], "sizeDelta": [100, 100],
+     "components": [{"type": "Image", "color": "#808080"}, {"type": "Button", "interactable": false}]},
+    {"name": "Under", "anchoredPosition": [250, -550], "sizeDelta": [100, 100],
+     "components": [{"type": "Image", "color": "#0000FF"}]},
+    {"name": "Cover", "anchoredPosition": [250, -550], "sizeDelta": [160, 160],
+     "components": [{"type": "Image", "color": "#404040"}]}
   ]}
 ]})";
 
@@ -158,6 +181,91 @@ TEST_F(Script, AnObjectThatCannotBeTappedStopsTheRunAtItsLine) {
   }
 }
 
+// waitfor lets frames run until a tap at the target's centre would reach
+// it: at once for what is ready after the first frame, after the machine's
+// 0.3 s for what it shows or uncovers then.
+TEST_F(Script, WaitForLetsFramesRunUntilTheTargetTakesATap) {
+  struct Case {
+    const char* target;
+    int fewestFrames, mostFrames;
+  };
+  const Case cases[] = {
+      {"Canvas/Switch", 1, 1},
+      {"Ball", 1, 1},  // a collider with nothing in front
+      {"Canvas/Late", 18, 21},
+      {"Canvas/Under", 18, 21},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    const GameRun r = play("waitfor " + std::string(c.target) + " 2\nquit\nwait 5\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    int frames = -1;
+    ASSERT_EQ(std::sscanf(r.out.c_str(), "ran %d frames", &frames), 1) << r.out;
+    EXPECT_GE(frames, c.fewestFrames);
+    EXPECT_LE(frames, c.mostFrames);
+  }
+  // The tap after the wait reaches what was covered before.
+  const GameRun r =
+      play("waitfor Canvas/Under 2\ntap Canvas/Under\nwaitfor Canvas/Late 0\nscreenshot " + shot("open.png") + "\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(isColour(pixel("open.png", 634, 1230), 0, 0, 255)) << "the cover is gone";
+}
+
+// When the time-out runs out the run stops with exit code 1, naming why the
+// target would not take a tap then; without a time-out it is 10 s.
+TEST_F(Script, WaitForGivesUpNamingWhyTheTargetIsNotReady) {
+  struct Case {
+    const char* step;
+    std::string message;
+    int frames;
+  };
+  const char* gaveUp = "waitfor gave up after 0.1 s: ";
+  const Case cases[] = {
+      {"waitfor Canvas/Nothing", "waitfor gave up after 10 s: no object 'Canvas/Nothing'", 606},
+      {"waitfor Canvas/Late 0.1", gaveUp + std::string("'Canvas/Late' is not on screen: it is inactive"), 12},
+      {"waitfor Canvas/Away 0.1", gaveUp + std::string("'Canvas/Away' is not on screen: the centre of its rectangle"),
+       12},
+      {"waitfor Canvas/Under 0.1",
+       gaveUp + std::string("'Canvas/Under' is covered: a tap at its centre (634, 1230) reaches 'Canvas/Cover'"), 12},
+      {"waitfor Canvas/Switch/Caption 0.1",
+       gaveUp + std::string("'Canvas/Switch/Caption' takes no tap itself: a tap at its centre (384, 180) reaches "
+                            "'Canvas/Switch', which holds it"),
+       12},
+      {"waitfor Canvas/Tabs 0.1",
+       gaveUp + std::string("'Canvas/Tabs' takes no tap: nothing under its centre (384, 480) is a raycast target"), 12},
+      {"waitfor Canvas/Stuck 0.1", gaveUp + std::string("'Canvas/Stuck' takes no tap: it is not interactable"), 12},
+      {"waitfor BallUnderSwitch 0.1",
+       gaveUp + std::string("'BallUnderSwitch' is covered: a tap at its centre (384, 180) reaches the screen element "
+                            "'Canvas/Switch'"),
+       12},
+      {"waitfor Behind 0.1",
+       gaveUp + std::string("'Behind' is covered: a tap at its centre (584, 1080) strikes 'Front' first"), 12},
+      {"waitfor Plain 0.1",
+       gaveUp + std::string("'Plain' has neither a rectangle under a canvas nor an enabled collider"), 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    const GameRun r = play("# first a pause\nwait 0.1\n\n" + std::string(c.step) + "\nquit\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("play.txt:4: " + c.message), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("ran " + std::to_string(c.frames) + " frames"), std::string::npos) << r.out;
+  }
+}
+
+// quit ends the run at once with exit code 0: the steps after it are not
+// played, and frames left over are not run.
+TEST_F(Script, QuitEndsTheRunAtOnce) {
+  for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"--frames", "100"}}) {
+    SCOPED_TRACE(extra.empty() ? "without --frames" : "with --frames 100");
+    std::filesystem::remove(folder_.file("late.png"));
+    const GameRun r = play("wait 0.1\nquit\nscreenshot " + shot("late.png") + "\nwait 5\n", extra);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("ran 6 frames"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(std::filesystem::exists(folder_.file("late.png")));
+  }
+}
+
 // A line that is no step stops the game before its first frame, as a bad
 // argument does, naming the line.
 TEST_F(Script, AMalformedLineStopsBeforeTheFirstFrame) {
@@ -166,7 +274,7 @@ TEST_F(Script, AMalformedLineStopsBeforeTheFirstFrame) {
     std::string message;
   };
   const Case cases[] = {
-      {"tapp 1 2", "unknown step 'tapp' (the steps: wait, tap, drag, back, screenshot, size)"},
+      {"tapp 1 2", "unknown step 'tapp' (the steps: wait, waitfor, tap, drag, back, screenshot, size, quit)"},
       {"wait", "wait needs a number of seconds"},
       {"wait -1", "expected a number of seconds (0 or more), not '-1'"},
       {"wait soon", "expected a number of seconds (0 or more), not 'soon'"},
@@ -180,6 +288,11 @@ TEST_F(Script, AMalformedLineStopsBeforeTheFirstFrame) {
       {"size 768", "size needs WIDTHxHEIGHT"},
       {"size 0x100", "size needs WIDTHxHEIGHT"},
       {"tap \"Canvas/Switch", "a quote that is not closed"},
+      {"waitfor", "waitfor needs an object's path"},
+      {"waitfor 100 200", "waitfor needs an object's path, not a point ('100')"},
+      {"waitfor Canvas/Switch soon", "expected a number of seconds (0 or more), not 'soon'"},
+      {"waitfor Canvas/Switch 5 more", "unexpected 'more' after the waitfor step"},
+      {"quit now", "unexpected 'now' after the quit step"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
