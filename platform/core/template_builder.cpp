@@ -297,7 +297,7 @@ class Builder {
       const size_t colon = key.rfind(':');
       const std::string path = colon == std::string::npos ? std::string() : key.substr(0, colon);
       const std::string typeName = colon == std::string::npos ? key : key.substr(colon + 1);
-      LoadContext where = at(childPath(entryPath, path), "set");
+      LoadContext where = at(path.empty() ? entryPath : entryPath + "/" + path, "set");
       where.component = typeName;
       GameObject* target = &root;
       if (!path.empty()) {
