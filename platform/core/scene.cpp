@@ -105,11 +105,14 @@ bool SceneManager::load(std::string_view name, LoadMode mode) {
 }
 
 bool SceneManager::load(std::string_view name, const LoadOptions& options) {
+  return queueLoad(name, options) != nullptr;
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::queueLoad(std::string_view name, const LoadOptions& options) {
   auto l = loadAsync(name, options);
-  if (!l) return false;
   // A plain load completes in one go at the start of the next frame.
-  l->build_->total = 0;
-  return true;
+  if (l) l->build_->total = 0;
+  return l;
 }
 
 std::shared_ptr<AsyncLoad> SceneManager::loadAsync(std::string_view name, LoadMode mode, bool allowActivation) {

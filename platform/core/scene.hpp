@@ -124,6 +124,9 @@ class SceneManager {
   // The same with every option; `load` completes in one go, `loadAsync`
   // over several frames.
   bool load(std::string_view name, const LoadOptions& options);
+  // As load(name, options), giving the load to watch (nullptr for an
+  // unknown scene); it is done once the scene is loaded or refused.
+  std::shared_ptr<AsyncLoad> queueLoad(std::string_view name, const LoadOptions& options);
   std::shared_ptr<AsyncLoad> loadAsync(std::string_view name, const LoadOptions& options);
   // Loads and activates right now (used at start-up and by tests). The
   // caller reports an error (it is not logged).
