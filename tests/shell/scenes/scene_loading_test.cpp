@@ -332,6 +332,42 @@ TEST_F(VenueTest, TheVenueIsAddedWithItsLightingAndTheMenuCameraIsSelected) {
   EXPECT_EQ(camTab->currentTabs, 1) << "the menu camera";
 }
 
+// The venue belongs to the scene of its loader: the match's venue goes with
+// the match, the menu's with the menu's added scenes.
+TEST_F(VenueTest, AVenueGoesWithTheSceneOfItsLoader) {
+  writeAsset("scenes/ag1.json", R"({"objects": [{"name": "MenuVenueRoot"}]})");
+  writeAsset("scenes/sg2.json", R"({"objects": [{"name": "MatchVenueRoot"}]})");
+  writeAsset("scenes/title.json",
+             R"({"objects": [{"name": "menuBgLoader", "components": [{"type": "LoadRecentBGSceneAdd"}]}]})");
+  writeAsset("scenes/game.json",
+             R"({"objects": [{"name": "bgLoader", "components": [{"type": "LoadBGSceneAdd", "sceneName": "sg2"}]}]})");
+  writeSceneList({"boot", "title", "game", "ag1", "sg2"});
+  user().recentGameMode = TqGameMode::AirGun;
+  plat::SceneManager& scenes = engine().scenes();
+  // Added, so that the season records and the hub made here stay.
+  ASSERT_TRUE(scenes.loadImmediately("title", plat::LoadMode::Additive));
+  step();
+  ASSERT_NE(scenes.sceneByName("ag1"), nullptr) << loggedText();
+  EXPECT_EQ(scenes.sceneByName("ag1")->addedBy(), scenes.sceneByName("title")->id());
+  plat::LoadOptions match;
+  match.mode = plat::LoadMode::Additive;
+  match.makeActive = true;
+  ASSERT_TRUE(scenes.load("game", match));
+  step(2);
+  ASSERT_NE(scenes.sceneByName("sg2"), nullptr) << loggedText();
+  EXPECT_EQ(scenes.sceneByName("sg2")->addedBy(), scenes.sceneByName("game")->id());
+
+  ASSERT_TRUE(scenes.unloadAdded("title"));
+  step();
+  EXPECT_EQ(scenes.sceneByName("ag1"), nullptr) << "the menu's venue goes";
+  EXPECT_NE(scenes.sceneByName("sg2"), nullptr) << "the match's venue is the match's";
+  EXPECT_NE(scenes.sceneByName("game"), nullptr) << "the match was not added by the menu's loader";
+  ASSERT_TRUE(scenes.unload("game"));
+  step();
+  EXPECT_EQ(scenes.sceneByName("sg2"), nullptr) << "the match's venue goes with the match";
+  EXPECT_EQ(scenes.activeScene().name(), "untitled") << "the earliest scene left";
+}
+
 TEST_F(VenueTest, AMissingVenueLeavesTheMenuWithoutOneAndIsLoggedOnce) {
   for (int i = 0; i < 3; ++i) makeLoader<LoadRecentBGSceneAdd>([](auto& l) { l.testBgName = "bg-nowhere"; });
   step(2);
