@@ -16,6 +16,7 @@
 #include "data/user_data.hpp"
 #include "match/data_class.hpp"
 #include "match/field_spec.hpp"
+#include "match/register_types.hpp"
 #include "online/game_service_manager.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
@@ -366,6 +367,29 @@ TEST_F(VenueTest, AVenueGoesWithTheSceneOfItsLoader) {
   step();
   EXPECT_EQ(scenes.sceneByName("sg2"), nullptr) << "the match's venue goes with the match";
   EXPECT_EQ(scenes.activeScene().name(), "untitled") << "the earliest scene left";
+}
+
+// The match's field marks replace the menu's while the match runs, and the
+// menu's are back once the match scene has gone.
+TEST_F(VenueTest, TheMenuFieldIsTheFieldAgainOnceTheMatchSceneHasGone) {
+  writeAsset("scenes/game.json", R"({"objects": [{"name": "gameField", "components": [{"type": "FieldSpec"}]}]})");
+  writeSceneList({"boot", "game"});
+  registerMatchTypes();  // FieldSpec in scene data
+  plat::GameObject& menuField = engine().createObject("menuField");
+  auto* menuSpec = menuField.addComponent<FieldSpec>();
+  ASSERT_EQ(FieldSpec::Instance(), menuSpec);
+  plat::SceneManager& scenes = engine().scenes();
+  ASSERT_TRUE(scenes.load("game", plat::LoadMode::Additive));
+  step();
+  FieldSpec* gameSpec = FieldSpec::Instance();
+  ASSERT_NE(gameSpec, nullptr);
+  EXPECT_EQ(gameSpec->gameObject().name(), "gameField");
+  ASSERT_TRUE(scenes.unload("game"));
+  step();
+  EXPECT_EQ(FieldSpec::Instance(), menuSpec);
+  engine().destroy(menuField);
+  step();
+  EXPECT_EQ(FieldSpec::Instance(), nullptr);
 }
 
 TEST_F(VenueTest, AMissingVenueLeavesTheMenuWithoutOneAndIsLoggedOnce) {
