@@ -74,7 +74,11 @@ void registerOtherActions() {
       .field("event", &SendEventToFsm::event);
   registerAction<LoadSceneByName>("LoadSceneByName")
       .field("sceneName", &LoadSceneByName::sceneName)
-      .field("additive", &LoadSceneByName::additive);
+      .field("additive", &LoadSceneByName::additive)
+      .field("makeActive", &LoadSceneByName::makeActive);
+  registerAction<UnloadScene>("UnloadScene").field("sceneName", &UnloadScene::sceneName);
+  registerAction<UnloadAddedScenes>("UnloadAddedScenes").field("sceneName", &UnloadAddedScenes::sceneName);
+  registerAction<SetActiveScene>("SetActiveScene").field("sceneName", &SetActiveScene::sceneName);
 }
 
 void registerButtons(plat::TypeRegistry& reg) {

@@ -1,5 +1,7 @@
 #include "bridge/runtime_actions.hpp"
 
+#include <algorithm>
+
 #include "core/game_object_provider.hpp"
 #include "match/main_flow.hpp"
 #include "platform/core/engine.hpp"
@@ -14,6 +16,22 @@ plat::Result<void> needsName(const plat::fsm::FsmValue<std::string>& field, cons
   if (!field.bound() && field.literal().empty())
     return plat::Error::at(std::string("field '") + name + "'", "needs a name (or a string variable)");
   return {};
+}
+
+// A literal scene name must be one of the build list.
+plat::Result<void> checkSceneName(const plat::fsm::FsmValue<std::string>& field) {
+  if (plat::Result<void> named = needsName(field, "sceneName"); !named) return named;
+  if (field.bound()) return {};
+  const auto& list = plat::Engine::current().scenes().buildList();
+  if (std::find(list.begin(), list.end(), field.literal()) == list.end())
+    return plat::Error::at("field 'sceneName'", "no scene '" + field.literal() + "' in the build list");
+  return {};
+}
+
+// "<graph>, state 's': <what>", logged once per text.
+void warnOnce(const plat::fsm::Action& a, const std::string& what) {
+  plat::currentLog().writeOnce(plat::LogLevel::Warning,
+                               a.machine().definition()->describe() + ", state '" + a.stateName() + "': " + what);
 }
 }  // namespace
 
@@ -52,16 +70,63 @@ plat::Result<void> SendEventToFsm::errorCheck() {
 }
 
 void LoadSceneByName::onEnter() {
-  finish();
   const std::string name = value(sceneName);
-  plat::Engine& e = plat::Engine::current();
-  if (!e.scenes().load(name, additive ? plat::LoadMode::Additive : plat::LoadMode::Single))
-    plat::logWarning(machine().definition()->describe() + ", state '" + stateName() + "': no scene named '" + name +
-                     "' to load");
+  plat::LoadOptions options;
+  options.mode = additive ? plat::LoadMode::Additive : plat::LoadMode::Single;
+  options.makeActive = makeActive;
+  load_ = plat::Engine::current().scenes().queueLoad(name, options);
+  if (!load_) {
+    warnOnce(*this, "no scene named '" + name + "' to load");
+    finish();
+  }
+}
+
+void LoadSceneByName::onUpdate() {
+  if (load_ && !load_->isDone()) return;
+  load_.reset();
+  finish();
+}
+
+void LoadSceneByName::onExit() {
+  load_.reset();
 }
 
 plat::Result<void> LoadSceneByName::errorCheck() {
-  return needsName(sceneName, "sceneName");
+  if (makeActive && !additive)
+    return plat::Error::at("field 'makeActive'", "only an additive load can make its scene active");
+  return checkSceneName(sceneName);
+}
+
+void UnloadScene::onEnter() {
+  finish();
+  const std::string name = value(sceneName);
+  if (!plat::Engine::current().scenes().unload(name)) warnOnce(*this, "no scene '" + name + "' loaded to unload");
+}
+
+plat::Result<void> UnloadScene::errorCheck() {
+  return checkSceneName(sceneName);
+}
+
+void UnloadAddedScenes::onEnter() {
+  finish();
+  const std::string name = value(sceneName);
+  if (!plat::Engine::current().scenes().unloadAdded(name))
+    warnOnce(*this, "no scene '" + name + "' loaded whose added scenes to unload");
+}
+
+plat::Result<void> UnloadAddedScenes::errorCheck() {
+  return checkSceneName(sceneName);
+}
+
+void SetActiveScene::onEnter() {
+  finish();
+  const std::string name = value(sceneName);
+  if (!plat::Engine::current().scenes().setActiveScene(name))
+    warnOnce(*this, "no scene '" + name + "' loaded to make active");
+}
+
+plat::Result<void> SetActiveScene::errorCheck() {
+  return checkSceneName(sceneName);
 }
 
 }  // namespace bridge

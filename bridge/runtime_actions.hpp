@@ -1,10 +1,21 @@
 #pragma once
 // State-machine actions over the registry of named objects and the scene
-// loader. Each runs once on entry and finishes.
+// loader. Each runs once on entry and finishes (a scene load when the scene
+// has loaded).
+//
+// A scene named by a literal must be in the build list: another name is a
+// load error of the graph. A name taken from a variable is checked when the
+// action runs; a scene that is not there then is logged (once per text) and
+// the action finishes.
+#include <memory>
 #include <string>
 
 #include "platform/fsm/action.hpp"
 #include "platform/fsm/fsm_value.hpp"
+
+namespace plat {
+class AsyncLoad;
+}
 
 namespace bridge {
 
@@ -39,12 +50,45 @@ class SendEventToFsm : public plat::fsm::Action {
 };
 
 // Loads the scene sceneName at the start of the next frame, added to the
-// loaded scenes unless `additive` is off. A scene the build list does not
-// have is logged and nothing is loaded.
+// loaded scenes unless `additive` is off, and with makeActive (additive
+// only) made the active scene. Finishes once the load has completed or been
+// refused (the loader logs why).
 class LoadSceneByName : public plat::fsm::Action {
  public:
   plat::fsm::FsmValue<std::string> sceneName;
   bool additive = true;
+  bool makeActive = false;
+  void onEnter() override;
+  void onUpdate() override;
+  void onExit() override;
+  plat::Result<void> errorCheck() override;
+
+ private:
+  std::shared_ptr<plat::AsyncLoad> load_;
+};
+
+// Unloads the scene sceneName and the scenes it added (its venues) at the
+// start of the next frame.
+class UnloadScene : public plat::fsm::Action {
+ public:
+  plat::fsm::FsmValue<std::string> sceneName;
+  void onEnter() override;
+  plat::Result<void> errorCheck() override;
+};
+
+// Unloads only the scenes that sceneName added (the menu's venue while a
+// match runs), keeping sceneName itself.
+class UnloadAddedScenes : public plat::fsm::Action {
+ public:
+  plat::fsm::FsmValue<std::string> sceneName;
+  void onEnter() override;
+  plat::Result<void> errorCheck() override;
+};
+
+// Makes the loaded scene sceneName the active scene.
+class SetActiveScene : public plat::fsm::Action {
+ public:
+  plat::fsm::FsmValue<std::string> sceneName;
   void onEnter() override;
   plat::Result<void> errorCheck() override;
 };

@@ -7,6 +7,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/resources.hpp"
+#include "platform/core/scene.hpp"
 #include "platform/fsm/state_machine.hpp"
 
 namespace {
@@ -49,6 +50,10 @@ void GameObjectProvider::awake() {
   ProviderState& s = state();
   if (!s.instance) {
     s.instance = this;
+    plat::Ref<GameObjectProvider> self(this);
+    unloadSubscription_ = plat::Engine::current().scenes().onUnloaded([self](const std::string&) {
+      if (GameObjectProvider* p = self.get()) p->PurgeDestroyed();
+    });
   } else if (s.instance.get() != this) {
     plat::Engine::current().destroy(*this);
   }
@@ -65,6 +70,32 @@ void GameObjectProvider::awake() {
 
 void GameObjectProvider::onEnable() {
   gameObject().setActive(false);
+}
+
+void GameObjectProvider::onDestroy() {
+  if (unloadSubscription_) plat::Engine::current().scenes().removeOnUnloaded(unloadSubscription_);
+  unloadSubscription_ = 0;
+}
+
+void GameObjectProvider::PurgeDestroyed() {
+  for (auto it = objectStock.begin(); it != objectStock.end();) {
+    ObjectList& list = it->second;
+    int32_t& point = objectStockReadPoint[it->first];
+    // The read point keeps to the object it would hand out next.
+    int32_t before = 0;
+    for (size_t i = 0; i < list.size() && static_cast<int32_t>(i) < point; ++i)
+      if (!list[i]) ++before;
+    std::erase_if(list, [](const plat::Ref<plat::GameObject>& r) { return !r; });
+    point -= before;
+    if (!list.empty()) {
+      ++it;
+      continue;
+    }
+    objectStockReadPoint.erase(it->first);
+    std::erase(nameOrder_, it->first);
+    it = objectStock.erase(it);
+  }
+  std::erase_if(fsmStock, [](const auto& entry) { return !entry.second; });
 }
 
 void GameObjectProvider::insert(plat::GameObject* obj) {

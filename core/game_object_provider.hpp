@@ -7,7 +7,9 @@
 //
 // The stock holds references only: the provider never makes or destroys the
 // objects it lists, except through KillObject, and a killed object stays
-// listed as a dead reference (lookups give nullptr for it). Objects tagged
+// listed as a dead reference (lookups give nullptr for it) until a scene
+// unloads: then the current provider drops every entry whose object (or
+// machine) is gone, and the names left with no entry. Objects tagged
 // "GOPExcept" are left alone by the start-up, quit, disable and kill
 // operations; registration and lookup still include them.
 //
@@ -99,8 +101,13 @@ class GameObjectProvider : public plat::Behaviour {
   static plat::GameObject* InstanceResource(std::string_view oType, plat::Vec3 pos, plat::Quat rot,
                                             const plat::Value& arg, std::string_view parentObject);
 
+  // Drops the dead references of the stock (see above); run on each scene
+  // unload.
+  void PurgeDestroyed();
+
   void awake() override;
   void onEnable() override;
+  void onDestroy() override;
 
  private:
   void insert(plat::GameObject* obj);
@@ -113,4 +120,5 @@ class GameObjectProvider : public plat::Behaviour {
   // Names in the order they were first registered: bulk operations visit
   // them in that order.
   std::vector<std::string> nameOrder_;
+  int unloadSubscription_ = 0;
 };

@@ -1,12 +1,16 @@
 #include "match/field_spec.hpp"
 
+#include <vector>
+
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/value.hpp"
 
 namespace {
+// Every live instance in the order they were made: when the in-game
+// scene's one goes with its scene, the main scene's is the instance again.
 struct FieldSpecSlot {
-  plat::Ref<FieldSpec> instance;
+  std::vector<plat::Ref<FieldSpec>> made;
 };
 FieldSpecSlot& slot() {
   return plat::Engine::current().local<FieldSpecSlot>();
@@ -14,15 +18,17 @@ FieldSpecSlot& slot() {
 }  // namespace
 
 FieldSpec* FieldSpec::Instance() {
-  return slot().instance.get();
+  auto& made = slot().made;
+  while (!made.empty() && !made.back()) made.pop_back();
+  return made.empty() ? nullptr : made.back().get();
 }
 
 void FieldSpec::awake() {
-  slot().instance = this;
+  slot().made.emplace_back(this);
 }
 
 void FieldSpec::onDestroy() {
-  if (slot().instance.get() == this) slot().instance.reset();
+  std::erase_if(slot().made, [this](const plat::Ref<FieldSpec>& r) { return !r || r.get() == this; });
 }
 
 void FieldSpec::ActiveFieldCam(int32_t camNum) {

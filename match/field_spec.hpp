@@ -21,7 +21,8 @@ class FieldSpec : public plat::Behaviour {
   plat::Ref<plat::Transform> chat1stPoint;
   plat::Ref<plat::Transform> targetPoint;
 
-  // The instance made last in this engine, or nullptr once it is gone.
+  // The live instance made last in this engine (once the in-game scene's
+  // has gone with its scene, the main scene's again), or nullptr.
   static FieldSpec* Instance();
 
   // Selects field camera camNum; -1 selects none (the first-person view).

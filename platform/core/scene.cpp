@@ -87,6 +87,7 @@ bool SceneManager::hasScene(std::string_view name) const {
 Scene& SceneManager::newScene(const std::string& name, int index) {
   auto s = std::make_unique<Scene>();
   s->name_ = name;
+  s->id_ = nextSceneId_++;
   s->buildIndex_ = index;
   scenes_.push_back(std::move(s));
   return *scenes_.back();
@@ -98,23 +99,43 @@ bool SceneManager::load(int buildIndex, LoadMode mode) {
 }
 
 bool SceneManager::load(std::string_view name, LoadMode mode) {
-  auto l = loadAsync(name, mode, true);
-  if (!l) return false;
+  LoadOptions options;
+  options.mode = mode;
+  return load(name, options);
+}
+
+bool SceneManager::load(std::string_view name, const LoadOptions& options) {
+  return queueLoad(name, options) != nullptr;
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::queueLoad(std::string_view name, const LoadOptions& options) {
+  auto l = loadAsync(name, options);
   // A plain load completes in one go at the start of the next frame.
-  l->build_->total = 0;
-  return true;
+  if (l) l->build_->total = 0;
+  return l;
 }
 
 std::shared_ptr<AsyncLoad> SceneManager::loadAsync(std::string_view name, LoadMode mode, bool allowActivation) {
+  LoadOptions options;
+  options.mode = mode;
+  options.allowActivation = allowActivation;
+  return loadAsync(name, options);
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::loadAsync(std::string_view name, const LoadOptions& options) {
   if (!hasScene(name)) return nullptr;
   auto l = std::make_shared<AsyncLoad>();
   l->name_ = std::string(name);
   l->buildIndex_ = indexOf(name);
-  l->mode_ = mode;
-  l->allowActivation_ = allowActivation;
+  l->mode_ = options.mode;
+  l->allowActivation_ = options.allowActivation;
+  if (options.mode == LoadMode::Additive) {
+    l->addedBy_ = options.addedBy;
+    l->makeActive_ = options.makeActive;
+  }
   l->build_ = std::make_shared<AsyncLoad::Build>();
   l->build_->total = 1;  // marks an asynchronous load; fixed once the file is read
-  loads_.push_back(l);
+  queue_.push_back(Queued{l, {}, false});
   return l;
 }
 
@@ -124,7 +145,7 @@ Result<void> SceneManager::loadImmediately(std::string_view name, LoadMode mode)
     lastError_ = Error::because("unknown scene '" + std::string(name) + "'");
     return *lastError_;
   }
-  std::erase(loads_, l);
+  std::erase_if(queue_, [&](const Queued& q) { return q.load == l; });
   l->build_->immediate = true;
   while (!l->done_) stepLoad(*l, 1 << 30);
   if (l->error_) return *l->error_;
@@ -132,13 +153,51 @@ Result<void> SceneManager::loadImmediately(std::string_view name, LoadMode mode)
 }
 
 bool SceneManager::isLoading() const {
-  return !loads_.empty();
+  return std::any_of(queue_.begin(), queue_.end(), [](const Queued& q) { return q.load != nullptr; });
+}
+
+bool SceneManager::sceneLoadedOrPending(std::string_view name) const {
+  for (const auto& s : scenes_)
+    if (s->loaded_ && s.get() != persistent_ && s->name_ == name) return true;
+  return std::any_of(queue_.begin(), queue_.end(),
+                     [&](const Queued& q) { return q.load && !q.load->done_ && q.load->name_ == name; });
+}
+
+bool SceneManager::unload(std::string_view name) {
+  if (!sceneLoadedOrPending(name)) return false;
+  queue_.push_back(Queued{nullptr, std::string(name), false});
+  return true;
+}
+
+bool SceneManager::unloadAdded(std::string_view name) {
+  if (!sceneLoadedOrPending(name)) return false;
+  queue_.push_back(Queued{nullptr, std::string(name), true});
+  return true;
+}
+
+bool SceneManager::setActiveScene(std::string_view name) {
+  Scene* s = sceneByName(name);
+  if (!s) return false;
+  active_ = s;
+  return true;
+}
+
+Scene* SceneManager::sceneById(uint64_t id) {
+  for (auto& s : scenes_)
+    if (s->id_ == id) return s.get();
+  return nullptr;
 }
 
 void SceneManager::advance() {
-  if (loads_.empty()) return;
-  // Loads run one after another, in the order they were asked for.
-  auto l = loads_.front();
+  // Unloads take no time: those at the head of the queue run, then one
+  // frame of the next load. Steps run in the order they were asked for.
+  while (!queue_.empty() && !queue_.front().load) {
+    Queued step = std::move(queue_.front());
+    queue_.erase(queue_.begin());
+    runUnload(step);
+  }
+  if (queue_.empty()) return;
+  auto l = queue_.front().load;
   bool plain = l->build_->total == 0 && !l->build_->started;
   int budget = plain ? (1 << 30) : objectsPerFrame_;
   if (plain) {
@@ -146,7 +205,60 @@ void SceneManager::advance() {
   } else {
     stepLoad(*l, budget);
   }
-  if (l->done_) std::erase(loads_, l);
+  if (l->done_) std::erase_if(queue_, [&](const Queued& q) { return q.load == l; });
+}
+
+void SceneManager::runUnload(const Queued& step) {
+  // The earliest loaded scene of the name.
+  Scene* target = sceneByName(step.unload);
+  if (!target) return;  // gone meanwhile (a single load or an earlier unload)
+  if (step.keepScene)
+    unloadAddedBy(target->id_);
+  else
+    unloadScene(*target);
+}
+
+void SceneManager::unloadScene(Scene& scene) {
+  const uint64_t id = scene.id_;
+  removeScene(scene);
+  unloadAddedBy(id);
+}
+
+void SceneManager::unloadAddedBy(uint64_t id) {
+  // By search each time: an unload may change the list.
+  for (;;) {
+    Scene* added = nullptr;
+    for (auto& s : scenes_)
+      if (s->loaded_ && s.get() != persistent_ && s->addedBy_ == id) {
+        added = s.get();
+        break;
+      }
+    if (!added) return;
+    unloadScene(*added);
+  }
+}
+
+void SceneManager::removeScene(Scene& scene) {
+  const std::string name = scene.name_;
+  // Chosen first, so that objects made by the hooks below go there.
+  if (active_ == &scene) {
+    active_ = persistent_;
+    for (auto& s : scenes_)
+      if (s->loaded_ && s.get() != persistent_ && s.get() != &scene) {
+        active_ = s.get();
+        break;
+      }
+  }
+  scene.loaded_ = false;
+  for (GameObject* r : std::vector<GameObject*>(scene.roots_)) {
+    Ref<GameObject> ref(r);
+    if (ref) engine_.destroyNow(*r);
+  }
+  // Objects a hook made in the scene while it went are dropped too.
+  while (!scene.roots_.empty()) engine_.destroyNow(*scene.roots_.back());
+  std::erase_if(scenes_, [&](const std::unique_ptr<Scene>& p) { return p.get() == &scene; });
+  auto callbacks = unloadedCallbacks_;
+  for (auto& [cbId, cb] : callbacks) cb(name);
 }
 
 // One frame of work on a load. Returns true when it finished.
@@ -211,7 +323,17 @@ void SceneManager::finish(AsyncLoad& l) {
     unloadAllButPersistent();
     active_ = scene;
   }
+  scene->addedBy_ = l.addedBy_;
   scene->loaded_ = true;
+  if (l.addedBy_ && !sceneById(l.addedBy_)) {
+    // The scene that asked for it is gone: nothing would ever unload it.
+    engine_.log().warning("scene '" + l.name_ + "' dropped: the scene that added it is unloaded");
+    removeScene(*scene);
+    l.progress_ = 1;
+    l.done_ = true;
+    return;
+  }
+  if (l.makeActive_) active_ = scene;
   for (GameObject* r : std::vector<GameObject*>(scene->roots_)) {
     Ref<GameObject> ref(r);
     if (ref && r->activeSelf()) r->propagateActivation();
@@ -223,13 +345,11 @@ void SceneManager::finish(AsyncLoad& l) {
 }
 
 void SceneManager::unloadAllButPersistent() {
-  std::vector<Scene*> gone;
+  std::vector<uint64_t> gone;
   for (auto& s : scenes_)
-    if (s.get() != persistent_ && s->loaded_) gone.push_back(s.get());
-  for (Scene* s : gone) {
-    for (GameObject* r : std::vector<GameObject*>(s->roots_)) engine_.destroyNow(*r);
-    std::erase_if(scenes_, [&](const std::unique_ptr<Scene>& p) { return p.get() == s; });
-  }
+    if (s.get() != persistent_ && s->loaded_) gone.push_back(s->id_);
+  for (uint64_t id : gone)
+    if (Scene* s = sceneById(id); s && s->loaded_) removeScene(*s);
 }
 
 Scene* SceneManager::sceneByName(std::string_view name) {
@@ -265,6 +385,16 @@ int SceneManager::onLoaded(LoadedCallback cb) {
 
 void SceneManager::removeOnLoaded(int id) {
   std::erase_if(loadedCallbacks_, [id](auto& p) { return p.first == id; });
+}
+
+int SceneManager::onUnloaded(UnloadedCallback cb) {
+  int id = nextCallbackId_++;
+  unloadedCallbacks_.emplace_back(id, std::move(cb));
+  return id;
+}
+
+void SceneManager::removeOnUnloaded(int id) {
+  std::erase_if(unloadedCallbacks_, [id](auto& p) { return p.first == id; });
 }
 
 }  // namespace plat

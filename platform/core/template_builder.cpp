@@ -16,6 +16,19 @@
 // A template entry reads the template, lays the entry's keys over it, builds
 // the result on its own (its references name its objects from its own root)
 // and then makes its objects known under the entry's place.
+//
+// A template entry's "set" key patches fields of components inside the copy,
+// so one template serves several places:
+//   {"template": "seasonSelect", "name": "seasonSelect-shotgun",
+//    "set": {"SeasonSelectUI": {"gameMode": "ShotGun"},
+//            "Grid/Slot0:SeasonSlotUI": {"seasonNum": 0}}}
+// A key is a component type on the template's root ("Type"), or on an object
+// inside it ("child/path:Type", the path from the template's root); the
+// first component of that type (or of a type derived from it) is patched.
+// Values are read as the component's own fields are, after the template's,
+// and references in them name objects from the template's root as the
+// template's own do. A key that names no such object or component, an
+// unknown field or a bad value stops the load with the place named.
 #include <algorithm>
 #include <set>
 
@@ -215,15 +228,19 @@ class Builder {
 
   bool readComponentField(Component& c, const ComponentType& type, const std::string& key, const nlohmann::json& value,
                           const LoadContext& where) {
+    return readComponentField(c, type, key, value, where, s_);
+  }
+  static bool readComponentField(Component& c, const ComponentType& type, const std::string& key,
+                                 const nlohmann::json& value, const LoadContext& where, LoadSession& session) {
     if (key == "enabled") {
       auto* b = dynamic_cast<Behaviour*>(&c);
-      if (!b || !value.is_boolean()) return s_.fail(where, "expected true or false on a behaviour");
+      if (!b || !value.is_boolean()) return session.fail(where, "expected true or false on a behaviour");
       b->setEnabledFlag(value.get<bool>());
       return true;
     }
     const FieldInfo* f = type.findField(key);
-    if (!f) return s_.fail(where, "unknown field");
-    return f->read(c, value, s_, where);
+    if (!f) return session.fail(where, "unknown field");
+    return f->read(c, value, session, where);
   }
 
   bool buildChildren(const nlohmann::json& d, GameObject& g, const std::string& path, const LoadContext& where) {
@@ -257,6 +274,10 @@ class Builder {
       g = Builder(scene_, own, t.file, ownBuilt, merged).build(*merged, parent, "");
     }
     built_.roots.insert(built_.roots.end(), ownBuilt.roots.begin(), ownBuilt.roots.end());
+    if (g && d.contains("set")) {
+      const std::string entryPath = childPath(parentPath, d.value("name", g->name()));
+      if (!applySet(d["set"], *g, entryPath, own, ownBuilt)) return nullptr;
+    }
     // The entry's place first, then the fault inside the template.
     if (!g || !resolve(own, ownBuilt)) {
       s_.fail(std::move(*own.error).in(where.place()));
@@ -264,6 +285,51 @@ class Builder {
     }
     adoptIncluded(d, *g, parentPath, ownBuilt);
     return g;
+  }
+
+  // The entry's "set" key over the built copy (see the top of the file).
+  // Faults are this file's, at the entry's place and the patched object.
+  bool applySet(const nlohmann::json& set, GameObject& root, const std::string& entryPath, LoadSession& own,
+                const BuiltObjects& ownBuilt) {
+    if (!set.is_object())
+      return s_.fail(at(entryPath, "set"), "expected {\"Type\": {...}, \"child/path:Type\": {...}}");
+    for (auto& [key, fields] : set.items()) {
+      const size_t colon = key.rfind(':');
+      const std::string path = colon == std::string::npos ? std::string() : key.substr(0, colon);
+      const std::string typeName = colon == std::string::npos ? key : key.substr(colon + 1);
+      LoadContext where = at(path.empty() ? entryPath : entryPath + "/" + path, "set");
+      where.component = typeName;
+      GameObject* target = &root;
+      if (!path.empty()) {
+        auto it = ownBuilt.byPath.find(root.name() + "/" + path);
+        if (it == ownBuilt.byPath.end()) return s_.fail(where, "the template has no object '" + path + "'");
+        target = it->second;
+      }
+      const ComponentType* type = TypeRegistry::instance().find(typeName);
+      if (!type) return s_.fail(where, "unknown component type");
+      Component* c = findComponent(*target, *type);
+      if (!c) return s_.fail(where, "no such component on that object");
+      if (!fields.is_object()) return s_.fail(where, "expected {\"field\": value, ...}");
+      const ComponentType* ownType = TypeRegistry::instance().find(std::type_index(typeid(*c)));
+      for (auto& [field, value] : fields.items()) {
+        const LoadContext fieldWhere = withField(where, field);
+        if (field == "type") return s_.fail(fieldWhere, "unknown field");
+        if (!readComponentField(*c, ownType ? *ownType : *type, field, value, fieldWhere, own)) {
+          s_.fail(*own.error);
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  // The first component of the type, or of a type derived from it.
+  static Component* findComponent(GameObject& g, const ComponentType& type) {
+    for (const auto& c : g.components()) {
+      for (const ComponentType* t = TypeRegistry::instance().find(std::type_index(typeid(*c))); t; t = t->baseType)
+        if (t == &type) return c.get();
+    }
+    return nullptr;
   }
 
   Template readEntryTemplate(const nlohmann::json& d, const LoadContext& where) {
@@ -291,7 +357,7 @@ class Builder {
   static std::shared_ptr<const nlohmann::json> layEntryOver(const nlohmann::json& entry, const nlohmann::json& templ) {
     nlohmann::json merged = templ;
     for (auto& [key, value] : entry.items())
-      if (key != "template" && key != "name") merged[key] = value;
+      if (key != "template" && key != "name" && key != "set") merged[key] = value;
     return std::make_shared<const nlohmann::json>(std::move(merged));
   }
 

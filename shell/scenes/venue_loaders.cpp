@@ -53,6 +53,15 @@ void VenueLoaderBase::onDisable() {
   subscription_ = 0;
 }
 
+plat::LoadOptions VenueLoaderBase::VenueLoadOptions() const {
+  plat::LoadOptions options;
+  options.mode = plat::LoadMode::Additive;
+  // The venue belongs to the loader's scene: it goes when that scene goes.
+  plat::Scene* own = gameObject().scene();
+  if (own && own != &plat::Engine::current().scenes().persistentScene()) options.addedBy = own->id();
+  return options;
+}
+
 void VenueLoaderBase::LoadVenue(const std::string& name) {
   loadedSceneName = name;
   plat::SceneManager& scenes = plat::Engine::current().scenes();
@@ -60,7 +69,7 @@ void VenueLoaderBase::LoadVenue(const std::string& name) {
     plat::currentLog().writeOnce(plat::LogLevel::Warning, "\"" + gameObject().name() +
                                                               "\": the season catalogue names no venue for the "
                                                               "player's progress; no venue is shown");
-  else if (!scenes.load(name, plat::LoadMode::Additive))
+  else if (!scenes.load(name, VenueLoadOptions()))
     plat::currentLog().writeOnce(
         plat::LogLevel::Warning,
         "\"" + gameObject().name() + "\": there is no venue scene \"" + name + "\"; no venue is shown");

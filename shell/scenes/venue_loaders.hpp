@@ -4,16 +4,18 @@
 // with its lighting, applied once the venue has loaded. Both loaders do
 // nothing before the boot scene has run or without the data hub. A venue
 // scene that does not exist leaves the host without a venue; that is
-// logged once per name.
+// logged once per name. The venue is added on behalf of the loader's own
+// scene, so unloading that scene (or the scenes it added) unloads the venue.
 #include <memory>
 #include <string>
 
 #include "platform/core/component.hpp"
 #include "platform/math/math.hpp"
 
+#include "platform/core/scene.hpp"
+
 namespace plat {
 class Material;
-class Scene;
 class Texture;
 }  // namespace plat
 
@@ -56,6 +58,8 @@ class VenueLoaderBase : public plat::Behaviour {
  protected:
   // Records the name and adds the scene; logs a missing one once.
   void LoadVenue(const std::string& name);
+  // An additive load added by the loader's own scene.
+  plat::LoadOptions VenueLoadOptions() const;
   // Called when the venue scene has loaded, after its lighting is applied.
   virtual void VenueLoaded() {}
   bool active_ = false;

@@ -184,21 +184,107 @@ TEST_F(BridgeFixture, RuntimeActionsStartAndQuitRegistryObjectsAndSendToOtherMac
             std::string::npos);
 }
 
-TEST_F(BridgeFixture, LoadSceneByNameAddsTheSceneOrLogsAnUnknownName) {
-  writeAsset("scenes/venue.json", R"({"objects": [{"name": "VenueRoot"}]})");
-  writeSceneList({"boot", "venue"});
-  writeAsset("scenes/boot.json", R"({"objects": []})");
+// The main machine's path into a match and out of it: the menu's venue
+// goes, the match scene is added and made active, finishing the state once
+// it has loaded; on the way out the match goes with the venue it added.
+TEST_F(BridgeFixture, SceneActionsLoadAMatchAndUnloadItWithItsVenue) {
+  writeSceneList({"title", "menuVenue", "game", "gameVenue"});
+  writeAsset("scenes/title.json", R"({"objects": [{"name": "TitleRoot"}]})");
+  for (const char* name : {"menuVenue", "game", "gameVenue"})
+    writeAsset(std::string("scenes/") + name + ".json",
+               std::string(R"({"objects": [{"name": ")") + name + R"(Root"}]})");
+  ASSERT_OK(engine().scenes().loadImmediately("title"));
+  plat::SceneManager& scenes = engine().scenes();
+  auto addTo = [&](const char* name, const char* by) {
+    plat::LoadOptions o;
+    o.mode = plat::LoadMode::Additive;
+    o.addedBy = scenes.sceneByName(by)->id();
+    ASSERT_TRUE(scenes.load(name, o));
+  };
+  addTo("menuVenue", "title");
   StateMachine& m = machine("Flow", R"({"states": [
-      {"name": "idle", "transitions": {"LOAD": "load", "BAD": "bad"}},
-      {"name": "load", "actions": [{"type": "LoadSceneByName", "sceneName": "venue"}], "transitions": {"BACK": "idle"}},
-      {"name": "bad", "actions": [{"type": "LoadSceneByName", "sceneName": "nowhere"}]}]})");
-  m.sendEvent("LOAD");
-  step(2);
-  EXPECT_NE(engine().scenes().sceneByName("venue"), nullptr);
-  EXPECT_NE(engine().find("Flow"), nullptr);  // added, not replacing
-  m.sendEvent("BACK");
-  m.sendEvent("BAD");
-  EXPECT_EQ(countLogged(plat::LogLevel::Warning, "no scene named 'nowhere'"), 1) << loggedText();
+      {"name": "menu", "transitions": {"PLAY": "load"}},
+      {"name": "load", "actions": [
+         {"type": "UnloadAddedScenes", "sceneName": "title"},
+         {"type": "LoadSceneByName", "sceneName": "game", "makeActive": true}],
+       "transitions": {"FINISHED": "play"}},
+      {"name": "play", "transitions": {"EXIT_GAME": "exit"}},
+      {"name": "exit", "actions": [
+         {"type": "UnloadScene", "sceneName": "game"},
+         {"type": "SetActiveScene", "sceneName": "title"}],
+       "transitions": {"FINISHED": "menu"}}]})");
+  ASSERT_NE(scenes.sceneByName("menuVenue"), nullptr);
+  m.sendEvent("PLAY");
+  EXPECT_EQ(m.activeStateName(), "load") << "the load has not run yet";
+  step();
+  EXPECT_EQ(scenes.sceneByName("menuVenue"), nullptr);
+  ASSERT_NE(scenes.sceneByName("game"), nullptr);
+  EXPECT_EQ(&scenes.activeScene(), scenes.sceneByName("game"));
+  EXPECT_EQ(m.activeStateName(), "play") << "FINISHED once the scene has loaded";
+  addTo("gameVenue", "game");
+  step();
+  ASSERT_NE(scenes.sceneByName("gameVenue"), nullptr);
+
+  m.sendEvent("EXIT_GAME");
+  EXPECT_EQ(m.activeStateName(), "menu");
+  step();
+  EXPECT_EQ(scenes.sceneByName("game"), nullptr);
+  EXPECT_EQ(scenes.sceneByName("gameVenue"), nullptr) << "the match's venue goes with it";
+  EXPECT_EQ(scenes.activeScene().name(), "title");
+  EXPECT_NE(engine().find("Flow"), nullptr);
+
+  // At run time a scene that is not loaded is logged once and the action ends.
+  StateMachine& lone = machine("Lone", R"({"states": [
+      {"name": "idle", "transitions": {"GO": "go"}},
+      {"name": "go", "actions": [
+         {"type": "UnloadScene", "sceneName": "game"},
+         {"type": "UnloadAddedScenes", "sceneName": "gameVenue"},
+         {"type": "SetActiveScene", "sceneName": "game"}],
+       "transitions": {"FINISHED": "idle"}}]})");
+  for (int i = 0; i < 2; ++i) {
+    lone.sendEvent("GO");
+    EXPECT_EQ(lone.activeStateName(), "idle");
+  }
+  for (const char* text : {"state 'go': no scene 'game' loaded to unload",
+                           "state 'go': no scene 'gameVenue' loaded whose added scenes to unload",
+                           "state 'go': no scene 'game' loaded to make active"})
+    EXPECT_EQ(countLogged(plat::LogLevel::Warning, text), 1) << text << "\n" << loggedText();
+  EXPECT_EQ(scenes.activeScene().name(), "title");
+}
+
+TEST_F(BridgeFixture, SceneActionsFinishAfterAFailedLoadAndCheckNamesWhenTheGraphLoads) {
+  writeSceneList({"boot", "broken"});
+  writeAsset("scenes/boot.json", R"({"objects": []})");
+  writeAsset("scenes/broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
+  StateMachine& m = machine("Flow", R"({"variables": {"target": {"type": "string", "value": "gone"}},
+    "states": [
+      {"name": "idle", "transitions": {"BROKEN": "broken", "GONE": "gone"}},
+      {"name": "broken", "actions": [{"type": "LoadSceneByName", "sceneName": "broken"}],
+       "transitions": {"FINISHED": "idle"}},
+      {"name": "gone", "actions": [{"type": "LoadSceneByName", "sceneName": {"var": "target"}}],
+       "transitions": {"FINISHED": "idle"}}]})");
+  m.sendEvent("BROKEN");
+  step();
+  EXPECT_EQ(m.activeStateName(), "idle") << "a refused load finishes the action too";
+  EXPECT_EQ(countLogged(plat::LogLevel::Error, "scene 'broken' not loaded"), 1) << loggedText();
+  m.sendEvent("GONE");
+  EXPECT_EQ(m.activeStateName(), "idle");
+  EXPECT_EQ(countLogged(plat::LogLevel::Warning, "no scene named 'gone' to load"), 1) << loggedText();
+
+  for (const char* type : {"LoadSceneByName", "UnloadScene", "UnloadAddedScenes", "SetActiveScene"}) {
+    const std::string error =
+        loadError(std::string("bad-") + type, std::string(R"({"states": [{"name": "a", "actions": [
+        {"type": ")") + type + R"(", "sceneName": "nowhere"}]}]})");
+    EXPECT_NE(error.find(std::string("bad-") + type + ".fsm.json"), std::string::npos) << error;
+    EXPECT_NE(error.find(std::string("state 'a', action 0 '") + type +
+                         "': field 'sceneName': no scene 'nowhere' in the build list"),
+              std::string::npos)
+        << error;
+  }
+  EXPECT_NE(loadError("bad-active", R"({"states": [{"name": "a", "actions": [
+      {"type": "LoadSceneByName", "sceneName": "boot", "additive": false, "makeActive": true}]}]})")
+                .find("field 'makeActive'"),
+            std::string::npos);
 }
 
 }  // namespace

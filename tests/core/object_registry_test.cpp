@@ -10,6 +10,7 @@
 #include "platform/anim/animation.hpp"
 #include "platform/anim/animation_clip.hpp"
 #include "platform/core/registry.hpp"
+#include "platform/core/scene.hpp"
 #include "platform/fsm/state_machine.hpp"
 #include "tests/core/kit_fixture.hpp"
 
@@ -341,6 +342,49 @@ TEST_F(Registry, StateMachinesAreKeptByTheNameOfTheirObject) {
   EXPECT_EQ(GameObjectProvider::GetFSM("main"), first);
   GameObjectProvider::InsertFSM(second);
   EXPECT_EQ(GameObjectProvider::GetFSM("main"), second);
+}
+
+// The in-game scene's objects land in the main registry; when that scene
+// unloads, their entries go and the rest keep their order and read point.
+TEST_F(Registry, ASceneUnloadDropsTheEntriesOfObjectsThatWentWithIt) {
+  writeAsset("scenes/match.json", R"({"objects": []})");
+  writeSceneList({"match"});
+  GameObjectProvider& p = provider();
+  plat::LoadOptions o;
+  o.mode = plat::LoadMode::Additive;
+  o.makeActive = true;
+  ASSERT_TRUE(engine().scenes().load("match", o));
+  step();
+  ASSERT_EQ(engine().scenes().activeScene().name(), "match");
+  GameObject& pause = make("gamePause");   // in the match
+  GameObject& matchToast = make("toast");  // in the match
+  engine().scenes().setActiveScene("untitled");
+  GameObject& a = make("toast");
+  GameObject& c = make("toast");
+  GameObject& fsmObject = make("main");
+  auto* mainFsm = fsmObject.addComponent<plat::fsm::StateMachine>();
+  engine().scenes().setActiveScene("match");
+  auto* subFsm = make("SubFsm").addComponent<plat::fsm::StateMachine>();
+  for (GameObject* g : {&pause, &matchToast, &a, &c}) GameObjectProvider::InsertObject(g);
+  GameObjectProvider::InsertFSM(mainFsm);
+  GameObjectProvider::InsertFSM(subFsm);
+  EXPECT_EQ(GameObjectProvider::GetObject("toast"), &matchToast);
+  EXPECT_EQ(GameObjectProvider::GetObject("toast"), &a);
+
+  ASSERT_TRUE(engine().scenes().unload("match"));
+  step();
+  EXPECT_EQ(GameObjectProvider::GetObjectList("gamePause"), nullptr) << "a name left with nothing goes";
+  EXPECT_EQ(p.objectStock.count("gamePause"), 0u);
+  EXPECT_EQ(p.objectStockReadPoint.count("gamePause"), 0u);
+  const auto* toasts = GameObjectProvider::GetObjectList("toast");
+  ASSERT_NE(toasts, nullptr);
+  ASSERT_EQ(toasts->size(), 2u);
+  EXPECT_EQ((*toasts)[0].get(), &a);
+  EXPECT_EQ((*toasts)[1].get(), &c);
+  EXPECT_EQ(GameObjectProvider::GetObject("toast"), &c) << "the round robin goes on where it was";
+  EXPECT_EQ(GameObjectProvider::GetFSM("SubFsm"), nullptr);
+  EXPECT_EQ(p.fsmStock.count("SubFsm"), 0u);
+  EXPECT_EQ(GameObjectProvider::GetFSM("main"), mainFsm);
 }
 
 TEST_F(Registry, WithoutARegistryNamesFindNothingAndObjectsStillWork) {

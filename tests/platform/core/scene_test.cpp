@@ -216,6 +216,135 @@ TEST_F(SceneTest, ABrokenBuildListIsRefusedWithItsFault) {
   EXPECT_TRUE(logged().empty()) << "the runner reports it when it needs the list\n" << loggedText();
 }
 
+// A menu scene that adds a match scene, which adds its venue; the menu also
+// has a venue of its own.
+class UnloadTest : public SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    for (const char* name : {"menu", "match", "venue", "menuVenue", "other"})
+      writeAsset(std::string("scenes/") + name + ".json", std::string(R"({"objects": [{"name": ")") + name +
+                                                              R"(Root", "components": [{"type": "Recorder"}]}]})");
+    writeSceneList({"menu", "match", "venue", "menuVenue", "other"});
+    engine().scenes().onUnloaded([this](const std::string& name) { unloaded_.push_back(name); });
+  }
+  plat::Scene& scene(const char* name) {
+    plat::Scene* s = scenes().sceneByName(name);
+    EXPECT_NE(s, nullptr) << name;
+    return *s;
+  }
+  // Queues an additive load of `name` asked for by `by`, and runs a frame.
+  void add(const char* name, const char* by, bool makeActive = false) {
+    plat::LoadOptions o;
+    o.mode = LoadMode::Additive;
+    o.addedBy = by ? scene(by).id() : 0;
+    o.makeActive = makeActive;
+    ASSERT_TRUE(scenes().load(name, o));
+    step();
+    ASSERT_NE(scenes().sceneByName(name), nullptr) << name;
+  }
+  // The menu, replacing the untitled scene the engine starts with.
+  void startMenu() {
+    ASSERT_OK(scenes().loadImmediately("menu"));
+    unloaded_.clear();
+  }
+  std::vector<std::string> unloaded_;
+};
+
+TEST_F(UnloadTest, UnloadingASceneTakesWhatItAddedAndMovesTheActiveScene) {
+  startMenu();
+  add("menuVenue", "menu");
+  add("match", "menu", true);
+  EXPECT_EQ(&scenes().activeScene(), &scene("match")) << "makeActive";
+  EXPECT_EQ(countOf("matchRoot:awake"), 1);
+  add("venue", "match");
+  EXPECT_EQ(scene("venue").addedBy(), scene("match").id());
+  // An object of the match kept across loads is not the match's any more.
+  GameObject& kept = engine().createObject("Kept");
+  kept.addComponent<Recorder>();
+  engine().dontDestroyOnLoad(kept);
+  Ref<GameObject> keptRef(&kept);
+
+  ASSERT_TRUE(scenes().unload("match"));
+  EXPECT_NE(scenes().sceneByName("match"), nullptr) << "queued for the next frame";
+  step();
+  EXPECT_EQ(scenes().sceneByName("match"), nullptr);
+  EXPECT_EQ(scenes().sceneByName("venue"), nullptr) << "the venue the match added goes with it";
+  EXPECT_EQ(unloaded_, (std::vector<std::string>{"match", "venue"}));
+  for (const char* root : {"matchRoot", "venueRoot"}) {
+    EXPECT_EQ(countOf(std::string(root) + ":onDisable"), 1) << root;
+    EXPECT_EQ(countOf(std::string(root) + ":onDestroy"), 1) << root;
+  }
+  EXPECT_TRUE(keptRef);
+  EXPECT_EQ(countOf("Kept:onDestroy"), 0);
+  EXPECT_EQ(&scenes().activeScene(), &scene("menu")) << "the earliest scene left becomes active";
+  EXPECT_NE(scenes().sceneByName("menuVenue"), nullptr) << "the menu's own venue is the menu's";
+
+  ASSERT_TRUE(scenes().unloadAdded("menu"));
+  step();
+  EXPECT_EQ(scenes().sceneByName("menuVenue"), nullptr);
+  EXPECT_NE(scenes().sceneByName("menu"), nullptr) << "unloadAdded keeps the scene itself";
+  EXPECT_EQ(unloaded_.back(), "menuVenue");
+  EXPECT_EQ(countOf("menuRoot:onDestroy"), 0);
+
+  EXPECT_FALSE(scenes().unload("match")) << "not loaded any more";
+  EXPECT_FALSE(scenes().unload("DontDestroyOnLoad")) << "the persistent scene stays";
+  EXPECT_FALSE(scenes().unloadAdded("nowhere"));
+}
+
+TEST_F(UnloadTest, TheActiveSceneMovesToTheEarliestSceneLeft) {
+  startMenu();
+  add("other", nullptr);
+  add("venue", nullptr);
+  EXPECT_FALSE(scenes().setActiveScene("match")) << "not loaded";
+  ASSERT_TRUE(scenes().setActiveScene("other"));
+  EXPECT_EQ(engine().createObject("Made").scene(), &scene("other")) << "new objects go to the active scene";
+  const struct {
+    const char* unload;
+    const char* activeAfter;
+  } steps[] = {{"other", "menu"}, {"menu", "venue"}, {"venue", "DontDestroyOnLoad"}};
+  for (const auto& s : steps) {
+    ASSERT_TRUE(scenes().unload(s.unload)) << s.unload;
+    step();
+    EXPECT_EQ(scenes().activeScene().name(), s.activeAfter) << "after unloading " << s.unload;
+  }
+  EXPECT_EQ(engine().find("Made"), nullptr) << "objects go with the scene they were made in";
+}
+
+TEST_F(UnloadTest, AnUnloadWaitsForTheLoadsAskedBeforeIt) {
+  startMenu();
+  auto held = scenes().loadAsync("other", LoadMode::Additive, false);
+  ASSERT_TRUE(scenes().load("match", LoadMode::Additive));
+  EXPECT_TRUE(scenes().unload("match")) << "a scene being loaded may be unloaded";
+  EXPECT_FALSE(scenes().unload("venue")) << "neither loaded nor being loaded";
+  step(4);
+  EXPECT_TRUE(unloaded_.empty()) << "a held load holds back what was asked after it";
+  held->setAllowActivation(true);
+  step();
+  EXPECT_NE(scenes().sceneByName("other"), nullptr);
+  step();
+  step();
+  EXPECT_EQ(loaded_, (std::vector<std::string>{"menu", "other", "match"}));
+  EXPECT_EQ(unloaded_, (std::vector<std::string>{"match"}));
+  EXPECT_EQ(scenes().sceneByName("match"), nullptr);
+  EXPECT_EQ(countOf("matchRoot:awake"), 1) << "the match was loaded before it was unloaded";
+}
+
+TEST_F(UnloadTest, ASceneAddedByAnUnloadedSceneIsDropped) {
+  startMenu();
+  add("match", "menu");
+  plat::LoadOptions o;
+  o.mode = LoadMode::Additive;
+  o.addedBy = scene("match").id();
+  ASSERT_TRUE(scenes().unload("match"));
+  ASSERT_TRUE(scenes().load("venue", o));
+  step(3);
+  EXPECT_EQ(scenes().sceneByName("venue"), nullptr) << "nothing would ever unload it";
+  EXPECT_EQ(countOf("venueRoot:awake"), 0);
+  EXPECT_EQ(countLogged(plat::LogLevel::Warning, "scene 'venue' dropped: the scene that added it is unloaded"), 1)
+      << loggedText();
+}
+
 struct ErrorCase {
   const char* name;
   std::string text;
@@ -533,6 +662,70 @@ TEST_F(TemplateTest, ASceneEntryMayBuildATemplate) {
   });
   ASSERT_NE(sleeper, nullptr);
   EXPECT_FALSE(sleeper->activeSelf()) << "the template's own flag holds unless the entry sets one";
+}
+
+TEST_F(TemplateTest, AnEntryPatchesFieldsInsideItsTemplate) {
+  writeAsset("scenes/patched.json", R"({"objects": [
+    {"template": "crate", "name": "Box",
+     "set": {"Holder": {"count": 7, "text": "root", "target": "Crate"},
+             "Lid:Holder": {"speed": 2.5, "peer": "Crate", "targets": ["Crate/Lid", null]}}},
+    {"template": "crate", "name": "Plain"}]})");
+  ASSERT_OK(engine().scenes().loadImmediately("patched"));
+  GameObject* box = engine().find("Box");
+  ASSERT_NE(box, nullptr);
+  auto* root = box->getComponent<Holder>();
+  auto* lid = box->transform().find("Lid")->gameObject().getComponent<Holder>();
+  EXPECT_EQ(root->count, 7);
+  EXPECT_EQ(root->text, "root");
+  EXPECT_EQ(root->target.get(), box) << "a patched reference names objects from the template's root";
+  EXPECT_EQ(root->peer.get(), lid) << "fields the entry does not set keep the template's values";
+  EXPECT_FLOAT_EQ(lid->speed, 2.5f);
+  EXPECT_EQ(lid->count, 2);
+  EXPECT_EQ(lid->peer.get(), root);
+  ASSERT_EQ(lid->targets.size(), 2u);
+  EXPECT_EQ(lid->targets[0].get(), &lid->gameObject());
+  GameObject* plain = engine().find("Plain");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->getComponent<Holder>()->count, 1) << "another copy of the template is left alone";
+  EXPECT_EQ(plain->getComponent<Holder>()->target.get(), &plain->transform().find("Lid")->gameObject());
+}
+
+TEST_F(TemplateTest, ABadPatchNamesItsPlace) {
+  const std::string file = (scratchAssetDir() / "scenes" / "patch.json").string();
+  const struct {
+    const char* set;
+    std::string message;
+  } cases[] = {
+      {R"({"Lidd:Holder": {"count": 1}})",
+       file + ": object 'Shelf/Box/Lidd', component 'Holder', field 'set': the template has no object 'Lidd'"},
+      {R"({"Lid:Recorder": {"label": "x"}})",
+       file + ": object 'Shelf/Box/Lid', component 'Recorder', field 'set': no such component on that object"},
+      {R"({"Nothing": {"count": 1}})",
+       file + ": object 'Shelf/Box', component 'Nothing', field 'set': unknown component type"},
+      {R"({"Holder": {"cont": 1}})", file + ": object 'Shelf/Box', component 'Holder', field 'cont': unknown field"},
+      {R"({"Lid:Holder": {"count": "two"}})",
+       file + ": object 'Shelf/Box/Lid', component 'Holder', field 'count': expected a whole number"},
+      {R"({"Holder": 3})",
+       file + ": object 'Shelf/Box', component 'Holder', field 'set': expected {\"field\": value, ...}"},
+      {R"([1])", file + ": object 'Shelf/Box', field 'set': expected {\"Type\": {...}, \"child/path:Type\": {...}}"},
+  };
+  for (const auto& c : cases) {
+    writeAsset("scenes/patch.json", std::string(R"({"objects": [{"name": "Shelf", "children": [
+      {"template": "crate", "name": "Box", "set": )") +
+                                        c.set + "}]}]}");
+    EXPECT_EQ(tenring::testing::messageOf(engine().scenes().loadImmediately("patch")), c.message) << c.set;
+    EXPECT_EQ(objectCount(engine()), 0) << "nothing of a refused scene stays: " << c.set;
+  }
+  // A reference to nothing inside the template is named at the entry.
+  writeAsset("scenes/patch.json", R"({"objects": [{"template": "crate", "name": "Box",
+    "set": {"Holder": {"target": "Crate/Gone"}}}]})");
+  const std::string error = tenring::testing::messageOf(engine().scenes().loadImmediately("patch"));
+  for (const char* part : {"patch.json", "object 'Box'", "component 'Holder'", "field 'target'", "Crate/Gone"})
+    EXPECT_NE(error.find(part), std::string::npos) << part << " in: " << error;
+  writeAsset("scenes/patch.json", R"({"objects": [{"name": "Loose", "set": {}}]})");
+  EXPECT_EQ(tenring::testing::messageOf(engine().scenes().loadImmediately("patch")),
+            file + ": object 'Loose', field 'set': unknown key")
+      << "only a template entry takes \"set\"";
 }
 
 TEST_F(TemplateTest, CopyingALiveObjectMadeByCode) {

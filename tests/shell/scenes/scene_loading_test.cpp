@@ -16,6 +16,7 @@
 #include "data/user_data.hpp"
 #include "match/data_class.hpp"
 #include "match/field_spec.hpp"
+#include "match/register_types.hpp"
 #include "online/game_service_manager.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
@@ -330,6 +331,65 @@ TEST_F(VenueTest, TheVenueIsAddedWithItsLightingAndTheMenuCameraIsSelected) {
   EXPECT_TRUE(l.fog);
   EXPECT_FLOAT_EQ(l.fogDensity, 0.05f);
   EXPECT_EQ(camTab->currentTabs, 1) << "the menu camera";
+}
+
+// The venue belongs to the scene of its loader: the match's venue goes with
+// the match, the menu's with the menu's added scenes.
+TEST_F(VenueTest, AVenueGoesWithTheSceneOfItsLoader) {
+  writeAsset("scenes/ag1.json", R"({"objects": [{"name": "MenuVenueRoot"}]})");
+  writeAsset("scenes/sg2.json", R"({"objects": [{"name": "MatchVenueRoot"}]})");
+  writeAsset("scenes/title.json",
+             R"({"objects": [{"name": "menuBgLoader", "components": [{"type": "LoadRecentBGSceneAdd"}]}]})");
+  writeAsset("scenes/game.json",
+             R"({"objects": [{"name": "bgLoader", "components": [{"type": "LoadBGSceneAdd", "sceneName": "sg2"}]}]})");
+  writeSceneList({"boot", "title", "game", "ag1", "sg2"});
+  user().recentGameMode = TqGameMode::AirGun;
+  plat::SceneManager& scenes = engine().scenes();
+  // Added, so that the season records and the hub made here stay.
+  ASSERT_TRUE(scenes.loadImmediately("title", plat::LoadMode::Additive));
+  step();
+  ASSERT_NE(scenes.sceneByName("ag1"), nullptr) << loggedText();
+  EXPECT_EQ(scenes.sceneByName("ag1")->addedBy(), scenes.sceneByName("title")->id());
+  plat::LoadOptions match;
+  match.mode = plat::LoadMode::Additive;
+  match.makeActive = true;
+  ASSERT_TRUE(scenes.load("game", match));
+  step(2);
+  ASSERT_NE(scenes.sceneByName("sg2"), nullptr) << loggedText();
+  EXPECT_EQ(scenes.sceneByName("sg2")->addedBy(), scenes.sceneByName("game")->id());
+
+  ASSERT_TRUE(scenes.unloadAdded("title"));
+  step();
+  EXPECT_EQ(scenes.sceneByName("ag1"), nullptr) << "the menu's venue goes";
+  EXPECT_NE(scenes.sceneByName("sg2"), nullptr) << "the match's venue is the match's";
+  EXPECT_NE(scenes.sceneByName("game"), nullptr) << "the match was not added by the menu's loader";
+  ASSERT_TRUE(scenes.unload("game"));
+  step();
+  EXPECT_EQ(scenes.sceneByName("sg2"), nullptr) << "the match's venue goes with the match";
+  EXPECT_EQ(scenes.activeScene().name(), "untitled") << "the earliest scene left";
+}
+
+// The match's field marks replace the menu's while the match runs, and the
+// menu's are back once the match scene has gone.
+TEST_F(VenueTest, TheMenuFieldIsTheFieldAgainOnceTheMatchSceneHasGone) {
+  writeAsset("scenes/game.json", R"({"objects": [{"name": "gameField", "components": [{"type": "FieldSpec"}]}]})");
+  writeSceneList({"boot", "game"});
+  registerMatchTypes();  // FieldSpec in scene data
+  plat::GameObject& menuField = engine().createObject("menuField");
+  auto* menuSpec = menuField.addComponent<FieldSpec>();
+  ASSERT_EQ(FieldSpec::Instance(), menuSpec);
+  plat::SceneManager& scenes = engine().scenes();
+  ASSERT_TRUE(scenes.load("game", plat::LoadMode::Additive));
+  step();
+  FieldSpec* gameSpec = FieldSpec::Instance();
+  ASSERT_NE(gameSpec, nullptr);
+  EXPECT_EQ(gameSpec->gameObject().name(), "gameField");
+  ASSERT_TRUE(scenes.unload("game"));
+  step();
+  EXPECT_EQ(FieldSpec::Instance(), menuSpec);
+  engine().destroy(menuField);
+  step();
+  EXPECT_EQ(FieldSpec::Instance(), nullptr);
 }
 
 TEST_F(VenueTest, AMissingVenueLeavesTheMenuWithoutOneAndIsLoggedOnce) {
