@@ -66,7 +66,8 @@ void registerOtherActions() {
       .field("variable", &PLInstance::variable);
   registerAction<StartupRegistryObject>("StartupRegistryObject")
       .field("objectName", &StartupRegistryObject::objectName)
-      .field("arg", &StartupRegistryObject::arg);
+      .field("arg", &StartupRegistryObject::arg)
+      .field("missingEvent", &StartupRegistryObject::missingEvent);
   registerAction<QuitRegistryObject>("QuitRegistryObject").field("objectName", &QuitRegistryObject::objectName);
   registerAction<SendEventToFsm>("SendEventToFsm")
       .field("fsmName", &SendEventToFsm::fsmName)
@@ -75,7 +76,8 @@ void registerOtherActions() {
   registerAction<LoadSceneByName>("LoadSceneByName")
       .field("sceneName", &LoadSceneByName::sceneName)
       .field("additive", &LoadSceneByName::additive)
-      .field("makeActive", &LoadSceneByName::makeActive);
+      .field("makeActive", &LoadSceneByName::makeActive)
+      .field("failEvent", &LoadSceneByName::failEvent);
   registerAction<UnloadScene>("UnloadScene").field("sceneName", &UnloadScene::sceneName);
   registerAction<UnloadAddedScenes>("UnloadAddedScenes").field("sceneName", &UnloadAddedScenes::sceneName);
   registerAction<SetActiveScene>("SetActiveScene").field("sceneName", &SetActiveScene::sceneName);

@@ -37,8 +37,14 @@ void warnOnce(const plat::fsm::Action& a, const std::string& what) {
 
 void StartupRegistryObject::onEnter() {
   finish();
+  const std::string name = value(objectName);
+  if (!missingEvent.empty() && !GameObjectProvider::GetObject(name)) {
+    warnOnce(*this, "there is no screen '" + name + "' in this build yet; going back");
+    machine().sendEvent(missingEvent);
+    return;
+  }
   const std::string a = value(arg);
-  GameObjectProvider::StartupObject(value(objectName), a.empty() ? plat::Value{} : plat::Value(a));
+  GameObjectProvider::StartupObject(name, a.empty() ? plat::Value{} : plat::Value(a));
 }
 
 plat::Result<void> StartupRegistryObject::errorCheck() {
@@ -75,15 +81,23 @@ void LoadSceneByName::onEnter() {
   options.mode = additive ? plat::LoadMode::Additive : plat::LoadMode::Single;
   options.makeActive = makeActive;
   load_ = plat::Engine::current().scenes().queueLoad(name, options);
-  if (!load_) {
-    warnOnce(*this, "no scene named '" + name + "' to load");
-    finish();
-  }
+  if (!load_)
+    fail(failEvent.empty() ? "no scene named '" + name + "' to load"
+                           : "there is no scene '" + name + "' in this build yet; going back");
 }
 
 void LoadSceneByName::onUpdate() {
   if (load_ && !load_->isDone()) return;
+  const bool failed = load_ && load_->error();
   load_.reset();
+  // The scene loader has logged why.
+  if (failed && !failEvent.empty()) machine().sendEvent(failEvent);
+  finish();
+}
+
+void LoadSceneByName::fail(const std::string& why) {
+  warnOnce(*this, why);
+  if (!failEvent.empty()) machine().sendEvent(failEvent);
   finish();
 }
 
@@ -94,6 +108,7 @@ void LoadSceneByName::onExit() {
 plat::Result<void> LoadSceneByName::errorCheck() {
   if (makeActive && !additive)
     return plat::Error::at("field 'makeActive'", "only an additive load can make its scene active");
+  if (!failEvent.empty()) return needsName(sceneName, "sceneName");
   return checkSceneName(sceneName);
 }
 

@@ -7,6 +7,12 @@
 // load error of the graph. A name taken from a variable is checked when the
 // action runs; a scene that is not there then is logged (once per text) and
 // the action finishes.
+//
+// Screens and match scenes that a build does not have yet: with
+// missingEvent (StartupRegistryObject) or failEvent (LoadSceneByName) set, a
+// missing screen or scene is named in one logged line and the event is sent,
+// so the graph can lead the player back; such a load may name a scene the
+// build list does not have.
 #include <memory>
 #include <string>
 
@@ -20,11 +26,13 @@ class AsyncLoad;
 namespace bridge {
 
 // Starts up the registry objects named objectName, with arg when it is not
-// empty (GameObjectProvider::StartupObject).
+// empty (GameObjectProvider::StartupObject). With missingEvent, a name the
+// registry does not know sends that event.
 class StartupRegistryObject : public plat::fsm::Action {
  public:
   plat::fsm::FsmValue<std::string> objectName;
   plat::fsm::FsmValue<std::string> arg;
+  std::string missingEvent;
   void onEnter() override;
   plat::Result<void> errorCheck() override;
 };
@@ -58,12 +66,14 @@ class LoadSceneByName : public plat::fsm::Action {
   plat::fsm::FsmValue<std::string> sceneName;
   bool additive = true;
   bool makeActive = false;
+  std::string failEvent;
   void onEnter() override;
   void onUpdate() override;
   void onExit() override;
   plat::Result<void> errorCheck() override;
 
  private:
+  void fail(const std::string& why);
   std::shared_ptr<plat::AsyncLoad> load_;
 };
 

@@ -287,5 +287,47 @@ TEST_F(BridgeFixture, SceneActionsFinishAfterAFailedLoadAndCheckNamesWhenTheGrap
             std::string::npos);
 }
 
+// A build without the shop screen or a match scene: the graph names them
+// anyway, and the player is led back with the missing piece named once.
+TEST_F(BridgeFixture, MissingScreensAndMatchScenesSendTheirEventAndAreNamedOnce) {
+  writeSceneList({"title", "broken"});
+  writeAsset("scenes/title.json", R"({"objects": []})");
+  writeAsset("scenes/broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
+  GameObject& panel = make("Panel", false);
+  registry({}, {&panel});
+  StateMachine& m = machine("Flow", R"({"states": [
+      {"name": "menu", "transitions": {"SHOP": "shop", "PANEL": "panel", "PLAY": "play", "BROKEN": "broken"}},
+      {"name": "shop", "actions": [{"type": "StartupRegistryObject", "objectName": "shop", "missingEvent": "NONE"}],
+       "transitions": {"NONE": "<previous>"}},
+      {"name": "panel", "actions": [{"type": "StartupRegistryObject", "objectName": "Panel", "missingEvent": "NONE"}],
+       "transitions": {"NONE": "menu", "BACK": "menu"}},
+      {"name": "play", "actions": [{"type": "LoadSceneByName", "sceneName": "game-later", "failEvent": "NONE"}],
+       "transitions": {"NONE": "menu", "FINISHED": "playing"}},
+      {"name": "broken", "actions": [{"type": "LoadSceneByName", "sceneName": "broken", "failEvent": "NONE"}],
+       "transitions": {"NONE": "menu", "FINISHED": "playing"}},
+      {"name": "playing"}]})");
+  for (int i = 0; i < 2; ++i) {
+    m.sendEvent("SHOP");
+    EXPECT_EQ(m.activeStateName(), "menu");
+    m.sendEvent("PLAY");
+    EXPECT_EQ(m.activeStateName(), "menu");
+  }
+  EXPECT_EQ(countLogged(plat::LogLevel::Warning, "state 'shop': there is no screen 'shop' in this build yet"), 1)
+      << loggedText();
+  EXPECT_EQ(countLogged(plat::LogLevel::Warning, "state 'play': there is no scene 'game-later' in this build yet"), 1)
+      << loggedText();
+  m.sendEvent("BROKEN");
+  step();
+  EXPECT_EQ(m.activeStateName(), "menu") << "a scene that fails to build leads back too";
+  m.sendEvent("PANEL");
+  EXPECT_EQ(m.activeStateName(), "panel");
+  EXPECT_TRUE(panel.activeSelf());
+  // Without failEvent the literal name must still be in the build list.
+  EXPECT_NE(loadError("no-fallback", R"({"states": [{"name": "a", "actions": [
+      {"type": "LoadSceneByName", "sceneName": "game-later"}]}]})")
+                .find("no scene 'game-later' in the build list"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace bridge_testing
