@@ -192,6 +192,16 @@ int runGame(int argc, char** argv) {
     std::fprintf(stderr, "tenring: %s\n", loaded.error().message().c_str());
     return 1;
   }
+  // A later scene that replaces the others and cannot be built (the start
+  // screen's load of the menus, say) leaves nothing to play: the game stops
+  // with the fault, as a broken first scene does. Added scenes (venues,
+  // matches) only log theirs; the flow goes on without them.
+  bool brokenScene = false;
+  scenes.onLoadFailed([&](const std::string&, plat::LoadMode mode, const plat::Error&) {
+    if (mode != plat::LoadMode::Single) return;
+    brokenScene = true;
+    engine.requestQuit();
+  });
 
   // The scripted player. Without --frames the run ends with the script;
   // with it the run lasts that many frames, and a script still playing
@@ -232,7 +242,7 @@ int runGame(int argc, char** argv) {
         return playScript(*windowScreen);
       };
     int rc = plat::sdl::runWindow(engine, w);
-    if (rc == 0) rc = scriptReport();
+    if (rc == 0) rc = brokenScene ? 1 : scriptReport();
     engine.quit();
     return rc;
   }
@@ -243,7 +253,7 @@ int runGame(int argc, char** argv) {
   if (script) run.beforeFrame = [&] { return playScript(headlessScreen); };
   int n = app::runHeadless(engine, run);
   std::printf("ran %d frames of scene '%s'\n", n, scene.c_str());
-  int rc = scriptReport();
+  int rc = brokenScene ? 1 : scriptReport();
   if (!screenshot.empty()) {
     std::vector<std::string> problems;
     if (plat::Result<void> saved = plat::headless::saveScreenshot(engine, screenshot, &problems)) {

@@ -273,9 +273,13 @@ bool SceneManager::stepLoad(AsyncLoad& l, int budget) {
     l.error_ = std::move(error);
     lastError_ = l.error_;
     // A queued load has no caller waiting for its error text.
-    if (!b.immediate) engine_.log().error("scene '" + l.name_ + "' not loaded: " + l.error_->message());
     l.done_ = true;
     l.progress_ = 1;
+    if (!b.immediate) {
+      engine_.log().error("scene '" + l.name_ + "' not loaded: " + l.error_->message());
+      auto callbacks = failedCallbacks_;
+      for (auto& [id, cb] : callbacks) cb(l.name_, l.mode_, *l.error_);
+    }
     return true;
   };
   if (!b.started) {
@@ -381,6 +385,16 @@ int SceneManager::onLoaded(LoadedCallback cb) {
   int id = nextCallbackId_++;
   loadedCallbacks_.emplace_back(id, std::move(cb));
   return id;
+}
+
+int SceneManager::onLoadFailed(FailedCallback cb) {
+  int id = nextCallbackId_++;
+  failedCallbacks_.emplace_back(id, std::move(cb));
+  return id;
+}
+
+void SceneManager::removeOnLoadFailed(int id) {
+  std::erase_if(failedCallbacks_, [id](auto& p) { return p.first == id; });
 }
 
 void SceneManager::removeOnLoaded(int id) {

@@ -99,6 +99,7 @@ class SceneManager {
  public:
   using LoadedCallback = std::function<void(const Scene&, LoadMode)>;
   using UnloadedCallback = std::function<void(const std::string& name)>;
+  using FailedCallback = std::function<void(const std::string& name, LoadMode, const Error&)>;
 
   SceneManager(Engine& engine, std::filesystem::path sceneDir);
   ~SceneManager();
@@ -165,6 +166,11 @@ class SceneManager {
   // Raised each time a scene has been unloaded (by unload() or replaced by a
   // single load), after its objects are gone.
   int onUnloaded(UnloadedCallback cb);
+  // Raised when a queued load could not build its scene (the error is also
+  // logged). The runner stops the game when a replacing load fails: nothing
+  // would be left on screen to go on with.
+  int onLoadFailed(FailedCallback cb);
+  void removeOnLoadFailed(int id);
   void removeOnUnloaded(int id);
   // The last load error, for the runner to print.
   const std::optional<Error>& lastError() const { return lastError_; }
@@ -205,6 +211,7 @@ class SceneManager {
   std::vector<Queued> queue_;
   std::vector<std::pair<int, LoadedCallback>> loadedCallbacks_;
   std::vector<std::pair<int, UnloadedCallback>> unloadedCallbacks_;
+  std::vector<std::pair<int, FailedCallback>> failedCallbacks_;
   uint64_t nextSceneId_ = 1;
   int nextCallbackId_ = 1;
   int objectsPerFrame_ = 64;

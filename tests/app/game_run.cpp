@@ -6,9 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+
+#include "platform/raster/image_compare.hpp"
+#include "platform/raster/png.hpp"
 
 extern char** environ;
 
@@ -87,6 +93,31 @@ GameRun GameFolder::runUnlimited(const std::vector<std::string>& args) const {
   r.out = slurp(outFile);
   r.err = slurp(errFile);
   return r;
+}
+
+void expectLooksLikeReference(const std::filesystem::path& shot, const std::string& name) {
+  SCOPED_TRACE(name);
+  const std::filesystem::path reference =
+      std::filesystem::path(TENRING_ASSET_DIR) / ".." / "tests" / "data" / "screenshots" / (name + ".png");
+  const plat::Result<plat::raster::Image> got = plat::raster::readPng(shot);
+  ASSERT_TRUE(got) << "no picture at " << shot;
+  ASSERT_EQ(got->width, 768);
+  ASSERT_EQ(got->height, 1360);
+  if (const char* update = std::getenv("TENRING_UPDATE_SCREENSHOTS"); update && std::string(update) == "1") {
+    std::filesystem::create_directories(reference.parent_path());
+    std::filesystem::copy_file(shot, reference, std::filesystem::copy_options::overwrite_existing);
+    GTEST_SKIP() << "wrote the reference " << reference;
+  }
+  const plat::Result<plat::raster::Image> want = plat::raster::readPng(reference);
+  ASSERT_TRUE(want) << "no reference at " << reference << " (make it with TENRING_UPDATE_SCREENSHOTS=1)";
+  const double difference = plat::raster::imageDifference(*got, *want);
+  const size_t differing = plat::raster::countDifferingPixels(*got, *want, 0.1);
+  if (difference > 0.005 || differing > size_t{768} * 1360 / 200) {
+    const auto actual = std::filesystem::temp_directory_path() / ("tenring-" + name + "-actual.png");
+    std::filesystem::copy_file(shot, actual, std::filesystem::copy_options::overwrite_existing);
+    ADD_FAILURE() << "the picture differs from " << reference << " by " << difference << " on average, " << differing
+                  << " pixels clearly; it was written to " << actual;
+  }
 }
 
 }  // namespace apptest

@@ -39,4 +39,11 @@ class GameFolder {
   std::filesystem::path root_;
 };
 
+// Compares the picture `shot` with the reference
+// tests/data/screenshots/<name>.png. After a deliberate change of the look,
+// TENRING_UPDATE_SCREENSHOTS=1 writes the picture as the new reference (and
+// the test passes by skipping the comparison). A difference is a failure
+// that names where the picture was kept.
+void expectLooksLikeReference(const std::filesystem::path& shot, const std::string& name);
+
 }  // namespace apptest

@@ -16,11 +16,12 @@ void expectNamed(const std::string& text, const std::vector<std::string>& names)
   for (const std::string& n : names) EXPECT_NE(text.find(n), std::string::npos) << n << " in:\n" << text;
 }
 
-TEST(GameStart, TheDemoRunsOnACopyOfTheAssets) {
+TEST(GameStart, TheBootSceneRunsOnACopyOfTheAssets) {
   GameFolder folder;
   GameRun r = folder.run(10);
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("ran 10 frames of scene 'demo'"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("ran 10 frames of scene 'boot'"), std::string::npos) << r.out;
 }
 
 // The demo scene names the spark template, so each fault of it stops the
@@ -55,7 +56,7 @@ TEST(GameStart, ABrokenSparkTemplateStopsTheStart) {
       folder.remove("templates/demo_spark.json");
     else
       folder.write("templates/demo_spark.json", f.text);
-    GameRun r = folder.run(600);
+    GameRun r = folder.run(600, {"--scene", "demo"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out.find("ran "), std::string::npos) << "no frame runs: " << r.out;
     expectNamed(r.err, f.names);

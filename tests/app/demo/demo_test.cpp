@@ -29,8 +29,7 @@ class DemoTest : public tenring::testing::EngineFixture {
     plat::registerPlatformTypes();
     demo::registerTypes();
     EngineFixture::SetUp();
-    ASSERT_FALSE(engine().scenes().buildList().empty());
-    ASSERT_OK(engine().scenes().loadImmediately(engine().scenes().buildList().front()));
+    ASSERT_OK(engine().scenes().loadImmediately("demo"));
   }
 };
 
