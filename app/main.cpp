@@ -19,13 +19,6 @@
 #include "app/save_tool.hpp"
 #include "app/script/script.hpp"
 #include "bridge/register_types.hpp"
-#include "core/register_types.hpp"
-#include "data/register_catalogue_types.hpp"
-#include "data/settings_register_types.hpp"
-#include "match/register_types.hpp"
-#include "match/simulation_register.hpp"
-#include "online/register_types.hpp"
-#include "platform/all/register_platform.hpp"
 #include "platform/backend/headless/screenshot.hpp"
 #include "platform/core/app.hpp"
 #include "platform/core/engine.hpp"
@@ -69,15 +62,7 @@ std::filesystem::path generatedAssetDir() {
 }
 
 void registerAllTypes() {
-  plat::registerPlatformTypes();
-  registerCoreKitTypes();
-  registerCatalogueTypes();
-  registerSettingsTypes();
-  registerShellTypes();
-  registerMatchTypes();
-  registerSimulationTypes();
-  registerOnlineTypes();
-  registerBridgeTypes();
+  registerGameTypes();
   demo::registerTypes();
 }
 

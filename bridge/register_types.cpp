@@ -4,7 +4,13 @@
 #include "bridge/fsm_buttons.hpp"
 #include "bridge/runtime_actions.hpp"
 #include "bridge/spawn_actions.hpp"
+#include "core/register_types.hpp"
+#include "data/register_catalogue_types.hpp"
+#include "data/settings_register_types.hpp"
 #include "match/register_types.hpp"
+#include "match/simulation_register.hpp"
+#include "online/register_types.hpp"
+#include "platform/all/register_platform.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/fsm/action_registry.hpp"
 #include "platform/fsm/register_types.hpp"
@@ -109,4 +115,16 @@ void registerBridgeTypes() {
   registerCallActions();
   registerOtherActions();
   registerButtons(reg);
+}
+
+void registerGameTypes() {
+  plat::registerPlatformTypes();
+  registerCoreKitTypes();
+  registerCatalogueTypes();
+  registerSettingsTypes();
+  registerShellTypes();
+  registerMatchTypes();
+  registerSimulationTypes();
+  registerOnlineTypes();
+  registerBridgeTypes();
 }

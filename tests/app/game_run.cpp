@@ -20,14 +20,10 @@ extern char** environ;
 
 namespace apptest {
 
-namespace {
-
-std::string slurp(const std::filesystem::path& file) {
+std::string fileText(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
-
-}  // namespace
 
 GameFolder::GameFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tenring-run-XXXXXX").string();
@@ -90,8 +86,8 @@ GameRun GameFolder::runUnlimited(const std::vector<std::string>& args) const {
   int status = 0;
   waitpid(pid, &status, 0);
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.out = slurp(outFile);
-  r.err = slurp(errFile);
+  r.out = fileText(outFile);
+  r.err = fileText(errFile);
   return r;
 }
 

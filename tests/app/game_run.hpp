@@ -39,6 +39,9 @@ class GameFolder {
   std::filesystem::path root_;
 };
 
+// The whole of a file ("" when it cannot be read).
+std::string fileText(const std::filesystem::path& file);
+
 // Compares the picture `shot` with the reference
 // tests/data/screenshots/<name>.png. After a deliberate change of the look,
 // TENRING_UPDATE_SCREENSHOTS=1 writes the picture as the new reference (and

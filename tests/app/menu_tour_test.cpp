@@ -11,17 +11,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "tests/app/game_run.hpp"
 
 namespace {
-
-std::string textOf(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The setting's stored value in the preferences file, as written there
 // ("\"s\": \"english\"", "\"f\": 0.0").
@@ -119,9 +113,9 @@ TEST(MenuTour, EveryMenuScreenIsReachedByTapsAndLeftByTheBackKeyAndTheChoicesLas
   for (const char* name : {"menu-start", "menu-title", "menu-season", "menu-stage", "menu-options", "menu-flag"})
     apptest::expectLooksLikeReference(shots / (std::string(name) + ".png"), name);
   // Korean changes the texts on screen, English brings them back.
-  EXPECT_NE(textOf(shots / "korean.png"), textOf(shots / "english.png"));
+  EXPECT_NE(apptest::fileText(shots / "korean.png"), apptest::fileText(shots / "english.png"));
 
-  const std::string prefs = textOf(folder.file("data") / "prefs.json");
+  const std::string prefs = apptest::fileText(folder.file("data") / "prefs.json");
   EXPECT_EQ(storedSetting(prefs, "effectVolume"), "\"f\":0.0") << prefs;
   EXPECT_EQ(storedSetting(prefs, "language"), "\"s\":\"english\"") << prefs;
   EXPECT_EQ(storedSetting(prefs, "nationFlagCode"), "\"s\":\"aus\"") << "the fifth flag of the list";
@@ -130,7 +124,7 @@ TEST(MenuTour, EveryMenuScreenIsReachedByTapsAndLeftByTheBackKeyAndTheChoicesLas
   std::ofstream(script) << "waitfor Canvas/start/StartButton 5\nquit\n";
   const apptest::GameRun again = folder.runUnlimited({"--script", script.string()});
   EXPECT_EQ(again.exitCode, 0) << again.err;
-  const std::string kept = textOf(folder.file("data") / "prefs.json");
+  const std::string kept = apptest::fileText(folder.file("data") / "prefs.json");
   EXPECT_EQ(storedSetting(kept, "effectVolume"), "\"f\":0.0") << kept;
   EXPECT_EQ(storedSetting(kept, "nationFlagCode"), "\"s\":\"aus\"") << kept;
 }

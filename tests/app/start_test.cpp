@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "tests/app/game_run.hpp"
 
@@ -138,6 +139,53 @@ TEST(GameStart, AnotherLanguagesBrokenTableDoesNotStopTheStart) {
   folder.remove("localization/japanese.json");
   GameRun r = folder.run(10);
   EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+// The main menu is loaded by the start screen, after the first frames: a
+// fault in its scene, a template or its state machine still stops the game
+// with the place named, instead of leaving the player on the start screen.
+TEST(GameStart, ABrokenMainMenuStopsTheGameWhenTheStartScreenLoadsIt) {
+  struct Fault {
+    const char* name;
+    const char* file;
+    std::string from, to;
+    std::vector<std::string> names;
+  };
+  const Fault faults[] = {
+      {"unknown operation",
+       "fsm/main.fsm.json",
+       "\"CheckReview\"",
+       "\"CheckReviw\"",
+       {"main.fsm.json: graph 'main', state 'title', action 4 'PMDataClass': field 'methodName'",
+        "Method Name is invalid: CheckReviw"}},
+      {"unknown event target",
+       "fsm/main.fsm.json",
+       "\"SELECT_STAGE\": \"stageIntro\"",
+       "\"SELECT_STAGE\": \"stageIntr\"",
+       {"main.fsm.json", "state 'airgunStage'", "no state named 'stageIntr'"}},
+      {"misspelt field",
+       "templates/bottomMenu.json",
+       "\"backBtnObj\"",
+       "\"backButton\"",
+       {"bottomMenu.json", "object 'bottomMenu', component 'BottomMenuUI', field 'backButton'"}},
+  };
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.name);
+    GameFolder folder;
+    std::string text = apptest::fileText(folder.assets() / f.file);
+    const size_t at = text.find(f.from);
+    ASSERT_NE(at, std::string::npos) << f.from;
+    folder.write(f.file, text.replace(at, f.from.size(), f.to));
+    std::ofstream(folder.file("start.txt")) << "waitfor Canvas/start/StartButton 5\n"
+                                               "tap Canvas/start/StartButton\n"
+                                               "wait 1\n"
+                                               "tap 456 747\n"
+                                               "wait 5\n";
+    GameRun r = folder.runUnlimited({"--script", folder.file("start.txt").string()});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    expectNamed(r.err, f.names);
+    expectNamed(r.err, {"scene 'title' not loaded"});
+  }
 }
 
 }  // namespace
