@@ -6,6 +6,9 @@
 //
 // with the script "waitfor TARGET TIMEOUT" then "quit", and times it from
 // the spawn to the child's exit; its peak resident memory comes from wait4.
+// From the game's own start scene the script first plays the start screen
+// as a new player does: the start button once it shows, then OK on the
+// games service's name prompt.
 // An iteration whose child exits with another code than 0 fails.
 //
 // Options (after Google Benchmark's own), or the environment variables:
@@ -93,7 +96,12 @@ struct ChildRun {
 ChildRun runOnce(const std::filesystem::path& folder) {
   const Options& o = options();
   const std::filesystem::path script = folder / "startup.txt";
-  std::ofstream(script) << "waitfor \"" << o.target << "\" " << o.timeout << "\nquit\n";
+  std::ofstream out(script);
+  if (o.scene.empty())
+    out << "waitfor Canvas/start/StartButton " << o.timeout
+        << "\ntap Canvas/start/StartButton\nwait 0.5\ntap 456 747  # the name prompt's OK\n";
+  out << "waitfor \"" << o.target << "\" " << o.timeout << "\nquit\n";
+  out.close();
   std::vector<std::string> argv = {o.executable, "--headless", "--data-dir", (folder / "data").string()};
   if (!o.scene.empty()) argv.insert(argv.end(), {"--scene", o.scene});
   argv.insert(argv.end(), {"--script", script.string()});
