@@ -7,6 +7,7 @@
 #include "core/register_types.hpp"
 #include "data/register_catalogue_types.hpp"
 #include "data/settings_register_types.hpp"
+#include "ingame/register_types.hpp"
 #include "match/register_types.hpp"
 #include "match/simulation_register.hpp"
 #include "online/register_types.hpp"
@@ -126,5 +127,6 @@ void registerGameTypes() {
   registerMatchTypes();
   registerSimulationTypes();
   registerOnlineTypes();
+  registerInGameTypes();
   registerBridgeTypes();
 }
