@@ -57,15 +57,20 @@ void GameObjectProvider::awake() {
   } else if (s.instance.get() != this) {
     plat::Engine::current().destroy(*this);
   }
-  for (auto& o : preparedObjects) insert(o.get());
+  // Every registration acts on the live provider: a later scene's provider
+  // (an added match scene's) hands its objects and machines to the menu's
+  // and then goes.
+  GameObjectProvider* live = s.instance.get();
+  if (!live) return;
+  for (auto& o : preparedObjects) live->insert(o.get());
   for (auto& anchor : grabAnchor) {
     plat::GameObject* a = anchor.get();
     if (!a) continue;
     const std::vector<plat::Transform*> children = a->transform().children();
-    for (plat::Transform* c : children) insert(&c->gameObject());
+    for (plat::Transform* c : children) live->insert(&c->gameObject());
   }
   for (auto& f : preparedFSM)
-    if (plat::fsm::StateMachine* m = f.get()) fsmStock[m->gameObject().name()] = m;
+    if (plat::fsm::StateMachine* m = f.get()) live->fsmStock[m->gameObject().name()] = m;
 }
 
 void GameObjectProvider::onEnable() {

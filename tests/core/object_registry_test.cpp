@@ -94,13 +94,15 @@ TEST_F(Registry, ProviderRegistersPreparedObjectsAnchorsChildrenAndHidesItself) 
   EXPECT_EQ(GameObjectProvider::GetObjectList("anchor"), nullptr);
 }
 
-TEST_F(Registry, ASecondProviderGivesWayToTheFirst) {
+// An added scene's provider (a match scene's) hands what it holds to the
+// live one and goes.
+TEST_F(Registry, ASecondProviderRegistersIntoTheFirstAndGoes) {
   GameObjectProvider& first = provider();
   GameObject& late = make("late");
   GameObjectProvider& second = provider({&late});
   EXPECT_EQ(GameObjectProvider::Instance(), &first);
   EXPECT_TRUE(second.destroyRequested());
-  EXPECT_EQ(GameObjectProvider::GetObject("late"), nullptr);
+  EXPECT_EQ(GameObjectProvider::GetObject("late"), &late);
 }
 
 TEST_F(Registry, RegistrationKeepsOneEntryPerObjectAndEveryObjectOfAName) {
