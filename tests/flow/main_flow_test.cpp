@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "bridge/register_types.hpp"
 #include "core/game_object_provider.hpp"
 #include "data/season_static.hpp"
@@ -240,6 +242,19 @@ TEST_F(MainFlowTest, MatchesAreEnteredThroughTheReadyBannerAndLeftToTheStageGrid
   EXPECT_EQ(loaded(), (std::vector<std::string>{"title", "bg-field01"}));
   EXPECT_EQ(countLogged(plat::LogLevel::Warning, "there is no scene 'game-shotgunVS' in this build yet"), 1)
       << loggedText();
+}
+
+// Every graph the game's scenes name loads, with each action's check: the
+// in-game ones too, before their scenes use them.
+TEST_F(MainFlowTest, EveryGraphOfTheGameLoads) {
+  for (const char* name : {"boot", "main", "game-airgun", "game-airpistol"}) {
+    SCOPED_TRACE(name);
+    const std::filesystem::path file = repositoryAssetDir() / "fsm" / (std::string(name) + ".fsm.json");
+    auto graph =
+        plat::fsm::parseGraph(nlohmann::json::parse(tenring::testing::readFileText(file)), name, file.string());
+    ASSERT_OK(graph);
+    EXPECT_OK(plat::fsm::checkGraph(*graph));
+  }
 }
 
 }  // namespace
