@@ -1,5 +1,7 @@
 #include "ingame/register_types.hpp"
 
+#include "ingame/scoreboards/register_scoreboards.hpp"
+#include "ingame/screens/register_screens.hpp"
 #include "platform/core/registry.hpp"
 #include "shell/register_types.hpp"
 
@@ -9,5 +11,6 @@ void registerInGameTypes() {
   plat::TypeRegistry& reg = plat::TypeRegistry::instance();
   if (!reg.once(&key)) return;
   // Each family of the layer registers its types here, one call per folder.
-  (void)reg;
+  registerScoreboardTypes(reg);
+  registerInGameScreenTypes(reg);
 }
