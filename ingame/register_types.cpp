@@ -1,6 +1,8 @@
 #include "ingame/register_types.hpp"
 
 #include "ingame/controller/register_controller.hpp"
+#include "ingame/scoreboards/register_scoreboards.hpp"
+#include "ingame/screens/register_screens.hpp"
 #include "platform/core/registry.hpp"
 #include "shell/register_types.hpp"
 
@@ -11,4 +13,6 @@ void registerInGameTypes() {
   if (!reg.once(&key)) return;
   // Each family of the layer registers its types here, one call per folder.
   registerControllerTypes(reg);
+  registerScoreboardTypes(reg);
+  registerInGameScreenTypes(reg);
 }

@@ -1,0 +1,82 @@
+#include "ingame/screens/time_limit.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/user_data.hpp"
+#include "ingame/screens/in_game_calls.hpp"
+#include "ingame/screens/screen_data.hpp"
+#include "match/data_class.hpp"
+#include "platform/core/time.hpp"
+#include "platform/text/format.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/text.hpp"
+#include "shell/screens/screen_common.hpp"
+
+// --- circular gauges --------------------------------------------------------
+
+void CircleGauge::UpdateCircle(float /*time*/) {}
+void CircleGauge::SetUI() {}
+
+void CircleGauge::onEnable() {
+  SetUI();
+  oldfill = -1;
+  oldcolor = -1;
+}
+
+void CircleGauge::update() {
+  UpdateCircle(plat::Time::deltaTime());
+}
+
+plat::Color CircleGauge::BlendedColor() const {
+  const float t = std::clamp(colorAmt, 0.f, 1.f);
+  return {colorStart.r + (colorEnd.r - colorStart.r) * t, colorStart.g + (colorEnd.g - colorStart.g) * t,
+          colorStart.b + (colorEnd.b - colorStart.b) * t, colorStart.a + (colorEnd.a - colorStart.a) * t};
+}
+
+void ImageCircleGauge::UpdateCircle(float /*time*/) {
+  plat::Image* image = circleGaugeImg.get();
+  if (!image) return;
+  if (fillAmt != oldfill) {
+    image->fillAmount = fillAmt;
+    oldfill = fillAmt;
+  }
+  if (colorAmt != oldcolor) {
+    image->color = BlendedColor();
+    oldcolor = colorAmt;
+  }
+}
+
+// --- TimeLimitUI ------------------------------------------------------------
+
+void TimeLimitUI::onEnable() {
+  if (isReload)
+    isReload = false;
+  else
+    currentTime = maxTime;
+  UpdateUI();
+}
+
+void TimeLimitUI::update() {
+  if (currentTime <= 0) return;
+  currentTime -= plat::Time::deltaTime();
+  if (currentTime <= 0) {
+    currentTime = maxTime;
+    const DataClass* hub = screens::liveHub();
+    const bool shotgun = hub && ingame_screens::Discipline(*hub) == TqGameMode::ShotGun;
+    UpdateUI();
+    InGameCalls::TimeOver(!shotgun);
+    return;
+  }
+  UpdateUI();
+}
+
+void TimeLimitUI::UpdateUI() {
+  const float left = std::max(currentTime, 0.f);
+  const auto whole = static_cast<int32_t>(left);
+  const auto hundredths = static_cast<int32_t>((left - static_cast<float>(whole)) * 100.f);
+  if (plat::Text* t = timeText.get()) t->text = plat::text::format("{0}<size=22>.{1:00}</size>", whole, hundredths);
+  const float fraction = maxTime > 0 ? std::clamp(left / maxTime, 0.f, 1.f) : 0.f;
+  if (plat::Image* fill = gaugeFill.get()) fill->fillAmount = fraction;
+  if (CircleGauge* g = gauge.get()) g->fillAmt = fraction;
+}
