@@ -222,6 +222,11 @@ float SubGameControl::CheckHitTarget() {
   }
 }
 
+void SubGameControl::TimeOver(bool fireShot) {
+  sendToMachine("AIMSTART");
+  if (fireShot) GameFire();
+}
+
 void SubGameControl::GameBonusFire() {
   if (GameData* data = gameData()) play(data->current1stCharObj.get(), "shot-2", 0);
 }

@@ -69,6 +69,9 @@ class SubGameControl : public plat::Behaviour {
   // shot and sends "FIRE".
   void GameFire();
   void GameBonusFire();
+  // The shot's time ran out: "AIMSTART" to the machine and, with fireShot
+  // (the paper disciplines), the shot is fired as it stands.
+  void TimeOver(bool fireShot);
   // The value of the shot just released (0 without a main camera).
   float CheckHitTarget();
   void GameShotResult();

@@ -5,7 +5,7 @@
 #include "core/game_object_provider.hpp"
 #include "data/season_data.hpp"
 #include "data/user_data.hpp"
-#include "ingame/screens/in_game_calls.hpp"
+#include "ingame/controller/sub_game_control.hpp"
 #include "ingame/screens/screen_data.hpp"
 #include "match/data_class.hpp"
 #include "platform/core/engine.hpp"
@@ -129,11 +129,11 @@ void BottomInGameUI::UpdateUI() {
 }
 
 void BottomInGameUI::ButtonAct_Pause() {
-  InGameCalls::PopInGamePause(true);
+  if (SubGameControl* control = SubGameControl::Instance()) control->PopInGamePause(true);
 }
 
 void BottomInGameUI::BackEvent() {
-  InGameCalls::PopInGamePause(true);
+  ButtonAct_Pause();
 }
 
 // --- MissionInfoUI ----------------------------------------------------------

@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "data/user_data.hpp"
-#include "ingame/screens/in_game_calls.hpp"
+#include "ingame/controller/sub_game_control.hpp"
 #include "ingame/screens/screen_data.hpp"
 #include "match/data_class.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
 #include "platform/text/format.hpp"
 #include "platform/ui/image.hpp"
@@ -65,7 +66,10 @@ void TimeLimitUI::update() {
     const DataClass* hub = screens::liveHub();
     const bool shotgun = hub && ingame_screens::Discipline(*hub) == TqGameMode::ShotGun;
     UpdateUI();
-    InGameCalls::TimeOver(!shotgun);
+    if (SubGameControl* control = SubGameControl::Instance())
+      control->TimeOver(!shotgun);
+    else
+      plat::currentLog().writeOnce(plat::LogLevel::Warning, "TimeLimitUI: no in-game controller to end the shot");
     return;
   }
   UpdateUI();

@@ -4,15 +4,19 @@
 // bought and refused.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "data/boost_static.hpp"
 #include "data/user_data.hpp"
+#include "ingame/controller/sub_game_control.hpp"
 #include "ingame/screens/boosts.hpp"
-#include "ingame/screens/in_game_calls.hpp"
 #include "ingame/screens/pause.hpp"
 #include "ingame/screens/results.hpp"
 #include "ingame/screens/start_info.hpp"
 #include "ingame/screens/time_limit.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/fsm/graph.hpp"
+#include "platform/fsm/state_machine.hpp"
 #include "platform/ui/image.hpp"
 #include "shell/counters/tq_cost_control.hpp"
 #include "shell/widgets/tq_tab.hpp"
@@ -154,7 +158,17 @@ class TimeLimitTest : public InGameScreenFixture {
   void SetUp() override {
     InGameScreenFixture::SetUp();
     if (HasFatalFailure()) return;
-    InGameCalls::SetTimeOverCall([this](bool fire) { fired_.push_back(fire); });
+    // The in-game controller with a machine that notes the events it gets.
+    auto graph =
+        plat::fsm::parseGraph(nlohmann::json::parse(R"({"globalTransitions": {"AIMSTART": "aim", "FIRE": "fire"},
+        "states": [{"name": "aim-ready"}, {"name": "aim"}, {"name": "fire"}]})"),
+                              "inGame", "");
+    ASSERT_TRUE(graph);
+    plat::GameObject& m = engine().createObject("InGame");
+    machine_ = m.addComponent<plat::fsm::StateMachine>();
+    ASSERT_TRUE(machine_->setGraph(*graph));
+    engine().createObject("SubGameControl").addComponent<SubGameControl>()->fsm = machine_;
+    step();
     plat::GameObject& root = make("timeLimit");
     limit_ = root.addComponent<TimeLimitUI>();
     limit_->maxTime = 2;
@@ -162,18 +176,19 @@ class TimeLimitTest : public InGameScreenFixture {
     limit_->gaugeFill = root.addComponent<plat::Image>();
   }
   TimeLimitUI* limit_ = nullptr;
-  std::vector<bool> fired_;
+  plat::fsm::StateMachine* machine_ = nullptr;
 };
 
 TEST_F(TimeLimitTest, FiresTheRifleShotAtZeroAndStartsAgain) {
   selectStage(0);
   limit_->gameObject().setActive(true);
   stepSeconds(1.5f);
-  EXPECT_TRUE(fired_.empty());
+  EXPECT_EQ(machine_->activeStateName(), "aim-ready");
   EXPECT_EQ(limit_->timeText->text.substr(0, 1), "0");
   EXPECT_NEAR(limit_->gaugeFill->fillAmount, 0.25f, 0.02f);
   stepSeconds(0.6f);
-  EXPECT_EQ(fired_, (std::vector<bool>{true}));
+  EXPECT_EQ(machine_->activeStateName(), "fire") << "the aim starts and the shot goes in the same frame";
+  EXPECT_EQ(machine_->previousStateName(), "aim");
   EXPECT_GT(limit_->currentTime, 1.8f) << "restarted at maxTime";
 }
 
