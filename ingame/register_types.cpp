@@ -3,6 +3,7 @@
 #include "ingame/controller/register_controller.hpp"
 #include "ingame/scoreboards/register_scoreboards.hpp"
 #include "ingame/screens/register_screens.hpp"
+#include "ingame/targets/register_targets.hpp"
 #include "platform/core/registry.hpp"
 #include "shell/register_types.hpp"
 
@@ -15,4 +16,5 @@ void registerInGameTypes() {
   registerControllerTypes(reg);
   registerScoreboardTypes(reg);
   registerInGameScreenTypes(reg);
+  registerTargetTypes();
 }

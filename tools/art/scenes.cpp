@@ -341,11 +341,39 @@ void lightMap(Canvas& c, const std::string& venue) {
          radial({w * 0.5f, w * 0.45f}, w * 0.75f, {{0, light}, {0.6f, mix(light, dark, 0.4f)}, {1, dark}}));
 }
 
+// The face the game scores on, drawn by the scoring rule so that picture and
+// score agree to the pixel. With R the scoring radius (kFaceRadius pixels,
+// the face template's scoreObjs span), integer score s covers
+// [(10 - s) / 10 + 0.01, (11 - s) / 10 + 0.01) R: the ring lines are centred
+// on 0.11 R, 0.21 R, ... 1.01 R, the black reaches the line of the first
+// black ring (4 for the rifle, 7 for the pistol), and the perfect dot (10.5
+// and up) has radius 0.06 R. Numbers sit on the four axes, clear of the lines.
+constexpr float kFaceRadius = 220.f;
+
 void targetFace(Canvas& c, bool pistol) {
   const float w = float(c.width());
-  c.fill(rect(c.box()), hex(0xF6F1E4));
+  const V2 centre{w * 0.5f, w * 0.5f};
+  const float R = kFaceRadius;
+  const float line = 2.f;
+  const int firstBlack = pistol ? 7 : 4;
+  const Color black = hex(0x15191F), white = hex(0xE8ECF0), paper = hex(0xF6F1E4);
+  // The inner edge of integer score s, where its line is centred.
+  const auto edge = [R](int s) { return (float(10 - s) / 10.f + 0.01f) * R; };
+  c.fill(rect(c.box()), paper);
   c.fill(rect(c.box()).outline(8), hex(0xD8CFB8));
-  paperTarget(c, {w * 0.5f, w * 0.5f}, w * 0.46f, pistol, true);
+  c.fill(circle(centre, edge(firstBlack - 1)), black);
+  for (int s = 0; s <= 9; ++s) {
+    const bool inBlack = s + 1 >= firstBlack;  // the line is the outer edge of ring s + 1
+    c.fill(circle(centre, edge(s)).outline(line), inBlack && s + 1 != firstBlack ? white : black);
+  }
+  c.fill(circle(centre, 0.06f * R), white);
+  for (int ring = 1; ring <= 8; ++ring) {
+    const float mid = (edge(ring) + edge(ring - 1)) * 0.5f;
+    const Color ink = ring >= firstBlack ? white : black;
+    const std::string n = std::to_string(ring);
+    for (V2 d : {V2{1, 0}, V2{-1, 0}, V2{0, 1}, V2{0, -1}})
+      c.fill(letteringCentred(n, centre + d * mid, R * 0.05f, 0.14f), ink);
+  }
 }
 
 }  // namespace
