@@ -1,5 +1,7 @@
 #include "ingame/controller/sub_game_control.hpp"
 
+#include "ingame/targets/target_score.hpp"
+
 #include "core/game_object_provider.hpp"
 #include "core/pool_utility.hpp"
 #include "core/prefab_provider.hpp"
@@ -94,6 +96,8 @@ void SubGameControl::placeTarget() {
   data.currentTargetObj.assign(2, plat::Ref<plat::GameObject>());
   plat::GameObject* target = placeAt(field->targetPoint.get(), app->targetAirgun.get());
   data.currentTargetObj[0] = target;
+  if (TargetScore* face = target ? target->getComponentInChildren<TargetScore>(true) : nullptr)
+    data.currentTargetObj[1] = &face->gameObject();
 }
 
 void SubGameControl::GameInitAirgun() {
@@ -414,5 +418,9 @@ TqGameStyle SubGameControl::currentStyle() const {
 float SubGameControl::paperScoreAlong(plat::Vec3 origin, plat::Vec3 direction) {
   const std::optional<plat::RaycastHit> hit = plat::Physics::raycast(origin, direction, kRayLength);
   if (!hit || !hit->collider || !hit->collider->gameObject().compareTag(kTargetTag)) return 0;
-  return 0;
+  GameData* data = gameData();
+  plat::GameObject* face = data && data->currentTargetObj.size() > 1 ? data->currentTargetObj[1].get() : nullptr;
+  TargetScore* score = face ? face->getComponent<TargetScore>() : nullptr;
+  if (!score) return 0;
+  return score->GetScore(hit->point.x, hit->point.y, hit->point.z);
 }

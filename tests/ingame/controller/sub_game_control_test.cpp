@@ -10,16 +10,20 @@
 #include "core/game_object_provider.hpp"
 #include "data/app_data.hpp"
 #include "data/character_data.hpp"
+#include "data/start_flag_state.hpp"
 #include "ingame/controller/sub_game_control.hpp"
 #include "ingame/register_types.hpp"
+#include "ingame/targets/target_score.hpp"
 #include "match/data_class.hpp"
 #include "match/field_spec.hpp"
 #include "match/main_flow.hpp"
 #include "match/match_services.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/template.hpp"
 #include "platform/fsm/state_machine.hpp"
 #include "platform/space/camera.hpp"
 #include "tests/shell/widgets/widget_fixture.hpp"
+#include "tests/support/result_assertions.hpp"
 
 namespace {
 
@@ -193,6 +197,65 @@ TEST_F(ControllerTest, ComingBackToTheAppPausesTheMatchOrEndsALostVsGame) {
   EXPECT_EQ(main.activeStateName(), "exitVS") << "the one button leaves the match";
   SetMatchPresentation(nullptr);
   SetMainStateMachine(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The hit test against the game's own paper target (the repository's
+// template), set up as an air-rifle scene does.
+class PaperHitTest : public tenring::testing::ShellFixture {
+ protected:
+  void SetUp() override {
+    registerInGameTypes();
+    ShellFixture::SetUp();
+    StartFlagState::isStart(true);
+    GameObject& hubObject = engine().createObject("DataClass");
+    hub_ = hubObject.addComponent<DataClass>();
+    hub_->DataInit();
+    auto templ = plat::loadTemplateFile("target-paper");
+    ASSERT_OK(templ);
+    auto made = plat::instantiate(*templ);
+    ASSERT_OK(made);
+    (*made)->setActive(false);
+    auto* app = engine().createObject("App").addComponent<AppData>();
+    app->targetAirgun = *made;
+    GameObject& field = engine().createObject("Field");
+    field.setActive(false);
+    auto* spec = field.addComponent<FieldSpec>();
+    GameObject& point = engine().createObject("TargetPoint");
+    point.transform().setPosition({0, 0, 10});
+    spec->targetPoint = &point.transform();
+    field.setActive(true);
+    control_ = engine().createObject("SubGameControl").addComponent<SubGameControl>();
+    GameObject& scope = engine().createObject("Scope");
+    hub_->gameData.scopeCam = scope.addComponent<plat::Camera>();
+    hub_->gameData.mainCam = hub_->gameData.scopeCam;
+    control_->GameInitAirgun();
+    step(2);
+  }
+  // The value of a shot with the scope's axis through the face at `up`
+  // times the scoring radius above its centre.
+  float shotAt(float up) {
+    plat::GameObject* face = hub_->gameData.currentTargetObj.at(1).get();
+    EXPECT_NE(face, nullptr);
+    auto* score = face->getComponent<TargetScore>();
+    const plat::Vec3 centre = score->scoreObjs[0]->position();
+    const float r = score->socreDistances;
+    hub_->gameData.scopeCam->gameObject().transform().setPosition({centre.x, centre.y + up * r, 0});
+    step();
+    return control_->CheckHitTarget();
+  }
+  DataClass* hub_ = nullptr;
+  SubGameControl* control_ = nullptr;
+};
+
+TEST_F(PaperHitTest, TheScopesAxisScoresTheRingItCrosses) {
+  EXPECT_GT(shotAt(0), 10.5f) << "the centre is a perfect shot";
+  EXPECT_NEAR(shotAt(0.5f), 6.f, 0.51f);
+  EXPECT_NEAR(shotAt(0.95f), 1.f, 0.51f);
+  EXPECT_EQ(shotAt(3.f), 0.f) << "past the face nothing is struck";
 }
 
 }  // namespace
