@@ -1,5 +1,6 @@
 #include "ingame/register_types.hpp"
 
+#include "ingame/gun/register_gun.hpp"
 #include "platform/core/registry.hpp"
 #include "shell/register_types.hpp"
 
@@ -9,5 +10,5 @@ void registerInGameTypes() {
   plat::TypeRegistry& reg = plat::TypeRegistry::instance();
   if (!reg.once(&key)) return;
   // Each family of the layer registers its types here, one call per folder.
-  (void)reg;
+  registerGunTypes(reg);
 }
