@@ -1,6 +1,7 @@
 #include "ingame/register_types.hpp"
 
 #include "ingame/controller/register_controller.hpp"
+#include "ingame/gun/register_gun.hpp"
 #include "ingame/scoreboards/register_scoreboards.hpp"
 #include "ingame/screens/register_screens.hpp"
 #include "ingame/targets/register_targets.hpp"
@@ -14,6 +15,7 @@ void registerInGameTypes() {
   if (!reg.once(&key)) return;
   // Each family of the layer registers its types here, one call per folder.
   registerControllerTypes(reg);
+  registerGunTypes(reg);
   registerScoreboardTypes(reg);
   registerInGameScreenTypes(reg);
   registerTargetTypes();

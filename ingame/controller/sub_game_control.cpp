@@ -1,5 +1,11 @@
 #include "ingame/controller/sub_game_control.hpp"
 
+#include "ingame/gun/camera_zoom_anim.hpp"
+#include "ingame/gun/char_outfit.hpp"
+#include "ingame/gun/gun_control.hpp"
+#include "ingame/gun/gun_links.hpp"
+#include "ingame/gun/scope_aim_time.hpp"
+#include "ingame/screens/time_limit.hpp"
 #include "ingame/targets/target_score.hpp"
 
 #include "core/game_object_provider.hpp"
@@ -53,10 +59,39 @@ SubGameControl* SubGameControl::Instance() {
 
 void SubGameControl::awake() {
   live().instance = this;
+  // The gun reaches the controller, its machine and the time limit through
+  // these links while this controller is the live one.
+  GunLinks& links = GunLinks::get();
+  plat::Ref<SubGameControl> self(this);
+  links.inGameState = [self]() -> std::string {
+    SubGameControl* c = self.get();
+    plat::fsm::StateMachine* m = c ? c->fsm.get() : nullptr;
+    return m ? m->activeStateName() : std::string();
+  };
+  links.sendInGameEvent = [self](std::string_view event) {
+    if (SubGameControl* c = self.get()) c->sendToMachine(std::string(event));
+  };
+  links.gameFire = [self] {
+    if (SubGameControl* c = self.get()) c->GameFire();
+  };
+  links.targetAirStop = [self] {
+    if (SubGameControl* c = self.get()) c->TargetAirSTOP();
+  };
+  links.timeLimitReload = [] {
+    plat::GameObject* g = GameObjectProvider::GetObject("timeLimit");
+    if (TimeLimitUI* limit = g ? g->getComponent<TimeLimitUI>() : nullptr) limit->IsReload(true);
+  };
 }
 
 void SubGameControl::onDestroy() {
-  if (live().instance.get() == this) live().instance.reset();
+  if (live().instance.get() != this) return;
+  live().instance.reset();
+  GunLinks& links = GunLinks::get();
+  links.inGameState = nullptr;
+  links.sendInGameEvent = nullptr;
+  links.gameFire = nullptr;
+  links.targetAirStop = nullptr;
+  links.timeLimitReload = nullptr;
 }
 
 plat::GameObject* SubGameControl::get_fsm() {
@@ -84,6 +119,8 @@ void SubGameControl::GameInit() {
   const TqGameMode mode = hub->userData ? hub->userData->recentGameMode : data.selectedGameMode;
   data.currentCharObj = placeAt(field->charPoint.get(), app->GetCharObj(mode));
   data.current1stCharObj = placeAt(field->chat1stPoint.get(), app->GetChar1stObj(mode));
+  data.currentCharOutfit = data.currentCharObj ? data.currentCharObj->getComponent<CharOutfit>() : nullptr;
+  data.currentChat1stOutfit = data.current1stCharObj ? data.current1stCharObj->getComponent<CharOutfit>() : nullptr;
   SetCharMode(0);
 }
 
@@ -152,6 +189,7 @@ void SubGameControl::VSStart() {
 // ---- per shot -------------------------------------------------------------
 
 void SubGameControl::GameShotInfo() {
+  if (GunControl* gun = GunControl::Instance()) gun->InitAim();
   ActiveFieldCam(-1);
   SetCharMode(1);
   GameData* data = gameData();
@@ -272,7 +310,9 @@ void SubGameControl::GameReload() {
   if (GameData* data = gameData()) play(data->currentCharObj.get(), "reload", 0);
 }
 
-void SubGameControl::GameResetGun() {}
+void SubGameControl::GameResetGun() {
+  if (GunControl* gun = GunControl::Instance()) gun->ResetGun();
+}
 
 void SubGameControl::GameGunOff() {
   if (GameData* data = gameData()) play(data->current1stCharObj.get(), "off", 0);
@@ -292,7 +332,9 @@ void SubGameControl::AnimationChar1st(std::string animName, float crossfade) {
 
 void SubGameControl::play(plat::GameObject* on, const std::string& animName, float crossfade) {
   if (!on) return;
-  plat::Animator* anim = on->getComponentInChildren<plat::Animator>(true);
+  // The outfit's animator when the rig has an outfit, else the first one.
+  CharOutfit* outfit = on->getComponent<CharOutfit>();
+  plat::Animator* anim = outfit && outfit->anim ? outfit->anim.get() : on->getComponentInChildren<plat::Animator>(true);
   if (!anim) return;
   if (crossfade != 0)
     anim->crossFade(animName, crossfade);
@@ -319,14 +361,25 @@ void sendToTarget(const char* event) {
 }
 }  // namespace
 
+namespace {
+ScopeAimTime* aimTime() {
+  GameData* data = gameData();
+  return data ? data->scopeTime.get() : nullptr;
+}
+}  // namespace
+
 void SubGameControl::TargetAirSTART() {
   sendToTarget("START");
+  if (ScopeAimTime* gauge = aimTime()) gauge->StartAim();
 }
 
-void SubGameControl::TargetAirSTOP() {}
+void SubGameControl::TargetAirSTOP() {
+  if (ScopeAimTime* gauge = aimTime()) gauge->StopAim();
+}
 
 void SubGameControl::TargetAirSHOT() {
   sendToTarget("SHOT");
+  TargetAirSTOP();
 }
 
 void SubGameControl::TargetAirNEXT() {
@@ -336,8 +389,15 @@ void SubGameControl::TargetAirNEXT() {
 void SubGameControl::GameClayFire(int32_t /*count*/) {}
 void SubGameControl::BonusTargetStart() {}
 void SubGameControl::BonusTargetEnd() {}
-void SubGameControl::CamZoomIn() {}
-void SubGameControl::CamZoomOut() {}
+void SubGameControl::CamZoomIn() {
+  GameData* data = gameData();
+  if (CameraZoomAnim* zoom = data ? data->zoomCam.get() : nullptr) zoom->ZoomIn();
+}
+
+void SubGameControl::CamZoomOut() {
+  GameData* data = gameData();
+  if (CameraZoomAnim* zoom = data ? data->zoomCam.get() : nullptr) zoom->ZoomOut();
+}
 
 // ---- end and presentation -------------------------------------------------
 

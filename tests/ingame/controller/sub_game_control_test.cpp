@@ -12,6 +12,7 @@
 #include "data/character_data.hpp"
 #include "data/start_flag_state.hpp"
 #include "ingame/controller/sub_game_control.hpp"
+#include "ingame/gun/gun_links.hpp"
 #include "ingame/register_types.hpp"
 #include "ingame/targets/target_score.hpp"
 #include "match/data_class.hpp"
@@ -137,6 +138,24 @@ TEST_F(ControllerTest, AShotWithoutAMainCameraIsWorthNothingAndStillReachesTheMa
   EXPECT_EQ(data.lastPlayerScore, 0.f);
   EXPECT_EQ(machine_->activeStateName(), "FIRE");
   c.BGTrackLoaded();
+  EXPECT_EQ(machine_->activeStateName(), "BG_LOADED");
+}
+
+// The gun asks the live controller for the machine's state and has it fire;
+// once the controller is gone the gun's calls reach nothing.
+TEST_F(ControllerTest, TheGunReachesTheLiveControllerAndItsMachine) {
+  SubGameControl& c = controller();
+  machine_->setState("shotInfo");
+  step();
+  EXPECT_EQ(GunLink::InGameState(), "shotInfo");
+  GunLink::GameFire();
+  EXPECT_EQ(machine_->activeStateName(), "FIRE");
+  GunLink::SendInGameEvent("BG_LOADED");
+  EXPECT_EQ(machine_->activeStateName(), "BG_LOADED");
+  engine().destroy(c.gameObject());
+  step();
+  EXPECT_EQ(GunLink::InGameState(), "");
+  GunLink::GameFire();
   EXPECT_EQ(machine_->activeStateName(), "BG_LOADED");
 }
 

@@ -1,0 +1,88 @@
+#include "ingame/gun/scope_aim_time.hpp"
+
+#include "data/boost_static.hpp"
+#include "data/item_option.hpp"
+#include "data/user_data.hpp"
+#include "ingame/gun/gun_control.hpp"
+#include "ingame/gun/gun_links.hpp"
+#include "match/data_class.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/transform.hpp"
+#include "platform/ui/image.hpp"
+#include "shell/widgets/tq_tab.hpp"
+
+namespace {
+void selectTab(const plat::Ref<TqTab>& tab, int32_t n) {
+  if (TqTab* t = tab.get()) t->TabSelect(n);
+}
+void showTracking(const plat::Ref<plat::GameObject>& obj, bool on) {
+  if (plat::GameObject* o = obj.get()) o->setActive(on);
+}
+}  // namespace
+
+float ScopeAimTime::FullTime(bool pistol) {
+  float option = 0, boost = 1;
+  if (DataClass* hub = DataClass::Instance()) {
+    if (hub->userData)
+      option = hub->userData->GetEquippedItemOptionOf(pistol ? ItemOption::OptionType::TimeScale2
+                                                             : ItemOption::OptionType::TimeScale);
+    int32_t level = hub->gameData.GetBoostLevel("slow");
+    BoostStatic* slow = BoostStatic::Find("slow");
+    if (level > 0 && slow && static_cast<size_t>(level) <= slow->boostValue.size())
+      boost = (static_cast<float>(slow->boostValue[static_cast<size_t>(level - 1)]) + 100) * 0.01f;
+  }
+  return (option + 1) * kSecondsPerQuarter * boost;
+}
+
+float ScopeAimTime::ColorAmount() const {
+  return gaugeFullTime > 0 ? 1 - gaugeTime / gaugeFullTime : 1;
+}
+
+void ScopeAimTime::onEnable() {
+  showTracking(targetTrackingObj, isAim);
+  selectTab(infoTab, 0);
+}
+
+void ScopeAimTime::StartAim() {
+  selectTab(infoTab, 0);
+  GunControl* gun = GunControl::Instance();
+  const float full = FullTime(gun && gun->gameStyle == TqGameStyle::AirPistol);
+  gaugeTime = gaugeFullTime = full;
+  const float fill = full / kSecondsPerQuarter * 0.25f;
+  if (plat::Image* g = gauge.get()) g->fillAmount = fill;
+  if (plat::Image* b = fullGaugeBack.get()) b->fillAmount = fill;
+  if (plat::Transform* pin = fullGaugePin.get()) pin->setLocalEulerAngles({0, 0, -90 * full / kSecondsPerQuarter});
+  isAim = true;
+  showIn_ = kTrackingShowDelay;
+}
+
+void ScopeAimTime::StopAim() {
+  showIn_ = -1;
+  isAim = false;
+  showTracking(targetTrackingObj, false);
+}
+
+void ScopeAimTime::TimeOver() {
+  selectTab(infoTab, 1);
+  showIn_ = -1;
+  gaugeTime = 0;
+  isAim = false;
+  showTracking(targetTrackingObj, false);
+  GunLink::GameFire();
+}
+
+void ScopeAimTime::update() {
+  if (!isAim) return;
+  const float dt = plat::Engine::current().deltaTime();
+  if (showIn_ >= 0) {
+    showIn_ -= dt;
+    if (showIn_ < 0) showTracking(targetTrackingObj, true);
+  }
+  gaugeTime -= dt;
+  if (gaugeTime <= 0) {
+    TimeOver();
+    return;
+  }
+  if (plat::Image* g = gauge.get()) g->fillAmount = gaugeTime / (kSecondsPerQuarter * 4);
+}
