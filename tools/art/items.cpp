@@ -125,23 +125,29 @@ struct RifleDesign {
 const std::map<std::string, RifleDesign>& rifleDesigns() {
   static const std::map<std::string, RifleDesign> d = {
       // The club's beech rifle: plain, short.
-      {"aGun01", {Stock::Classic, hex(0xD9A066), hex(0xB98048), hex(0x2B3440), hex(0x55657A), 0.34f, 0.011f, false,
-                  false, false, false, false, 0.0f}},
+      {"aGun01",
+       {Stock::Classic, hex(0xD9A066), hex(0xB98048), hex(0x2B3440), hex(0x55657A), 0.34f, 0.011f, false, false, false,
+        false, false, 0.0f}},
       // Walnut with a cheek piece and a brass band at the muzzle.
-      {"aGun02", {Stock::Classic, hex(0x7A4A2A), hex(0x5E3620), hex(0x3A3F47), hex(0xC9A24A), 0.42f, 0.012f, false,
-                  false, true, true, false, 0.02f}},
+      {"aGun02",
+       {Stock::Classic, hex(0x7A4A2A), hex(0x5E3620), hex(0x3A3F47), hex(0xC9A24A), 0.42f, 0.012f, false, false, true,
+        true, false, 0.02f}},
       // Black synthetic thumbhole with a blue air cylinder.
-      {"aGun03", {Stock::Thumbhole, hex(0x2A2E35), hex(0x3A404A), hex(0x6B7785), hex(0x2D8CF0), 0.44f, 0.012f, false,
-                  true, false, false, false, 0.03f}},
+      {"aGun03",
+       {Stock::Thumbhole, hex(0x2A2E35), hex(0x3A404A), hex(0x6B7785), hex(0x2D8CF0), 0.44f, 0.012f, false, true, false,
+        false, false, 0.03f}},
       // Aluminium skeleton in silver and red.
-      {"aGun04", {Stock::Skeleton, hex(0xC9D1DA), hex(0xA9B3BF), hex(0x4A5360), hex(0xE8484F), 0.48f, 0.011f, true,
-                  true, false, true, false, 0.04f}},
+      {"aGun04",
+       {Stock::Skeleton, hex(0xC9D1DA), hex(0xA9B3BF), hex(0x4A5360), hex(0xE8484F), 0.48f, 0.011f, true, true, false,
+        true, false, 0.04f}},
       // Green laminate thumbhole, orange fittings, a hooked butt.
-      {"aGun05", {Stock::Thumbhole, hex(0x3E7D5A), hex(0x2A5540), hex(0x2E343C), hex(0xF5862A), 0.5f, 0.012f, true,
-                  true, true, true, true, 0.05f}},
+      {"aGun05",
+       {Stock::Thumbhole, hex(0x3E7D5A), hex(0x2A5540), hex(0x2E343C), hex(0xF5862A), 0.5f, 0.012f, true, true, true,
+        true, true, 0.05f}},
       // The top match rifle: carbon black and gold.
-      {"aGun06", {Stock::Skeleton, hex(0x1E2228), hex(0x30363F), hex(0x262A31), hex(0xFFC53D), 0.54f, 0.013f, true,
-                  true, true, true, true, 0.06f}},
+      {"aGun06",
+       {Stock::Skeleton, hex(0x1E2228), hex(0x30363F), hex(0x262A31), hex(0xFFC53D), 0.54f, 0.013f, true, true, true,
+        true, true, 0.06f}},
   };
   return d;
 }
@@ -175,8 +181,8 @@ void rifle(MeshBuilder& m, const RifleDesign& r) {
     profile(m, {{{-0.06f, 0.045f}, {-0.43f, 0.045f - drop}, {-0.43f, 0.015f - drop}, {-0.06f, 0.02f}}}, -0.02f, 0.02f,
             r.wood);
     cuboid(m, {-0.018f, 0.045f - drop, -0.36f}, {0.018f, 0.065f - drop, -0.2f}, r.accent);  // cheek rest
-    profile(m, {{{-0.1f, -0.1f}, {-0.43f, -0.11f - drop}, {-0.43f, -0.13f - drop}, {-0.1f, -0.125f}}}, -0.014f,
-            0.014f, r.wood);
+    profile(m, {{{-0.1f, -0.1f}, {-0.43f, -0.11f - drop}, {-0.43f, -0.13f - drop}, {-0.1f, -0.125f}}}, -0.014f, 0.014f,
+            r.wood);
     limb(m, {0, -0.01f, -0.06f}, {0, -0.06f - drop, -0.42f}, 0.01f, 0.01f, shade(r.wood, -0.2f));
   } else {
     // Wood or synthetic: fore-end, pistol grip and butt.
@@ -263,7 +269,7 @@ const std::map<std::string, PistolDesign>& pistolDesigns() {
       {"aPistol02", {hex(0x2D6CC0), hex(0x7A4A2A), hex(0x2B3036), hex(0xEEF2F7), 0.12f, Grip::Plain, false, false}},
       {"aPistol03", {hex(0xC9D1DA), hex(0x2A2E35), hex(0x4A5360), hex(0x2D8CF0), 0.13f, Grip::Anatomic, true, false}},
       {"aPistol04", {hex(0xC8383F), hex(0xD9A066), hex(0x2B3036), hex(0xEEF2F7), 0.14f, Grip::Anatomic, true, true}},
-      {"aPistol05", {hex(0x2F8A58), hex(0x8E9BAD), hex(0x2B3036), hex(0xFFC53D), 0.15f, Grip::Anatomic, true, false}},
+      {"aPistol05", {hex(0x2F8A58), hex(0x8E9BAD), hex(0x2B3036), hex(0xFFC53D), 0.15f, Grip::Plain, true, false}},
       {"aPistol06", {hex(0xD9A33A), hex(0x4A2E1E), hex(0x1E2228), hex(0x1E2228), 0.16f, Grip::Anatomic, true, true}},
   };
   return d;
@@ -387,8 +393,7 @@ void glove(MeshBuilder& m, const GloveDesign& g) {
     const float x = -0.033f + 0.022f * float(i), len = lengths[i];
     const float cut = g.fingerless ? len * 0.45f : len;
     cuboid(m, {x - 0.0095f, 0.15f, -0.011f}, {x + 0.0095f, 0.15f + cut, 0.011f}, g.main);
-    if (g.fingerless)
-      cuboid(m, {x - 0.0085f, 0.15f + cut, -0.01f}, {x + 0.0085f, 0.15f + len, 0.01f}, kSkin);
+    if (g.fingerless) cuboid(m, {x - 0.0085f, 0.15f + cut, -0.01f}, {x + 0.0085f, 0.15f + len, 0.01f}, kSkin);
   }
   limb(m, {0.044f, 0.08f, 0}, {0.075f, 0.135f, -0.004f}, 0.013f, 0.011f, g.main);  // thumb
 }
@@ -405,8 +410,14 @@ const Color kGloveWhite = hex(0xF4F4F4);
 void rifleHands(MeshBuilder& m, Color c) {
   // Right hand round the grip, thumb over it, finger on the trigger.
   block(m,
-        {P3{-0.034f, -0.02f, -0.045f}, {0.034f, -0.02f, -0.045f}, {0.034f, -0.02f, -0.125f}, {-0.034f, -0.02f, -0.125f},
-         {-0.034f, -0.11f, -0.075f}, {0.034f, -0.11f, -0.075f}, {0.034f, -0.11f, -0.155f}, {-0.034f, -0.11f, -0.155f}},
+        {P3{-0.034f, -0.02f, -0.045f},
+         {0.034f, -0.02f, -0.045f},
+         {0.034f, -0.02f, -0.125f},
+         {-0.034f, -0.02f, -0.125f},
+         {-0.034f, -0.11f, -0.075f},
+         {0.034f, -0.11f, -0.075f},
+         {0.034f, -0.11f, -0.155f},
+         {-0.034f, -0.11f, -0.155f}},
         c);
   limb(m, {-0.03f, -0.02f, -0.09f}, {-0.028f, 0.012f, -0.04f}, 0.011f, 0.01f, c);
   limb(m, {0.03f, -0.035f, -0.07f}, {0.006f, -0.035f, -0.025f}, 0.009f, 0.008f, c);
@@ -430,11 +441,17 @@ void rifleArms(MeshBuilder& m) {
 // The hand on a pistol, in the pistol's frame (origin at the grip's top).
 void pistolHand(MeshBuilder& m, Color c) {
   block(m,
-        {P3{-0.03f, 0.02f, -0.005f}, {0.034f, 0.02f, -0.005f}, {0.034f, 0.02f, -0.075f}, {-0.03f, 0.02f, -0.075f},
-         {-0.03f, -0.095f, -0.04f}, {0.034f, -0.095f, -0.04f}, {0.034f, -0.095f, -0.11f}, {-0.03f, -0.095f, -0.11f}},
+        {P3{-0.026f, 0.008f, -0.01f},
+         {0.03f, 0.008f, -0.01f},
+         {0.03f, 0.008f, -0.07f},
+         {-0.026f, 0.008f, -0.07f},
+         {-0.026f, -0.085f, -0.04f},
+         {0.03f, -0.085f, -0.04f},
+         {0.03f, -0.085f, -0.1f},
+         {-0.026f, -0.085f, -0.1f}},
         c);
   limb(m, {-0.027f, 0.015f, -0.05f}, {-0.024f, 0.03f, 0.025f}, 0.01f, 0.009f, c);  // thumb along the frame
-  limb(m, {0.03f, 0.005f, -0.02f}, {0.004f, 0.008f, 0.01f}, 0.008f, 0.007f, c);     // trigger finger
+  limb(m, {0.03f, 0.005f, -0.02f}, {0.004f, 0.008f, 0.01f}, 0.008f, 0.007f, c);    // trigger finger
 }
 
 void pistolArm(MeshBuilder& m) {
@@ -459,8 +476,14 @@ void figure(MeshBuilder& m) {
   }
   // The jacket: a torso leaning back from the hips, shoulders along z.
   block(m,
-        {P3{-0.11f, 0.9f, -0.17f}, {0.11f, 0.9f, -0.17f}, {0.11f, 0.9f, 0.17f}, {-0.11f, 0.9f, 0.17f},
-         {-0.13f, 1.45f, -0.26f}, {0.1f, 1.45f, -0.26f}, {0.1f, 1.45f, 0.2f}, {-0.13f, 1.45f, 0.2f}},
+        {P3{-0.11f, 0.9f, -0.17f},
+         {0.11f, 0.9f, -0.17f},
+         {0.11f, 0.9f, 0.17f},
+         {-0.11f, 0.9f, 0.17f},
+         {-0.13f, 1.45f, -0.26f},
+         {0.1f, 1.45f, -0.26f},
+         {0.1f, 1.45f, 0.2f},
+         {-0.13f, 1.45f, 0.2f}},
         kJacket);
   cuboid(m, {-0.115f, 1.12f, -0.2f}, {0.105f, 1.18f, 0.19f}, kJacketBand);
   // Neck and head, turned down the gun; hair and a blue cap.
@@ -530,8 +553,7 @@ std::vector<ItemRecord> readItemRecords(const std::string& catalogueFile, std::s
   for (const auto& [id, r] : doc["records"].items()) {
     if (!r.is_object()) continue;
     const std::string type = r.value("itemType", "");
-    if (std::find(modelledItemTypes().begin(), modelledItemTypes().end(), type) == modelledItemTypes().end())
-      continue;
+    if (std::find(modelledItemTypes().begin(), modelledItemTypes().end(), type) == modelledItemTypes().end()) continue;
     out.push_back({id, type, r.value("playablePrefabPath", ""), r.value("showcasePrefabPath", ""),
                    r.value("playableMatPath", "")});
   }
@@ -600,7 +622,8 @@ std::vector<ItemFile> allItemFiles(const std::vector<ItemRecord>& items, std::ve
       out.push_back({item.showPath + ".prefab.json", {{"object", {{"name", item.id}, {"children", {model}}}}}});
     }
     if (!item.matPath.empty() && item.type == "Glove")
-      out.push_back({item.matPath + ".mat.json", {{"shader", "Standard"}, {"color", hexOf(gloveDesigns().at(item.id).main)}}});
+      out.push_back(
+          {item.matPath + ".mat.json", {{"shader", "Standard"}, {"color", hexOf(gloveDesigns().at(item.id).main)}}});
   }
   for (VenueMesh& v : characterMeshes()) out.push_back({v.path + ".mesh.json", v.mesh.toJson()});
   return out;
