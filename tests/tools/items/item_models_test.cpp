@@ -1,0 +1,172 @@
+// The item models: every air rifle, scope, air pistol, goggle and glove of
+// the catalogue has a valid mesh the build wrote, templates at the paths its
+// record names and, for gloves, a material; neighbouring items look
+// different; the shooter's templates load with their named points and the
+// showcase scenes load.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/all/register_platform.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/core/transform.hpp"
+#include "platform/render/material.hpp"
+#include "platform/render/mesh.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "tests/support/engine_fixture.hpp"
+#include "tools/art/items.hpp"
+
+namespace {
+
+const std::filesystem::path kResources = std::filesystem::path(TENRING_GENERATED_ASSET_DIR) / "resources";
+
+std::vector<art::ItemRecord> catalogueItems() {
+  std::string error;
+  auto items = art::readItemRecords(TENRING_ITEM_CATALOGUE, &error);
+  EXPECT_EQ(error, "");
+  return items;
+}
+
+nlohmann::json readJson(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+TEST(ItemModels, EveryModelledItemHasAValidMeshTemplatesAndMaterial) {
+  const auto items = catalogueItems();
+  std::map<std::string, int> perKind;
+  for (const auto& item : items) ++perKind[item.type];
+  // The catalogue holds each modelled kind (a rename of a kind would leave
+  // its items without models).
+  for (const std::string& kind : art::modelledItemTypes()) EXPECT_GT(perKind[kind], 0) << kind;
+  for (const auto& item : items) {
+    SCOPED_TRACE(item.id);
+    art::MeshBuilder built;
+    ASSERT_TRUE(art::itemMesh(item, built)) << "the item has a design";
+    const nlohmann::json written = readJson(kResources / (art::itemMeshPath(item.id) + ".mesh.json"));
+    ASSERT_FALSE(written.is_discarded()) << "the build wrote the mesh";
+    EXPECT_EQ(written, built.toJson()) << "the build's mesh is the generator's";
+    auto mesh = plat::Mesh::fromJson(written);
+    ASSERT_TRUE(mesh) << mesh.error().message();
+    EXPECT_TRUE(mesh.value()->validate());
+    EXPECT_GT(mesh.value()->triangleCount(), 20);
+    // Small things, the size of what they are.
+    const plat::Vec3 size = mesh.value()->bounds().size();
+    EXPECT_LT(std::max({size.x, size.y, size.z}), 1.3f);
+    EXPECT_GT(std::max({size.x, size.y, size.z}), 0.1f);
+    // The records' paths hold the templates that draw that mesh.
+    for (const std::string& path : {item.playPath, item.showPath}) {
+      if (path.empty()) continue;
+      const nlohmann::json t = readJson(kResources / (path + ".prefab.json"));
+      ASSERT_FALSE(t.is_discarded()) << path;
+      EXPECT_NE(t.dump().find("\"" + art::itemMeshPath(item.id) + "\""), std::string::npos) << path;
+    }
+    if (item.type == "Glove") {
+      ASSERT_FALSE(item.matPath.empty());
+      auto mat = plat::Material::fromJson(readJson(kResources / (item.matPath + ".mat.json")));
+      ASSERT_TRUE(mat) << mat.error().message();
+    } else {
+      EXPECT_FALSE(item.playPath.empty()) << "the game needs something to hold";
+    }
+  }
+}
+
+// What a mesh looks like at a glance: its size and its colours.
+struct Look {
+  plat::Vec3 size;
+  std::set<std::array<int, 3>> colours;
+};
+Look lookOf(const art::ItemRecord& item) {
+  art::MeshBuilder b;
+  art::itemMesh(item, b);
+  auto m = plat::Mesh::fromJson(b.toJson()).value();
+  Look l{m->bounds().size(), {}};
+  for (const plat::Color& c : m->colors) l.colours.insert({int(c.r * 20), int(c.g * 20), int(c.b * 20)});
+  return l;
+}
+
+TEST(ItemModels, NeighboursDifferInShapeAndColour) {
+  const auto items = catalogueItems();
+  for (size_t i = 1; i < items.size(); ++i) {
+    if (items[i].type != items[i - 1].type) continue;
+    SCOPED_TRACE(items[i - 1].id + " / " + items[i].id);
+    const Look a = lookOf(items[i - 1]), b = lookOf(items[i]);
+    EXPECT_NE(a.colours, b.colours) << "the same colours";
+    // Gloves and goggles share a cut between some neighbours, not a colour;
+    // guns and scopes always differ in size too.
+    if (items[i].type != "Glove" && items[i].type != "Goggle") {
+      EXPECT_GT(glm::length(a.size - b.size), 0.005f) << "the same size";
+    }
+  }
+}
+
+TEST(ItemModels, AnItemWithNoDesignIsReportedNotSkipped) {
+  std::vector<std::string> missing;
+  art::allItemFiles(
+      {{"aGun99", "Airgun", "items/play/aGun99", "", ""}, {"scope01", "Scope", "items/play/scope01", "", ""}},
+      &missing);
+  EXPECT_EQ(missing, std::vector<std::string>{"aGun99"});
+  // The generator stops on it.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tenring-items-test";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "items.json") << R"({"records": {"aGun99": {"itemType": "Airgun"}}})";
+  const std::string command = std::string(TENRING_MAKE_ITEMS) + " --catalogue " + (dir / "items.json").string() +
+                              " --out " + (dir / "out").string() + " 2>/dev/null";
+  EXPECT_NE(std::system(command.c_str()), 0);
+  std::ofstream(dir / "items.json") << "not json";
+  EXPECT_NE(std::system(command.c_str()), 0);
+  std::filesystem::remove_all(dir);
+}
+
+class ShooterTemplates : public tenring::testing::EngineFixture {
+ protected:
+  void SetUp() override {
+    plat::registerPlatformTypes();
+    EngineFixture::SetUp();
+  }
+};
+
+TEST_F(ShooterTemplates, LoadWithTheirPointsAndMeshes) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> points;
+  };
+  const Case cases[] = {
+      {"char1-airgun",
+       {"anchor", "fpsCamPoint", "anchor/gunBodyPoint", "anchor/scopePoint", "anchor/Hands/Bare",
+        "anchor/Hands/Gloved"}},
+      {"char1-airpistol",
+       {"anchor", "fpsCamPoint", "fpsCamPoint/gogglePoint", "anchor/gunBodyPoint", "anchor/Hands/Bare",
+        "anchor/Hands/Gloved"}},
+      {"char3-airgun", {"Body", "gunBodyPoint", "gunBodyPoint/scopePoint", "gogglePoint"}},
+  };
+  ASSERT_TRUE(engine().scenes().loadImmediately("items-guns"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = plat::loadTemplateFile(c.name);
+    ASSERT_TRUE(t) << t.error().message();
+    auto made = plat::instantiate(t.value());
+    ASSERT_TRUE(made) << made.error().message();
+    for (const char* point : c.points) EXPECT_NE(made.value()->transform().find(point), nullptr) << point;
+    for (const plat::MeshFilter* f : made.value()->getComponentsInChildren<plat::MeshFilter>(true))
+      EXPECT_NE(f->mesh, nullptr) << f->gameObject().name() << ": its mesh was found";
+  }
+}
+
+TEST_F(ShooterTemplates, ShowcaseScenesLoadWithEveryMesh) {
+  for (const char* scene : {"items-guns", "items-kit", "items-fp-rifle", "items-fp-pistol", "items-figure"}) {
+    SCOPED_TRACE(scene);
+    ASSERT_TRUE(engine().scenes().loadImmediately(scene));
+    step(1);
+  }
+}
+
+}  // namespace

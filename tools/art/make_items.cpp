@@ -1,0 +1,73 @@
+// Writes the item models, their templates and the gloves' materials, and the
+// shooter's and the target stand's meshes, under a resource folder:
+//   tenring_make_items --catalogue assets/catalogues/items.json --out RESOURCE_FOLDER
+// An item of a modelled kind with no design stops it, naming the item. A
+// file that already holds the same text is left alone.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tools/art/items.hpp"
+
+namespace {
+
+bool writeIfChanged(const std::filesystem::path& file, const std::string& text) {
+  {
+    std::ifstream in(file, std::ios::binary);
+    if (in && std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()) == text) return true;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  std::filesystem::path temp = file;
+  temp += ".part";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) return false;
+  }
+  std::filesystem::rename(temp, file, ec);
+  return !ec;
+}
+
+int usage(const char* self) {
+  std::fprintf(stderr, "usage: %s --catalogue ITEMS_JSON --out RESOURCE_FOLDER\n", self);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::filesystem::path out, catalogue;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--out" && i + 1 < argc)
+      out = argv[++i];
+    else if (a == "--catalogue" && i + 1 < argc)
+      catalogue = argv[++i];
+    else
+      return usage(argv[0]);
+  }
+  if (out.empty() || catalogue.empty()) return usage(argv[0]);
+  std::string error;
+  const std::vector<art::ItemRecord> items = art::readItemRecords(catalogue.string(), &error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "tenring_make_items: %s\n", error.c_str());
+    return 1;
+  }
+  std::vector<std::string> missing;
+  const std::vector<art::ItemFile> files = art::allItemFiles(items, &missing);
+  for (const std::string& id : missing)
+    std::fprintf(stderr, "tenring_make_items: the item '%s' has no model (add its design to tools/art/items.cpp)\n",
+                 id.c_str());
+  if (!missing.empty()) return 1;
+  for (const art::ItemFile& f : files) {
+    const std::filesystem::path file = out / f.file;
+    if (!writeIfChanged(file, f.content.dump())) {
+      std::fprintf(stderr, "tenring_make_items: cannot write %s\n", file.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
