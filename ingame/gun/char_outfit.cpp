@@ -120,6 +120,11 @@ void AirgunCharOutfit::UpdateOutfit() {
     Dress(gunBodyPoint.get(), gun->playablePrefabPath);
   DataClass* hub = DataClass::Instance();
   const bool singleBonus = hub->gameData.gameType == GameData::GameType::singleGame && hub->GetStageType() == 1;
+  // Without a scope the shot goes along the rig's iron sight (its child
+  // "sight", a camera that draws nothing), so a new player's rifle shoots
+  // where its view is centred.
+  if (plat::Transform* sight = gameObject().transform().find("sight"))
+    if (auto* cam = sight->gameObject().getComponent<plat::Camera>()) hub->gameData.scopeCam = cam;
   const ItemStatic* scope = wornWithoutBase(TqItemType::Scope);
   if (!scope || singleBonus) return;
   plat::GameObject* made = Dress(scopePoint.get(), scope->playablePrefabPath);

@@ -11,6 +11,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/messages.hpp"
 #include "platform/core/resources.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/math/random.hpp"
@@ -114,6 +115,10 @@ std::string LoadBGSceneAdd::ChooseVenue() const {
   if (hub->GetStageType() != 1 || isVSMode)
     return VenueOf(SeasonStatic::GetSeasonStatic(mode, hub->gameData.selectedSeason));
   return "bg-bonus";
+}
+
+void LoadBGSceneAdd::VenueLoaded() {
+  plat::broadcastMessageToAll("BGTrackLoaded");
 }
 
 void LoadRecentBGSceneAdd::awake() {

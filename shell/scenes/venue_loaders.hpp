@@ -79,6 +79,11 @@ class LoadBGSceneAdd : public VenueLoaderBase {
   // The venue for the current match, as the progress and the match state
   // give it ("" when the season lists have no entry for it).
   std::string ChooseVenue() const;
+
+ protected:
+  // Tells the in-game controller (BGTrackLoaded, taken by name: it lives in
+  // the layer above) that the match can begin.
+  void VenueLoaded() override;
 };
 
 // In the main scene: the venue behind the menus.
