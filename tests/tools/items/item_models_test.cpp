@@ -13,13 +13,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/all/register_platform.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/mesh.hpp"
+#include "ingame/register_types.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "tests/support/engine_fixture.hpp"
 #include "tools/art/items.hpp"
@@ -129,7 +129,7 @@ TEST(ItemModels, AnItemWithNoDesignIsReportedNotSkipped) {
 class ShooterTemplates : public tenring::testing::EngineFixture {
  protected:
   void SetUp() override {
-    plat::registerPlatformTypes();
+    registerInGameTypes();
     EngineFixture::SetUp();
   }
 };
