@@ -54,7 +54,11 @@ void TouchHandler::EndTouch(float x, float y) {
 
 void TouchHandler::update() {
   const plat::Input& in = plat::Engine::current().input();
-  if (!in.touchSupported()) {
+  // The mouse on a desktop, unless a finger is down or a touch of a finger
+  // is in progress (a touch screen on the desktop, or the scripted player's
+  // finger): then the fingers, as on a phone.
+  const bool fingers = in.touchCount() > 0 || (touchStart && fingerId_ >= 0);
+  if (!in.touchSupported() && !fingers) {
     plat::Vec2 p = ToWorld(in.mousePosition());
     if (in.mouseButtonDown(0) && !touchStart) {
       StartTouch(p.x, p.y);
@@ -81,11 +85,13 @@ void TouchHandler::update() {
     if (t.fingerId != fingerId_) continue;
     plat::Vec2 p = ToWorld(t.position);
     if (t.phase == plat::TouchPhase::Ended || t.phase == plat::TouchPhase::Canceled) {
+      fingerId_ = -1;
       EndTouch(p.x, p.y);
     } else if (t.phase == plat::TouchPhase::Moved) {
       DragTouch(p.x, p.y);
     }
     return;
   }
+  fingerId_ = -1;
   EndTouch(0, 0);
 }

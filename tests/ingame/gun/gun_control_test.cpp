@@ -195,6 +195,23 @@ TEST_F(GunTest, TheMouseAimsAndFiresThroughTheTouchHandler) {
   EXPECT_EQ(fired, 1);
 }
 
+// A desktop with a touch screen, or the scripted player's finger: the
+// fingers aim although the machine reports a mouse.
+TEST_F(GunTest, AFingerAimsOnADesktopToo) {
+  engine().input().setTouchSupported(false);
+  makeGun(TqGameStyle::AirPistol, 1);
+  plat::Input& in = engine().input();
+  in.touchDown(1, kCentre);
+  step(1, kDt);
+  ASSERT_EQ(state, "aim");
+  in.touchMove(1, kCentre + Vec2(10, 0));
+  step(40, kDt);
+  EXPECT_EQ(gun->gunDragPos, kCentre + Vec2(10, 0));
+  in.touchUp(1, kCentre + Vec2(10, 0));
+  step(1, kDt);
+  EXPECT_EQ(fired, 1);
+}
+
 TEST_F(GunTest, OnlyTheFirstFingerAims) {
   engine().input().setTouchSupported(true);
   makeGun(TqGameStyle::AirPistol, 1);
