@@ -144,7 +144,7 @@ TEST_F(ShooterTemplates, LoadWithTheirPointsAndMeshes) {
        {"anchor", "fpsCamPoint", "anchor/gunBodyPoint", "anchor/scopePoint", "anchor/Hands/Bare",
         "anchor/Hands/Gloved"}},
       {"char1-airpistol",
-       {"anchor", "fpsCamPoint", "fpsCamPoint/gogglePoint", "anchor/gunBodyPoint", "anchor/Hands/Bare",
+       {"anchor", "fpsCamPoint", "gogglePoint", "anchor/gunBodyPoint", "anchor/Hands/Bare",
         "anchor/Hands/Gloved"}},
       {"char3-airgun", {"Body", "gunBodyPoint", "gunBodyPoint/scopePoint", "gogglePoint"}},
   };
