@@ -7,6 +7,7 @@
 #include "core/game_object_provider.hpp"
 #include "data/setting_data.hpp"
 #include "data/start_flag_state.hpp"
+#include "match/simulation_sound.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/null_audio_backend.hpp"
 #include "platform/core/engine.hpp"
@@ -213,6 +214,14 @@ TEST_F(AudioTest, ALoopingPooledPopEndsAfterOneClipLength) {
   EXPECT_FALSE(plat::Pools::get("audio")->isSpawned(player->transform()));
   ASSERT_NE(last(AudioEvent::Stop), nullptr);
   EXPECT_EQ(last(AudioEvent::Stop)->clip, "pop");
+}
+
+// The shell installs the rivals' shot sound in every engine.
+TEST_F(AudioTest, TheRivalSimulatorsShotsAreHeard) {
+  pastMuteWindow();
+  SimulationSound::PlayShot("pop", 0.5f);
+  ASSERT_EQ(plays(), (std::vector<std::string>{"pop"}));
+  EXPECT_FLOAT_EQ(log().log().back().volume, 0.4f) << "the entry's 0.8 times the rival's 0.5";
 }
 
 TEST_F(AudioTest, ANewObjectPopHasItsOwnPlayerAndNoGroupLimit) {
