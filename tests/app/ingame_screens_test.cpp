@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/app/game_run.hpp"
@@ -31,13 +32,12 @@ std::string showcaseScript(const std::filesystem::path& dir) {
          "waitfor Canvas/UIAnchor/gamePause/Panel/Buttons/Resume 10\n"
          "wait 0.5\n" +
          shot("ingame-pause") +
-         "waitfor Canvas/UIAnchor/qualifyResultUI/Panel/Buttons/Home 20\n"
+         "waitfor Canvas/UIAnchor/qualifyResultUI/Panel/Buttons/Row/Home 20\n"
          "wait 1\n" +
          shot("ingame-qualify-result") +
          "waitfor Canvas/UIAnchor/rankList/Panel 30\n"
          "wait 1\n" +
-         shot("ingame-final-ranks") +
-         "quit\n";
+         shot("ingame-final-ranks") + "quit\n";
 }
 
 TEST(InGameScreens, TheShowcaseShowsTheHudTheResultAndTheFinalRanksAsTheReferences) {
@@ -50,8 +50,12 @@ TEST(InGameScreens, TheShowcaseShowsTheHudTheResultAndTheFinalRanksAsTheReferenc
   const apptest::GameRun run =
       folder.runUnlimited({"--seed", "7", "--scene", "ingame-screens", "--script", script.string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  // Every screen's scene data loads: no field, reference or clip is refused.
-  EXPECT_EQ(run.err.find("refused"), std::string::npos) << run.err;
+  // Every screen's scene data loads and nothing is missing (a template,
+  // sprite, clip or reference would be logged): the only word from the game
+  // is the stage grid's event, which has no main machine to go to here.
+  std::istringstream said(run.err);
+  for (std::string line; std::getline(said, line);)
+    EXPECT_NE(line.find("no main state machine for the event 'SELECT_STAGE'"), std::string::npos) << line;
 
   for (const char* name : {"ingame-hud", "ingame-qualify-result", "ingame-final-ranks"})
     apptest::expectLooksLikeReference(shots / (std::string(name) + ".png"), name);
