@@ -53,8 +53,20 @@ GameRun GameFolder::run(int frames, const std::vector<std::string>& args) const 
 }
 
 GameRun GameFolder::runUnlimited(const std::vector<std::string>& args) const {
+  std::vector<std::string> all = {"--headless", "--data-dir", (root_ / "data").string()};
+  all.insert(all.end(), args.begin(), args.end());
+  return runExecutable(all);
+}
+
+GameRun GameFolder::runTool(const std::vector<std::string>& args) const {
+  std::vector<std::string> all = args;
+  all.insert(all.end(), {"--data-dir", (root_ / "data").string()});
+  return runExecutable(all);
+}
+
+GameRun GameFolder::runExecutable(const std::vector<std::string>& args) const {
   const std::string outFile = (root_ / "out.txt").string(), errFile = (root_ / "err.txt").string();
-  std::vector<std::string> argv = {TENRING_EXECUTABLE, "--headless", "--data-dir", (root_ / "data").string()};
+  std::vector<std::string> argv = {TENRING_EXECUTABLE};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> cargv;
   cargv.reserve(argv.size() + 1);

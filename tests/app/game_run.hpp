@@ -32,10 +32,13 @@ class GameFolder {
   GameRun run(int frames, const std::vector<std::string>& args = {}) const;
   // The same without a frame limit: `args` must end the run (a script).
   GameRun runUnlimited(const std::vector<std::string>& args) const;
+  // A command of the executable on this folder's data (`save dump`, ...).
+  GameRun runTool(const std::vector<std::string>& args) const;
   // A file outside the assets, for scripts and screenshots.
   std::filesystem::path file(const std::string& name) const { return root_ / name; }
 
  private:
+  GameRun runExecutable(const std::vector<std::string>& args) const;
   std::filesystem::path root_;
 };
 
