@@ -13,13 +13,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ingame/register_types.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/mesh.hpp"
-#include "ingame/register_types.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "tests/support/engine_fixture.hpp"
 #include "tools/art/items.hpp"
@@ -144,8 +144,7 @@ TEST_F(ShooterTemplates, LoadWithTheirPointsAndMeshes) {
        {"anchor", "fpsCamPoint", "anchor/gunBodyPoint", "anchor/scopePoint", "anchor/Hands/Bare",
         "anchor/Hands/Gloved"}},
       {"char1-airpistol",
-       {"anchor", "fpsCamPoint", "gogglePoint", "anchor/gunBodyPoint", "anchor/Hands/Bare",
-        "anchor/Hands/Gloved"}},
+       {"anchor", "fpsCamPoint", "gogglePoint", "anchor/gunBodyPoint", "anchor/Hands/Bare", "anchor/Hands/Gloved"}},
       {"char3-airgun", {"Body", "gunBodyPoint", "gunBodyPoint/scopePoint", "gogglePoint"}},
   };
   ASSERT_TRUE(engine().scenes().loadImmediately("items-guns"));
