@@ -9,27 +9,10 @@
 #include <iterator>
 #include <string>
 
+#include "tools/art/files.hpp"
 #include "tools/art/items.hpp"
 
 namespace {
-
-bool writeIfChanged(const std::filesystem::path& file, const std::string& text) {
-  {
-    std::ifstream in(file, std::ios::binary);
-    if (in && std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()) == text) return true;
-  }
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  std::filesystem::path temp = file;
-  temp += ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) return false;
-  }
-  std::filesystem::rename(temp, file, ec);
-  return !ec;
-}
 
 int usage(const char* self) {
   std::fprintf(stderr, "usage: %s --catalogue ITEMS_JSON --out RESOURCE_FOLDER\n", self);
@@ -64,7 +47,7 @@ int main(int argc, char** argv) {
   if (!missing.empty()) return 1;
   for (const art::ItemFile& f : files) {
     const std::filesystem::path file = out / f.file;
-    if (!writeIfChanged(file, f.content.dump())) {
+    if (!art::writeIfChanged(file, f.content.dump())) {
       std::fprintf(stderr, "tenring_make_items: cannot write %s\n", file.c_str());
       return 1;
     }

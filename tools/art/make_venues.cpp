@@ -8,29 +8,10 @@
 #include <iterator>
 #include <string>
 
+#include "tools/art/files.hpp"
 #include "tools/art/venues.hpp"
 
-namespace {
-
-bool writeIfChanged(const std::filesystem::path& file, const std::string& text) {
-  {
-    std::ifstream in(file, std::ios::binary);
-    if (in && std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()) == text) return true;
-  }
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  std::filesystem::path temp = file;
-  temp += ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) return false;
-  }
-  std::filesystem::rename(temp, file, ec);
-  return !ec;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char** argv) {
   std::filesystem::path out;
@@ -49,7 +30,7 @@ int main(int argc, char** argv) {
   }
   for (const art::VenueMesh& v : art::allVenueMeshes()) {
     const std::filesystem::path file = out / (v.path + ".mesh.json");
-    if (!writeIfChanged(file, v.mesh.toJson().dump())) {
+    if (!art::writeIfChanged(file, v.mesh.toJson().dump())) {
       std::fprintf(stderr, "tenring_make_venues: cannot write %s\n", file.c_str());
       return 1;
     }
