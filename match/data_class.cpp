@@ -1,5 +1,7 @@
 #include "match/data_class.hpp"
 
+#include "platform/core/log.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <compare>
@@ -171,8 +173,13 @@ void DataClass::SetNextStage() {
   userData->SetRecentStageNum(next);
   if (!gameData.currentSeasonData) return;
   const StageList& stages = gameData.currentSeasonData->stageList;
-  assert(next < static_cast<int32_t>(stages.size()) && "SetNextStage: the next stage was not unlocked");
-  if (next < static_cast<int32_t>(stages.size())) gameData.currentStageData = stages[next];
+  if (next < static_cast<int32_t>(stages.size())) {
+    gameData.currentStageData = stages[next];
+    return;
+  }
+  // A graph that moves on past the open stages: the match keeps its stage.
+  plat::currentLog().writeOnce(plat::LogLevel::Warning, "SetNextStage: stage " + std::to_string(next + 1) +
+                                                            " of the season is not open; the stage stays as it is");
 }
 
 int32_t DataClass::GetRandomMode() {

@@ -52,10 +52,13 @@ TEST(InGameScreens, TheShowcaseShowsTheHudTheResultAndTheFinalRanksAsTheReferenc
   ASSERT_EQ(run.exitCode, 0) << run.err;
   // Every screen's scene data loads and nothing is missing (a template,
   // sprite, clip or reference would be logged): the only word from the game
-  // is the stage grid's event, which has no main machine to go to here.
+  // is the stage grid's event, which has no main machine to go to here, and
+  // the stages the showcase skips to reach the final, which are not open.
   std::istringstream said(run.err);
   for (std::string line; std::getline(said, line);)
-    EXPECT_NE(line.find("no main state machine for the event 'SELECT_STAGE'"), std::string::npos) << line;
+    EXPECT_TRUE(line.find("no main state machine for the event 'SELECT_STAGE'") != std::string::npos ||
+                line.find("SetNextStage: stage 2 of the season is not open") != std::string::npos)
+        << line;
 
   for (const char* name : {"ingame-hud", "ingame-qualify-result", "ingame-final-ranks"})
     apptest::expectLooksLikeReference(shots / (std::string(name) + ".png"), name);

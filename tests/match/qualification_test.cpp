@@ -164,6 +164,17 @@ TEST_F(QualificationTest, ContinueWithTheNextStage) {
   EXPECT_EQ(user().Coin(), Tuning::startCoins + 2 * Tuning::clearReward);
 }
 
+// A graph that moves on past the open stages (a lost qualification has
+// opened nothing): no crash, the match keeps its stage, and it is said once.
+TEST_F(QualificationTest, MovingOnPastTheOpenStagesKeepsTheStage) {
+  StageData& stage = SelectStage(TqGameMode::AirGun, 0, 0);
+  ASSERT_EQ(game().currentSeasonData->stageList.size(), 1u);
+  hub().SetNextStage();
+  hub().SetNextStage();
+  EXPECT_EQ(game().currentStageData.get(), &stage);
+  EXPECT_EQ(countLogged(plat::LogLevel::Warning, "SetNextStage: stage 2 of the season is not open"), 1) << loggedText();
+}
+
 TEST_F(QualificationTest, NoRecordNoLeaderboard) {
   StageData& stage = SelectStage(TqGameMode::AirGun, 0, 0);
   stage.maxScore = 55;
