@@ -57,7 +57,7 @@ TEST(InGameScreens, TheShowcaseShowsTheHudTheResultAndTheFinalRanksAsTheReferenc
   std::istringstream said(run.err);
   for (std::string line; std::getline(said, line);)
     EXPECT_TRUE(line.find("no main state machine for the event 'SELECT_STAGE'") != std::string::npos ||
-                line.find("SetNextStage: stage 2 of the season is not open") != std::string::npos)
+                line.find("of the season is not open; the stage stays as it is") != std::string::npos)
         << line;
 
   for (const char* name : {"ingame-hud", "ingame-qualify-result", "ingame-final-ranks"})
