@@ -93,4 +93,31 @@ TEST(FirstStage, ANewPlayerPlaysTheFirstStageAndKeepsTheReward) {
   }
 }
 
+// The back key pauses the match and resumes it; leaving from the pause
+// screen before the first shot comes back to the stage grid with nothing
+// gained or lost.
+TEST(FirstStage, TheBackKeyPausesAndThePauseScreenLeavesTheMatch) {
+  apptest::GameFolder folder;
+  std::string script = matchScript(folder.file("shots"), "airgun", "Airgun", false);
+  script = script.substr(0, script.find("wait 3\n"));  // up to the start of the first shot
+  script +=
+      "wait 3\n"
+      "back\n"
+      "waitfor Canvas/UIAnchor/gamePause/Panel/Buttons/Resume 5\n"
+      "back  # closes the pause screen\n"
+      "wait 1\n"
+      "back\n"
+      "waitfor Canvas/UIAnchor/gamePause/Panel/Buttons/Quit 5\n"
+      "tap Canvas/UIAnchor/gamePause/Panel/Buttons/Quit\n"
+      "waitfor Canvas/UIAnchor/stageSelect-airgun/Grid/Slot0 10\n";
+  std::ofstream(folder.file("quit.txt")) << script;
+  const apptest::GameRun run = folder.runUnlimited({"--seed", "7", "--script", folder.file("quit.txt").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const apptest::GameRun dump = folder.runTool({"save", "dump"});
+  ASSERT_EQ(dump.exitCode, 0) << dump.err;
+  const nlohmann::json profile = nlohmann::json::parse(dump.out)["fileBody"];
+  EXPECT_EQ(profile["coin"], 1000);
+  EXPECT_EQ(profile["airgunSeason"][0]["stageList"].size(), 1u) << "nothing opened";
+}
+
 }  // namespace
