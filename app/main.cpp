@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/bot/bot.hpp"
 #include "app/demo/demo_components.hpp"
 #include "app/install_game.hpp"
 #include "app/runner.hpp"
@@ -82,6 +83,15 @@ int runGame(int argc, char** argv) {
   cli.add_option("--screenshot", screenshot, "After the last frame, write a picture of the screen to this PNG file")
       ->needs(headlessFlag);
   cli.add_option("--script", scriptFile, "Play the steps of this file as the player's taps, drags and keys");
+  std::optional<float> botSkill;
+  std::string discipline = "airgun";
+  int botMatches = 1;
+  cli.add_option("--bot", botSkill, "Let the bot play, with this skill from 0 to 1 (0.8 when not given)")
+      ->expected(0, 1)
+      ->default_str("0.8");
+  cli.add_option("--discipline", discipline, "The bot's discipline: airgun, shotgun or airpistol")
+      ->check(CLI::IsMember({"airgun", "shotgun", "airpistol"}));
+  cli.add_option("--matches", botMatches, "How many matches the bot plays (1 by default)")->check(CLI::PositiveNumber);
   cli.add_option("--size", size, "The screen's size WxH in pixels (headless) or the window's first size")
       ->check([](const std::string& v) {
         return app::parseSize(v) ? std::string() : "expected WIDTHxHEIGHT, each from 1 to 16384 (for example 768x1360)";
@@ -103,6 +113,15 @@ int runGame(int argc, char** argv) {
       return 2;
     }
     script = std::move(read).value();
+  }
+  const bool bot = cli.count("--bot") > 0;
+  if (bot && script) {
+    std::fprintf(stderr, "tenring: give --bot or --script, not both\n");
+    return 2;
+  }
+  if (bot && discipline == "shotgun") {
+    std::fprintf(stderr, "tenring: the bot does not play the shotgun yet (its matches are not in this build)\n");
+    return 2;
   }
   // 0 x 0: not given.
   int sizeW = 0, sizeH = 0;
@@ -214,6 +233,18 @@ int runGame(int argc, char** argv) {
     return more || (frames >= 0 && !player->failure() && !player->quitAsked());
   };
 
+  // The bot: the run ends when it has played its matches (or at --frames).
+  std::optional<app::BotPlayer> botPlayer;
+  if (bot) {
+    app::BotOptions o;
+    o.skill = botSkill.value_or(0.8f);
+    o.discipline = discipline == "airpistol" ? TqGameMode::AirPistol : TqGameMode::AirGun;
+    o.matches = botMatches;
+    o.seed = seed ? seed : 1;
+    botPlayer.emplace(o);
+  }
+  auto playBot = [&] { return botPlayer->beforeFrame(engine) || frames >= 0; };
+
 #ifdef TENRING_HAVE_SDL
   if (window) {
     plat::sdl::WindowOptions w;
@@ -226,6 +257,7 @@ int runGame(int argc, char** argv) {
         if (!windowScreen) windowScreen.emplace(control);
         return playScript(*windowScreen);
       };
+    if (botPlayer) w.beforeStep = [&](plat::sdl::WindowControl&) { return playBot(); };
     int rc = plat::sdl::runWindow(engine, w);
     if (rc == 0) rc = brokenScene ? 1 : scriptReport();
     engine.quit();
@@ -236,8 +268,13 @@ int runGame(int argc, char** argv) {
   run.frames = frames;
   if (!headless) run.paceSeconds = script ? std::numeric_limits<double>::infinity() : 3.0;
   if (script) run.beforeFrame = [&] { return playScript(headlessScreen); };
+  if (botPlayer) {
+    run.paceSeconds = headless ? -1 : std::numeric_limits<double>::infinity();
+    run.beforeFrame = playBot;
+  }
   int n = app::runHeadless(engine, run);
   std::printf("ran %d frames of scene '%s'\n", n, scene.c_str());
+  if (botPlayer) std::printf("the bot played %d match(es)\n", botPlayer->matchesPlayed());
   int rc = brokenScene ? 1 : scriptReport();
   if (!screenshot.empty()) {
     std::vector<std::string> problems;
