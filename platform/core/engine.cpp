@@ -396,6 +396,24 @@ bool visitTree(GameObject& g, bool includeInactive, FunctionRef<bool(GameObject&
 
 }  // namespace
 
+GameObject* Engine::findByPath(std::string_view path) const {
+  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  const size_t slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
+  GameObject* found = nullptr;
+  forEachObject(true, [&](GameObject& g) {
+    if (!g.transform().parent() && g.name() == rootName) {
+      if (slash == std::string_view::npos) {
+        found = &g;
+      } else if (Transform* t = g.transform().find(path.substr(slash + 1))) {
+        found = &t->gameObject();
+      }
+    }
+    return found == nullptr;
+  });
+  return found;
+}
+
 void Engine::forEachObject(bool includeInactive, FunctionRef<bool(GameObject&)> visit) const {
   scenes_->forEachLoaded([&](Scene& s) {
     const std::vector<GameObject*>& roots = s.roots();

@@ -108,6 +108,10 @@ class Engine {
   GameObject* findWithTag(std::string_view tag) const;
   std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
   GameObject* find(std::string_view name) const;
+  // The object at "Root/Child/..." (a leading '/' is allowed): the first
+  // root of a loaded scene with that name that has such a descendant;
+  // inactive objects included. nullptr when there is none.
+  GameObject* findByPath(std::string_view path) const;
   template <class T>
   T* findFirstOfType(bool includeInactive = false) const {
     T* found = nullptr;

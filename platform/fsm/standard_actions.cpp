@@ -18,23 +18,6 @@ double now(bool realTime) {
   return realTime ? e.realtimeAsDouble() : e.timeAsDouble();
 }
 
-GameObject* findByPath(std::string_view path) {
-  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
-  size_t slash = path.find('/');
-  std::string_view rootName = path.substr(0, slash);
-  GameObject* found = nullptr;
-  Engine::current().forEachObject(true, [&](GameObject& g) {
-    if (!g.transform().parent() && g.name() == rootName) {
-      if (slash == std::string_view::npos) {
-        found = &g;
-      } else if (Transform* t = g.transform().find(path.substr(slash + 1))) {
-        found = &t->gameObject();
-      }
-    }
-    return found == nullptr;
-  });
-  return found;
-}
 }  // namespace
 
 void Wait::onEnter() {
@@ -109,7 +92,7 @@ const std::string& StringCompare::pick() {
 
 GameObject* ActivateObject::target() const {
   if (object.given()) return value(object).get();
-  if (!path.empty()) return findByPath(path);
+  if (!path.empty()) return Engine::current().findByPath(path);
   return owner();
 }
 
@@ -135,7 +118,7 @@ Result<void> ActivateObject::errorCheck() {
 
 void DestroyObject::onEnter() {
   finish();
-  GameObject* t = object.given() ? value(object).get() : findByPath(path);
+  GameObject* t = object.given() ? value(object).get() : Engine::current().findByPath(path);
   if (t) Engine::current().destroy(*t);
 }
 

@@ -221,14 +221,21 @@ Graphic* UiSystem::raycast(Vec2 screen) {
   return nullptr;
 }
 
-bool UiSystem::screenToLocal(const RectTransform& rect, Vec2 screen, Vec2& local) const {
-  const Canvas* root = nullptr;
+bool UiSystem::canvasFrameOf(const RectTransform& rect, const Canvas*& root, Mat4& m) const {
+  root = nullptr;
   for (const Transform* t = &rect; t; t = t->parent())
     if (auto* c = t->gameObject().getComponent<Canvas>(); c && c->isActiveAndEnabled() && c->rectTransform()) root = c;
   if (!root) return false;
-  Mat4 m(1.f);
+  m = Mat4(1.f);
   for (const Transform* t = &rect; t != &root->transform(); t = t->parent()) m = localMatrixOf(*t) * m;
   m = rootFrame(*root) * m;
+  return true;
+}
+
+bool UiSystem::screenToLocal(const RectTransform& rect, Vec2 screen, Vec2& local) const {
+  const Canvas* root = nullptr;
+  Mat4 m;
+  if (!canvasFrameOf(rect, root, m)) return false;
   Vec4 l = glm::inverse(m) * Vec4(root->screenToCanvas(screen), 0.f, 1.f);
   local = {l.x, l.y};
   return true;
@@ -236,12 +243,8 @@ bool UiSystem::screenToLocal(const RectTransform& rect, Vec2 screen, Vec2& local
 
 bool UiSystem::localToScreen(const RectTransform& rect, Vec2 local, Vec2& screen) const {
   const Canvas* root = nullptr;
-  for (const Transform* t = &rect; t; t = t->parent())
-    if (auto* c = t->gameObject().getComponent<Canvas>(); c && c->isActiveAndEnabled() && c->rectTransform()) root = c;
-  if (!root) return false;
-  Mat4 m(1.f);
-  for (const Transform* t = &rect; t != &root->transform(); t = t->parent()) m = localMatrixOf(*t) * m;
-  m = rootFrame(*root) * m;
+  Mat4 m;
+  if (!canvasFrameOf(rect, root, m)) return false;
   const Vec4 canvas = m * Vec4(local, 0.f, 1.f);
   const Rect px = root->pixelRect();
   screen = Vec2(px.x, px.y) + Vec2(canvas.x, canvas.y) * root->scaleFactorFor(px);

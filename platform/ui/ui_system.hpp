@@ -68,6 +68,9 @@ class UiSystem final : public EngineSystem, public DrawListContributor {
   void contribute(DrawList& list, std::span<Camera* const> cameras) override;
 
  private:
+  // The root canvas above `rect` and the matrix from rect's local units to
+  // that canvas's units; false when rect lies under no root canvas.
+  bool canvasFrameOf(const RectTransform& rect, const Canvas*& root, Mat4& m) const;
   struct Entry {
     Canvas* canvas;
     int group;  // camera index, or the camera count for overlays

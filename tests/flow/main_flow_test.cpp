@@ -56,23 +56,7 @@ class MainFlowTest : public tenring::testing::ShellFixture {
     ShellFixture::TearDown();
   }
 
-  // The object at "Root/Child/..." from a root of a loaded scene, inactive
-  // ones included.
-  plat::GameObject* find(const std::string& path) {
-    const size_t slash = path.find('/');
-    const std::string root = path.substr(0, slash);
-    plat::GameObject* found = nullptr;
-    engine().forEachObject(true, [&](plat::GameObject& g) {
-      if (!g.transform().parent() && g.name() == root) {
-        if (slash == std::string::npos)
-          found = &g;
-        else if (plat::Transform* t = g.transform().find(path.substr(slash + 1)))
-          found = &t->gameObject();
-      }
-      return found == nullptr;
-    });
-    return found;
-  }
+  plat::GameObject* find(const std::string& path) { return engine().findByPath(path); }
   // Steps until the object at `path` is active (at most `seconds`).
   void waitFor(const std::string& path, float seconds = 5) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
