@@ -25,13 +25,6 @@ constexpr int kTapCooldown = 20;        // frames after a tap before the next lo
 constexpr float kMinAimSeconds = 0.7f;  // past the quick release that cancels
 constexpr float kMaxAimSeconds = 6.f;   // fire as it stands after this long
 
-const SeasonList* seasonsOf(const UserData& user, TqGameMode mode) {
-  const auto& list = mode == TqGameMode::AirPistol ? user.airpistolSeason
-                     : mode == TqGameMode::ShotGun ? user.shotgunSeason
-                                                   : user.airgunSeason;
-  return list.get();
-}
-
 // The paper target's centre on the screen (pixels, origin lower-left).
 std::optional<plat::Vec2> targetOnScreen() {
   DataClass* hub = DataClass::Instance();
@@ -108,7 +101,7 @@ bool BotPlayer::beforeFrame(plat::Engine& engine) {
   } else if (state == d + "Stage") {
     if (played_ >= options_.matches) return false;
     DataClass* hub = DataClass::Instance();
-    const SeasonList* seasons = hub && hub->userData ? seasonsOf(*hub->userData, options_.discipline) : nullptr;
+    const SeasonList* seasons = hub && hub->userData ? hub->userData->GetSeasonData(options_.discipline) : nullptr;
     if (!seasons || seasons->empty()) return true;
     const size_t next = (*seasons)[0]->stageList.empty() ? 0 : (*seasons)[0]->stageList.size() - 1;
     tap(engine, "Canvas/UIAnchor/stageSelect-" + d + "/Grid/Slot" + std::to_string(next % 10));

@@ -465,6 +465,9 @@ void SubGameControl::onApplicationPause(bool paused) {
 // ---- the hit test's pieces ------------------------------------------------
 
 TqGameStyle SubGameControl::currentStyle() const {
+  // The rig's own style; without a rig (a scene being set up), the one the
+  // discipline and the stage give.
+  if (GunControl* gun = GunControl::Instance()) return gun->gameStyle;
   DataClass* hub = DataClass::Instance();
   if (!hub) return TqGameStyle::AirGun;
   if (hub->gameData.gameType == GameData::GameType::singleGame && hub->GetStageType() == 1) return TqGameStyle::Bonus;
