@@ -1,7 +1,7 @@
 #pragma once
 // TargetAirControl: the paper target of the air rifle and the air pistol. It
 // sizes the target for the stage and the zoom boost, shows the ring a
-// spec-score mission asks for, and moves the target in the later stages of a
+// highlighted-ring mission (SpecScore) asks for, and moves the target in the later stages of a
 // match. Its own state machine (the graph "target-paper") runs a shot:
 //
 //   waitForStart  TargetInit, TargetSetMode     START -> move
@@ -76,7 +76,7 @@ class TargetAirControl : public plat::Behaviour {
   void UpdateTargetScale(const std::string& boostId, int32_t level);
   // 1 - (season * 0.07 + stage number / 100 * 0.22); 1 without a match.
   float GetTargetSize() const;
-  // Hides the ring once a spec-score mission of the stage is cleared.
+  // Hides the ring once the stage's highlighted-ring mission is cleared.
   void UpdateMissionUI();
   bool IsActiveTarget() const { return targetState == TargetState::Active; }
 

@@ -96,10 +96,10 @@ TEST_F(ControllerTest, TheRigsArePlacedAtTheFieldPlacesAndTheViewsSwitch) {
   app->char1stAirgun = &first;
   app->targetAirgun = &target;
   GameObject& field = make("Field", false);
-  auto* spec = field.addComponent<FieldSpec>();
-  spec->charPoint = &make("CharPoint", true, &field).transform();
-  spec->chat1stPoint = &make("FirstPoint", true, &field).transform();
-  spec->targetPoint = &make("TargetPoint", true, &field).transform();
+  auto* places = field.addComponent<FieldSpec>();
+  places->charPoint = &make("CharPoint", true, &field).transform();
+  places->chat1stPoint = &make("FirstPoint", true, &field).transform();
+  places->targetPoint = &make("TargetPoint", true, &field).transform();
   field.setActive(true);
 
   c.GameInitAirgun();
@@ -108,9 +108,9 @@ TEST_F(ControllerTest, TheRigsArePlacedAtTheFieldPlacesAndTheViewsSwitch) {
   ASSERT_NE(data.current1stCharObj.get(), nullptr);
   ASSERT_EQ(data.currentTargetObj.size(), 2u);
   ASSERT_NE(data.currentTargetObj[0].get(), nullptr);
-  EXPECT_EQ(data.currentCharObj->transform().parent(), spec->charPoint.get());
-  EXPECT_EQ(data.current1stCharObj->transform().parent(), spec->chat1stPoint.get());
-  EXPECT_EQ(data.currentTargetObj[0]->transform().parent(), spec->targetPoint.get());
+  EXPECT_EQ(data.currentCharObj->transform().parent(), places->charPoint.get());
+  EXPECT_EQ(data.current1stCharObj->transform().parent(), places->chat1stPoint.get());
+  EXPECT_EQ(data.currentTargetObj[0]->transform().parent(), places->targetPoint.get());
   EXPECT_TRUE(data.currentCharObj->activeSelf()) << "the set-up shows the shooter from behind";
   EXPECT_FALSE(data.current1stCharObj->activeSelf());
 
@@ -125,8 +125,8 @@ TEST_F(ControllerTest, TheRigsArePlacedAtTheFieldPlacesAndTheViewsSwitch) {
   // A second set-up reuses the places: still one rig at each.
   c.GameInitAirgun();
   step();
-  EXPECT_EQ(spec->charPoint->children().size(), 1u);
-  EXPECT_EQ(spec->targetPoint->children().size(), 1u);
+  EXPECT_EQ(places->charPoint->children().size(), 1u);
+  EXPECT_EQ(places->targetPoint->children().size(), 1u);
 }
 
 TEST_F(ControllerTest, AShotWithoutAMainCameraIsWorthNothingAndStillReachesTheMachine) {
@@ -242,10 +242,10 @@ class PaperHitTest : public tenring::testing::ShellFixture {
     app->targetAirgun = *made;
     GameObject& field = engine().createObject("Field");
     field.setActive(false);
-    auto* spec = field.addComponent<FieldSpec>();
+    auto* places = field.addComponent<FieldSpec>();
     GameObject& point = engine().createObject("TargetPoint");
     point.transform().setPosition({0, 0, 10});
-    spec->targetPoint = &point.transform();
+    places->targetPoint = &point.transform();
     field.setActive(true);
     control_ = engine().createObject("SubGameControl").addComponent<SubGameControl>();
     GameObject& scope = engine().createObject("Scope");
