@@ -146,7 +146,14 @@ plat::Result<ScriptStep> parseStep(const std::vector<Token>& tk) {
       s.seconds = *v;
       i += 2;
     }
+    if (i < tk.size() && tk[i].text == "hold" && !tk[i].quoted) {
+      s.hold = true;
+      ++i;
+    }
     if (auto end = noMore(i); !end) return std::move(end).error();
+  } else if (word == "release") {
+    s.kind = ScriptStep::Kind::Release;
+    if (auto end = noMore(1); !end) return std::move(end).error();
   } else if (word == "back") {
     s.kind = ScriptStep::Kind::Back;
     if (auto end = noMore(1); !end) return std::move(end).error();
@@ -180,7 +187,7 @@ plat::Result<ScriptStep> parseStep(const std::vector<Token>& tk) {
     if (auto end = noMore(1); !end) return std::move(end).error();
   } else {
     return plat::Error::because("unknown step '" + word +
-                                "' (the steps: wait, waitfor, tap, drag, back, screenshot, size, quit)");
+                                "' (the steps: wait, waitfor, tap, drag, release, back, screenshot, size, quit)");
   }
   return s;
 }
@@ -439,6 +446,7 @@ bool ScriptPlayer::start(plat::Engine& engine, const ScriptStep& s) {
   switch (s.kind) {
     case ScriptStep::Kind::Wait: break;
     case ScriptStep::Kind::Tap: {
+      if (held_) return fail(s, "the finger is still down from a drag with hold: release it first");
       auto at = resolve(engine, s, s.from);
       if (!at) return false;
       from_ = to_ = *at;
@@ -446,6 +454,7 @@ bool ScriptPlayer::start(plat::Engine& engine, const ScriptStep& s) {
       break;
     }
     case ScriptStep::Kind::Drag: {
+      if (held_) return fail(s, "the finger is still down from a drag with hold: release it first");
       auto from = resolve(engine, s, s.from);
       if (!from) return false;
       auto to = resolve(engine, s, s.to);
@@ -455,6 +464,11 @@ bool ScriptPlayer::start(plat::Engine& engine, const ScriptStep& s) {
       in.touchDown(kFinger, from_);
       break;
     }
+    case ScriptStep::Kind::Release:
+      if (!held_) return fail(s, "release needs a finger held down by a drag with hold");
+      in.touchUp(kFinger, to_);
+      held_ = false;
+      break;
     case ScriptStep::Kind::Back: in.backKey(); break;
     case ScriptStep::Kind::Screenshot: {
       std::vector<std::string> problems;
@@ -498,10 +512,17 @@ bool ScriptPlayer::advance(plat::Engine& engine) {
         return true;
       }
       in.touchMove(kFinger, to_);
-      in.touchUp(kFinger, to_);
+      if (s.hold)
+        held_ = true;
+      else
+        in.touchUp(kFinger, to_);
       active_ = nullptr;
       return true;
     }
+    case ScriptStep::Kind::Release:
+      // Done with the frame that sees the finger lift.
+      active_ = nullptr;
+      return true;
     case ScriptStep::Kind::Back:
       // Done with the frame that sees it.
       active_ = nullptr;

@@ -24,13 +24,14 @@ struct ScriptTarget {
 };
 
 struct ScriptStep {
-  enum class Kind { Wait, Tap, Drag, Back, Screenshot, Size, WaitFor, Quit };
+  enum class Kind { Wait, Tap, Drag, Release, Back, Screenshot, Size, WaitFor, Quit };
   Kind kind = Kind::Wait;
   int line = 0;
   double seconds = 0;         // wait; drag; waitfor: the time-out
   ScriptTarget from, to;      // tap and waitfor: from; drag: from and to
   std::string file;           // screenshot
   int width = 0, height = 0;  // size
+  bool hold = false;          // drag: the finger stays down at its end
 };
 
 struct Script {
@@ -109,6 +110,7 @@ class ScriptPlayer {
   int phase_ = 0;
   double startedAt_ = 0;
   plat::Vec2 from_{0.f}, to_{0.f};
+  bool held_ = false;  // a drag with hold left the finger down at to_
   std::optional<plat::Error> failure_;
   bool quit_ = false;
 };

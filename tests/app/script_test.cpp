@@ -138,6 +138,35 @@ TEST_F(Script, ADragMovesTheSliderToWhereItEnds) {
   EXPECT_NE(r.out.find("ran 31 frames"), std::string::npos) << r.out;
 }
 
+// A drag with hold leaves the finger down where it ends, so a picture can
+// be taken mid-drag; release lifts it. A tap or another drag while it is
+// down, and a release with no finger held, stop the run at their line.
+TEST_F(Script, ADragWithHoldKeepsTheFingerDownUntilRelease) {
+  const GameRun r = play("wait 0.1\ndrag 90 980 to 534 980 over 0.3 hold\nwait 0.1\nscreenshot " + shot("held.png") +
+                         "\nrelease\nwait 0.1\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(isColour(pixel("held.png", 450, 980), 0x20, 0x60, 0xFF)) << "the slider follows the held finger";
+  // 6 frames of wait, the drag's press and 18 frames of moves, 6 frames
+  // held, the release's frame and 6 more.
+  EXPECT_NE(r.out.find("ran 38 frames"), std::string::npos) << r.out;
+
+  struct Case {
+    const char* steps;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"drag 90 980 to 534 980 hold\ntap 10 10", "play.txt:3: the finger is still down from a drag with hold"},
+      {"drag 90 980 to 534 980 hold\ndrag 1 2 to 3 4", "play.txt:3: the finger is still down"},
+      {"release", "play.txt:2: release needs a finger held down by a drag with hold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    const GameRun bad = play("wait 0.1\n" + std::string(c.steps) + "\nwait 1\n");
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.err.find(c.message), std::string::npos) << bad.err;
+  }
+}
+
 // The demo scene quits on the back key: the script's back ends the run at
 // once, where its wait would have gone on for five seconds.
 TEST_F(Script, TheBackKeyReachesTheGame) {
@@ -274,7 +303,7 @@ TEST_F(Script, AMalformedLineStopsBeforeTheFirstFrame) {
     std::string message;
   };
   const Case cases[] = {
-      {"tapp 1 2", "unknown step 'tapp' (the steps: wait, waitfor, tap, drag, back, screenshot, size, quit)"},
+      {"tapp 1 2", "unknown step 'tapp' (the steps: wait, waitfor, tap, drag, release, back, screenshot, size, quit)"},
       {"wait", "wait needs a number of seconds"},
       {"wait -1", "expected a number of seconds (0 or more), not '-1'"},
       {"wait soon", "expected a number of seconds (0 or more), not 'soon'"},
@@ -283,6 +312,8 @@ TEST_F(Script, AMalformedLineStopsBeforeTheFirstFrame) {
       {"tap Canvas/Switch now", "unexpected 'now' after the tap step"},
       {"drag 1 2 3 4", "expected 'to' after the start of the drag"},
       {"drag 1 2 to 3 4 over", "over needs a number of seconds"},
+      {"drag 1 2 to 3 4 over 1 hold tight", "unexpected 'tight' after the drag step"},
+      {"release now", "unexpected 'now' after the release step"},
       {"back twice", "unexpected 'twice' after the back step"},
       {"screenshot", "screenshot needs a file name"},
       {"size 768", "size needs WIDTHxHEIGHT"},
