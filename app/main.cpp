@@ -241,6 +241,10 @@ int runGame(int argc, char** argv) {
     o.discipline = discipline == "airpistol" ? TqGameMode::AirPistol : TqGameMode::AirGun;
     o.matches = botMatches;
     o.seed = seed ? seed : 1;
+    o.report = [](std::string_view line) {
+      std::printf("the bot: %.*s\n", static_cast<int>(line.size()), line.data());
+      std::fflush(stdout);
+    };
     botPlayer.emplace(o);
   }
   auto playBot = [&] { return botPlayer->beforeFrame(engine) || frames >= 0; };

@@ -179,15 +179,40 @@ int SaveExport(const std::filesystem::path& file, std::ostream& out, std::ostrea
   return 0;
 }
 
+size_t SkipBlanks(const plat::Bytes& bytes) {
+  size_t i = 0;
+  while (i + 1 < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\n' || bytes[i] == '\r')) ++i;
+  return i;
+}
+
+// A dumped save file (its body is the profile) or a dumped profile.
+plat::Result<std::shared_ptr<UserData>> ProfileFromJson(const plat::Bytes& bytes) {
+  nlohmann::json doc = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) return plat::Error::because("the JSON does not parse to an object");
+  if (!doc.contains("fileBody")) return ProfileJson::ToUserData(doc);
+  auto saved = ProfileJson::ToTqFileData(doc);
+  if (!saved) return std::move(saved).error();
+  auto* user = std::get_if<std::shared_ptr<UserData>>(&(*saved)->fileBody);
+  if (!user || !*user) return plat::Error::because("its fileBody is not a profile");
+  return *user;
+}
+
 int SaveImport(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
   auto bytes = readBytes(file);
   if (!bytes) {
     err << "tenring save import: " << quoted(file) << " is " << describe(bytes.error()) << "\n";
     return 1;
   }
-  auto user = TqFileManager::ByteArrayToObject<UserData>(*bytes);
+  // The JSON that `save dump` prints (a whole file or only its profile),
+  // perhaps edited by hand, or the cloud form that `save export` writes.
+  const bool json = !bytes->empty() && (*bytes)[SkipBlanks(*bytes)] == '{';
+  auto user = json ? ProfileFromJson(*bytes) : TqFileManager::ByteArrayToObject<UserData>(*bytes);
   if (!user) {
     err << "tenring save import: " << quoted(file) << " is ";
+    if (json) {
+      err << "not a profile in the form `tenring save dump` prints: " << user.error().message() << "\n";
+      return 1;
+    }
     if (!SaveFileFormat::LooksLikeStream(*bytes) && TqFileManager::readTqFileData(file))
       err << "a save file, not an exported profile (`tenring save export` makes one)\n";
     else

@@ -16,25 +16,35 @@
 #include "platform/core/scene.hpp"
 #include "platform/fsm/state_machine.hpp"
 #include "platform/space/camera.hpp"
+#include "platform/ui/text.hpp"
 
 namespace app {
 
 namespace {
 
-constexpr int kTapCooldown = 20;        // frames after a tap before the next look
-constexpr float kMinAimSeconds = 0.7f;  // past the quick release that cancels
-constexpr float kMaxAimSeconds = 6.f;   // fire as it stands after this long
+constexpr int kTapCooldown = 20;         // frames after a tap before the next look
+constexpr float kMinAimSeconds = 0.7f;   // past the quick release that cancels
+constexpr float kMaxAimSeconds = 6.f;    // fire as it stands after this long
+constexpr float kMisjudgedRadii = 0.9f;  // how far off a hand of skill 0 means to shoot, on average
 
-// The paper target's centre on the screen (pixels, origin lower-left).
-std::optional<plat::Vec2> targetOnScreen() {
+// The paper target on the screen (pixels, origin lower-left): its centre
+// and its scoring radius.
+struct TargetView {
+  plat::Vec2 centre{0.f};
+  float radius = 0;
+};
+
+std::optional<TargetView> targetOnScreen() {
   DataClass* hub = DataClass::Instance();
   if (!hub || hub->gameData.currentTargetObj.size() < 2) return std::nullopt;
   plat::GameObject* face = hub->gameData.currentTargetObj[1].get();
   plat::Camera* cam = hub->gameData.mainCam.get();
   TargetScore* score = face ? face->getComponent<TargetScore>() : nullptr;
-  if (!cam || !score || score->scoreObjs.empty() || !score->scoreObjs[0]) return std::nullopt;
-  const plat::Vec3 p = cam->worldToScreenPoint(score->scoreObjs[0]->position());
-  return plat::Vec2(p.x, p.y);
+  if (!cam || !score || score->scoreObjs.size() < 2 || !score->scoreObjs[0] || !score->scoreObjs[1])
+    return std::nullopt;
+  const plat::Vec3 c = cam->worldToScreenPoint(score->scoreObjs[0]->position());
+  const plat::Vec3 edge = cam->worldToScreenPoint(score->scoreObjs[1]->position());
+  return TargetView{plat::Vec2(c.x, c.y), glm::length(plat::Vec2(edge.x - c.x, edge.y - c.y))};
 }
 
 }  // namespace
@@ -82,12 +92,10 @@ bool BotPlayer::beforeFrame(plat::Engine& engine) {
   }
   const std::string scene = engine.scenes().activeScene().name();
   if (scene == "start") {
-    // The start button, then the games service's name prompt (its OK).
+    // The start button, then the games service's name prompt (its OK)
+    // when it asks: a player signed in before is not asked again.
     if (tap(engine, "Canvas/start/StartButton")) return true;
-    const plat::Vec2 size(static_cast<float>(plat::Screen::size().width),
-                          static_cast<float>(plat::Screen::size().height));
-    tapPoint(engine, {size.x * 0.594f, size.y * (1 - 0.549f)});
-    cooldown_ = 40;
+    tap(engine, "GamesScreens.PlayerName/Panel/OK");
     return true;
   }
   plat::fsm::StateMachine* main = GetMainStateMachine();
@@ -114,11 +122,15 @@ bool BotPlayer::beforeFrame(plat::Engine& engine) {
     } else if (s == "finalStart") {
       tap(engine, "Canvas/UIAnchor/startInfoFinal/Panel/Start");
     } else if (s == "aim-ready" || s == "aim") {
+      rankSeen_ = false;
       aim(engine, s);
+    } else if (s == "intermission" || s == "rankedWin" || s == "rankedLose") {
+      readRankList(engine);
     } else if (s == "qualifyResult" || s.find("finalResult") != std::string::npos) {
       if (!resultSeen_) {
         resultSeen_ = true;
         ++played_;
+        say("match " + std::to_string(played_) + ": " + s);
       }
       const std::string panel = s == "qualifyResult" ? "Canvas/UIAnchor/qualifyResultUI/Panel/Buttons/Row/"
                                 : s == "finalResult" ? "Canvas/UIAnchor/finalResultUI/Panel/Buttons/"
@@ -132,14 +144,31 @@ bool BotPlayer::beforeFrame(plat::Engine& engine) {
   return true;
 }
 
+void BotPlayer::say(const std::string& line) const {
+  if (options_.report) options_.report(line);
+}
+
+void BotPlayer::readRankList(plat::Engine& engine) {
+  if (rankSeen_) return;
+  plat::GameObject* note = engine.findByPath("Canvas/UIAnchor/rankList/Panel/Out");
+  const plat::Text* text = note && note->activeInHierarchy() ? note->getComponent<plat::Text>() : nullptr;
+  if (!text || text->text.empty()) return;
+  rankSeen_ = true;
+  say("rank list: " + text->text);
+}
+
 // Press below the target, then steer the finger so that the shot's point
 // (the view's centre for the rifle, the red dot for the pistol) comes onto
-// the target's centre, and release once it is close enough for the skill.
+// the spot the bot means to hit, and release once it is there. A steady
+// hand means the centre; a shaky one misjudges it by a part of the scoring
+// radius that grows as the skill falls (about the whole radius at skill 0),
+// and trembles on top.
 void BotPlayer::aim(plat::Engine& engine, const std::string& inGameState) {
   plat::Input& in = engine.input();
   const plat::Vec2 size(static_cast<float>(plat::Screen::size().width),
                         static_cast<float>(plat::Screen::size().height));
   const float dt = engine.deltaTime() > 0 ? engine.deltaTime() : 1.f / 60;
+  const float unsteady = 1.f - std::clamp(options_.skill, 0.f, 1.f);
   if (!pressing_) {
     if (inGameState != "aim-ready") return;
     down_ = finger_ = {size.x * 0.5f, size.y * 0.4f};
@@ -147,17 +176,22 @@ void BotPlayer::aim(plat::Engine& engine, const std::string& inGameState) {
     pressing_ = true;
     aimTime_ = 0;
     tremble_ = plat::Vec2(0.f);
+    // Where this shot is meant to go, in scoring radii from the centre.
+    const float angle = random_.range(0.f, 6.2831853f);
+    const float reach = unsteady * kMisjudgedRadii * std::sqrt(random_.range(0.f, 1.f)) * 1.5f;
+    meant_ = plat::Vec2(std::cos(angle), std::sin(angle)) * reach;
     return;
   }
   aimTime_ += dt;
-  const std::optional<plat::Vec2> target = targetOnScreen();
+  const std::optional<TargetView> target = targetOnScreen();
   plat::Vec2 point(size.x * 0.5f, size.y * 0.5f);
   const bool pistol = options_.discipline == TqGameMode::AirPistol;
   if (pistol)
     if (plat::Result<plat::Vec2> dot = screenPointOf(engine, "Canvas/UIAnchor/Hairs")) point = *dot;
-  const float shake = (1.f - std::clamp(options_.skill, 0.f, 1.f)) * 40.f + 2.f;
-  tremble_ = tremble_ * 0.9f + plat::Vec2(random_.range(-1.f, 1.f), random_.range(-1.f, 1.f)) * shake * 0.1f;
-  const plat::Vec2 error = target ? *target - point + tremble_ : plat::Vec2(0.f);
+  const float radius = target ? target->radius : 0.f;
+  const float shake = (unsteady * 0.15f + 0.01f) * radius + 1.f;
+  tremble_ = tremble_ * 0.9f + plat::Vec2(random_.range(-1.f, 1.f), random_.range(-1.f, 1.f)) * shake * 0.2f;
+  const plat::Vec2 error = target ? target->centre + meant_ * radius - point + tremble_ : plat::Vec2(0.f);
   if (pistol) {
     // The dot follows the finger: move the finger by part of the error.
     finger_ += error * 0.2f;
@@ -168,8 +202,8 @@ void BotPlayer::aim(plat::Engine& engine, const std::string& inGameState) {
   }
   finger_.x = std::clamp(finger_.x, 1.f, size.x - 1);
   finger_.y = std::clamp(finger_.y, size.y * 0.13f, size.y * 0.85f);
-  const bool steady = std::sqrt(error.x * error.x + error.y * error.y) < shake;
-  if (aimTime_ > kMinAimSeconds && (steady || aimTime_ > kMaxAimSeconds)) {
+  const bool there = glm::length(error) < shake;
+  if (aimTime_ > kMinAimSeconds && (there || aimTime_ > kMaxAimSeconds)) {
     in.touchUp(kFinger, finger_);
     pressing_ = false;
     cooldown_ = kTapCooldown;

@@ -7,7 +7,9 @@
 // after its matches goes home to the stage grid and ends the run. The game
 // saves as it always does.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "data/tq_game_mode.hpp"
 #include "platform/math/math.hpp"
@@ -24,6 +26,9 @@ struct BotOptions {
   TqGameMode discipline = TqGameMode::AirGun;
   int matches = 1;
   uint64_t seed = 1;
+  // Told what the bot reads off the screen as it plays: each final's rank
+  // note ("KEDI is out") and each match's result. May be empty.
+  std::function<void(std::string_view)> report;
 };
 
 class BotPlayer {
@@ -43,6 +48,9 @@ class BotPlayer {
   bool tap(plat::Engine& engine, const std::string& path);
   void tapPoint(plat::Engine& engine, plat::Vec2 screen);
   void aim(plat::Engine& engine, const std::string& inGameState);
+  // Reports the rank list's note once per showing.
+  void readRankList(plat::Engine& engine);
+  void say(const std::string& line) const;
   std::string discipline() const;
   std::string card() const;
 
@@ -53,10 +61,12 @@ class BotPlayer {
   plat::Vec2 liftAt_{0.f};
   bool pressing_ = false;  // an aim is under way
   plat::Vec2 down_{0.f}, finger_{0.f}, tremble_{0.f};
+  plat::Vec2 meant_{0.f};  // this shot's spot, in scoring radii from the centre
   float aimTime_ = 0;
   int startTaps_ = 0;
   int played_ = 0;
   bool resultSeen_ = false;
+  bool rankSeen_ = false;
 };
 
 }  // namespace app

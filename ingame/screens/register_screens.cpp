@@ -94,6 +94,7 @@ void registerInGameScreenTypes(plat::TypeRegistry& reg) {
   reg.component<RankListUI>("RankListUI")
       .field("rankSlot", &RankListUI::rankSlot)
       .field("playerRank", &RankListUI::playerRank)
+      .field("outText", &RankListUI::outText)
       .method("UpdateUI", &RankListUI::UpdateUI);
   reg.component<ResultUI>("ResultUI")
       .field("stageNumText", &ResultUI::stageNumText)

@@ -77,6 +77,25 @@ int32_t ranks::PlayerRank(const std::vector<RankRecord>& records) {
 
 // --- rank list --------------------------------------------------------------
 
+int32_t ranks::LastEliminated(const GameData& data) {
+  int32_t out = -1;
+  for (size_t i = 0; i < data.scoreboardList.size(); ++i) {
+    const ScoreboardData& board = data.scoreboardList[i];
+    if (board.shotCount >= 0) continue;
+    if (out < 0 || board.lastShotTime > data.scoreboardList[static_cast<size_t>(out)].lastShotTime)
+      out = static_cast<int32_t>(i);
+  }
+  return out;
+}
+
+bool ranks::OutOnTieBreak(const GameData& data, int32_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= data.scoreboardList.size()) return false;
+  const float total = data.scoreboardList[static_cast<size_t>(index)].GetTotalScore();
+  for (const ScoreboardData& other : data.scoreboardList)
+    if (other.shotCount >= 0 && ScoreboardData::CompareTotals(other.GetTotalScore(), total) == 0) return true;
+  return false;
+}
+
 void RankSlotUI::SetRecord(const GameData& data, const RankRecord& record) {
   playerIndex = record.index;
   isPlayerSlot = record.index == 0;
@@ -105,6 +124,18 @@ void RankListUI::UpdateUI() {
     if (!slot) continue;
     slot->gameObject().setActive(i < rankRecord.size());
     if (i < rankRecord.size()) slot->SetRecord(hub->gameData, rankRecord[i]);
+  }
+  if (plat::Text* note = outText.get()) {
+    const GameData& data = hub->gameData;
+    const int32_t out = ranks::LastEliminated(data);
+    note->gameObject().setActive(out >= 0);
+    if (out >= 0) {
+      const ScoreboardData& board = data.scoreboardList[static_cast<size_t>(out)];
+      note->text = ranks::OutOnTieBreak(data, out)
+                       ? plat::text::format(screens::localized("finalOutTie"), board.playerName,
+                                            plat::text::format("{0:0.0}", board.GetTotalScore()))
+                       : plat::text::format(screens::localized("finalOut"), board.playerName);
+    }
   }
 }
 

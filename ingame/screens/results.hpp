@@ -32,6 +32,12 @@ namespace ranks {
 std::vector<RankRecord> Build(const GameData& data);
 // The player's place in `records` (0 first), -1 when absent.
 int32_t PlayerRank(const std::vector<RankRecord>& records);
+// The board put out last: of the eliminated boards, the one whose last shot
+// came latest; -1 when none is out.
+int32_t LastEliminated(const GameData& data);
+// Whether board `index` reads level with a board still in the final: it
+// went out on the tie-break (the later last shot).
+bool OutOnTieBreak(const GameData& data, int32_t index);
 }  // namespace ranks
 
 class RankSlotUI : public plat::Behaviour {
@@ -52,6 +58,9 @@ class RankListUI : public plat::Behaviour {
   std::vector<plat::Ref<RankSlotUI>> rankSlot;
   std::vector<RankRecord> rankRecord;
   int32_t playerRank = 0;
+  // Who went out in the round just ended ("finalOut"), and why when it was
+  // on the tie-break ("finalOutTie"); hidden while nobody is out.
+  plat::Ref<plat::Text> outText;
 
   void onEnable() override;
   void UpdateUI();

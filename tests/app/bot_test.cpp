@@ -1,12 +1,16 @@
 // The bot through the game's own executable, headless: from the start
 // screen to the next open stage of its discipline, the match played by
-// press, drag and release, on to the next stage, and the gains saved.
+// press, drag and release, on to the next stage, and the gains saved; a
+// qualification lost; finals with their eliminations, as the rank list
+// tells them, and a tie-break.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "tests/app/game_run.hpp"
 
@@ -19,7 +23,7 @@ TEST(Bot, PlaysItsMatchesOfEachPaperDisciplineAndTheGainsAreSaved) {
     const char* skill;
     int matches;
   };
-  const Case cases[] = {{"airgun", "airgunSeason", "0.8", 2}, {"airpistol", "airpistolSeason", "0.3", 1}};
+  const Case cases[] = {{"airgun", "airgunSeason", "0.8", 2}, {"airpistol", "airpistolSeason", "0.6", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.discipline);
     apptest::GameFolder folder;
@@ -35,6 +39,140 @@ TEST(Bot, PlaysItsMatchesOfEachPaperDisciplineAndTheGainsAreSaved) {
     for (int i = 0; i < c.matches; ++i) EXPECT_GT(stages[i]["maxScore"].get<double>(), 25) << "stage " << i + 1;
     EXPECT_EQ(profile["coin"], 1000 + 50 * c.matches);
   }
+}
+
+nlohmann::json savedProfile(const apptest::GameFolder& folder) {
+  const apptest::GameRun dump = folder.runTool({"save", "dump"});
+  EXPECT_EQ(dump.exitCode, 0) << dump.err;
+  return dump.exitCode == 0 ? nlohmann::json::parse(dump.out)["fileBody"] : nlohmann::json();
+}
+
+// What the bot read off the screen, line by line, after "the bot: ".
+std::vector<std::string> botSaid(const std::string& out, const std::string& prefix) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("the bot: " + prefix, 0) == 0) lines.push_back(line.substr(9 + prefix.size()));
+  return lines;
+}
+
+// A shaky beginner misses the first pistol stage's target: no reward, the
+// next stage stays shut, and the score is kept as the stage's best.
+TEST(Bot, AShakyHandLosesTheQualificationAndGainsNothing) {
+  apptest::GameFolder folder;
+  const apptest::GameRun run =
+      folder.runUnlimited({"--seed", "1", "--bot", "0", "--discipline", "airpistol", "--matches", "1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(botSaid(run.out, "match "), std::vector<std::string>{"1: qualifyResult"});
+  const nlohmann::json profile = savedProfile(folder);
+  const nlohmann::json& stages = profile["airpistolSeason"][0]["stageList"];
+  ASSERT_EQ(stages.size(), 1u) << "the next stage stays shut";
+  EXPECT_LT(stages[0]["maxScore"].get<double>(), 28) << "below the target";
+  EXPECT_GT(stages[0]["maxScore"].get<double>(), 0) << "the shots were scored";
+  EXPECT_EQ(stages[0]["tryNum"], 1);
+  EXPECT_EQ(profile["coin"], 1000);
+}
+
+// A profile whose first air-rifle final is open: one stage played to make
+// the profile, then its dump edited (the phase's stages cleared, the final
+// opened) and imported, as a developer would.
+void openTheFirstFinal(const apptest::GameFolder& folder) {
+  ASSERT_EQ(folder.runUnlimited({"--seed", "1", "--bot", "0.9"}).exitCode, 0);
+  const apptest::GameRun dump = folder.runTool({"save", "dump"});
+  ASSERT_EQ(dump.exitCode, 0) << dump.err;
+  nlohmann::json file = nlohmann::json::parse(dump.out);
+  nlohmann::json& stages = file["fileBody"]["airgunSeason"][0]["stageList"];
+  const nlohmann::json first = stages[0];
+  stages = nlohmann::json::array();
+  for (int i = 0; i < 10; ++i) {
+    nlohmann::json stage = first;
+    stage["stageNum"] = i;
+    stage["maxScore"] = i < 9 ? 60.0 : 0.0;
+    stage["tryNum"] = i < 9 ? 1 : 0;
+    stage["missionClearFlag"] = i < 9 ? nlohmann::json{true, true, true} : nlohmann::json::array();
+    if (i == 9) stage["missionList"] = nlohmann::json::array();
+    stages.push_back(stage);
+  }
+  std::ofstream(folder.file("final.json")) << file.dump(1);
+  const apptest::GameRun imported = folder.runTool({"save", "import", folder.file("final.json").string()});
+  ASSERT_EQ(imported.exitCode, 0) << imported.err;
+}
+
+struct FinalPlayed {
+  std::vector<std::string> outs;  // the rank list's note after each round
+  std::string result;             // the result screen's state
+  nlohmann::json profile;         // saved afterwards
+  nlohmann::json before;          // saved before
+};
+
+FinalPlayed playTheFinal(const char* skill, int seed) {
+  FinalPlayed f;
+  apptest::GameFolder folder;
+  openTheFirstFinal(folder);
+  f.before = savedProfile(folder);
+  const apptest::GameRun run = folder.runUnlimited({"--seed", std::to_string(seed), "--bot", skill});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  f.outs = botSaid(run.out, "rank list: ");
+  const std::vector<std::string> results = botSaid(run.out, "match 1: ");
+  f.result = results.empty() ? std::string() : results[0];
+  f.profile = savedProfile(folder);
+  return f;
+}
+
+// Five rivals shoot beside the player; after each round of two shots the
+// lowest goes out and the rank list says who. The player's place decides
+// the medal, the reward and the next stage, and they are saved.
+TEST(Bot, PlaysFinalsWithTheirEliminationsAndKeepsTheMedal) {
+  struct Case {
+    const char* skill;
+    int seed;
+  };
+  // A steady hand wins gold; a middling one goes out on the way, with a
+  // medal or without.
+  for (const Case& c : {Case{"0.95", 3}, Case{"0.5", 1}, Case{"0.5", 4}}) {
+    SCOPED_TRACE(std::string("skill ") + c.skill + ", seed " + std::to_string(c.seed));
+    const FinalPlayed f = playTheFinal(c.skill, c.seed);
+    ASSERT_FALSE(f.outs.empty()) << "the rank list showed nobody out";
+    // Rivals go out until the player does or one shooter is left.
+    int rivalsOut = 0;
+    bool playerOut = false;
+    for (const std::string& out : f.outs) {
+      ASSERT_FALSE(playerOut) << "a round after the player went out: " << out;
+      if (out.rfind("PLAYER is out", 0) == 0)
+        playerOut = true;
+      else
+        ++rivalsOut;
+    }
+    const int place = playerOut ? 6 - rivalsOut : 1;
+    EXPECT_EQ(f.outs.size(), static_cast<size_t>(playerOut ? rivalsOut + 1 : 5));
+    EXPECT_EQ(f.result, place <= 3 ? "finalResult" : "finalResult-failed");
+    const nlohmann::json& stages = f.profile["airgunSeason"][0]["stageList"];
+    ASSERT_GE(stages.size(), 10u);
+    const int medal = place <= 3 ? 4 - place : place == 4 ? 0 : -1;
+    EXPECT_EQ(stages[9]["finalRank"], std::max(medal, 0)) << "a place below fourth keeps the stage's 0";
+    EXPECT_EQ(stages[9]["tryNum"], 1);
+    EXPECT_GT(stages[9]["maxScore"].get<double>(), 0);
+    EXPECT_EQ(stages.size(), place <= 3 ? 11u : 10u) << "a medal opens the next stage";
+    const int coins = f.before["coin"], bucks = f.before["bucks"];
+    // Silver and bronze pay coins; a first gold pays bucks instead.
+    EXPECT_EQ(f.profile["coin"], coins + (place == 2 ? 200 : place == 3 ? 100 : 0));
+    EXPECT_EQ(f.profile["bucks"], bucks + (place == 1 ? 5 : 0));
+  }
+}
+
+// Level totals at an elimination: the one who shot last goes out, and the
+// rank list says it was the tie-break. Ties are rare, so seeds are tried
+// from one known to give one.
+TEST(Bot, ATieAtAnEliminationIsShownAsTheTieBreak) {
+  std::string tie;
+  for (int seed = 9; seed < 90 && tie.empty(); ++seed) {
+    const FinalPlayed f = playTheFinal("0.8", seed);
+    for (const std::string& out : f.outs)
+      if (out.find("level on") != std::string::npos) tie = out;
+  }
+  ASSERT_FALSE(tie.empty()) << "no final of seeds 9 to 89 had a tie at an elimination";
+  EXPECT_NE(tie.find(" is out: level on "), std::string::npos) << tie;
+  EXPECT_NE(tie.find(", the later shot goes out"), std::string::npos) << tie;
 }
 
 TEST(Bot, RefusesWhatItCannotPlay) {

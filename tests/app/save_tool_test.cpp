@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <fstream>
 #include <sstream>
 
 #include "app/save_tool.hpp"
@@ -174,6 +175,41 @@ TEST_F(SaveToolTest, ExportFallsBackToTheBackupAndRefusesWhenNothingIsSaved) {
   EXPECT_EQ(run([&](auto& o, auto& e) { return app::SaveExport(exported, o, e); }), 0) << err();
   EXPECT_HAS(err(), "exporting the backup");
   EXPECT_EQ((*TqFileManager::ByteArrayToObject<UserData>(readFile(exported)))->Coin(), 31);
+}
+
+// What `save dump` prints, edited by hand, imports too: the whole file or
+// its profile alone. JSON that is not a profile is refused and nothing is
+// changed.
+TEST_F(SaveToolTest, ImportTakesTheDumpedJsonEditedByHand) {
+  writeSave(current(), withCoins(100));
+  ASSERT_EQ(run([&](auto& o, auto& e) { return app::SaveDump(std::nullopt, o, e); }), 0) << err();
+  nlohmann::json dumped = nlohmann::json::parse(out());
+  dumped["fileBody"]["coin"] = 4321;
+  struct Case {
+    const char* name;
+    std::string text;
+    int coins;  // after the import; -1 refused
+    const char* message;
+  };
+  nlohmann::json bodyOnly = dumped["fileBody"];
+  bodyOnly["coin"] = 77;
+  nlohmann::json wrongType = dumped;
+  wrongType["fileBody"]["coin"] = "many";
+  const Case cases[] = {
+      {"the whole file", "  \n" + dumped.dump(1), 4321, "coins 4321"},
+      {"the profile alone", bodyOnly.dump(), 77, "coins 77"},
+      {"a member of the wrong type", wrongType.dump(), -1, "not a profile in the form `tenring save dump` prints"},
+      {"broken JSON", "{\"fileBody\": ", -1, "the JSON does not parse"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeSave(current(), withCoins(100));
+    const auto path = scratch("edited.json");
+    std::ofstream(path) << c.text;
+    EXPECT_EQ(run([&](auto& o, auto& e) { return app::SaveImport(path, o, e); }), c.coins < 0 ? 1 : 0) << err();
+    EXPECT_HAS(c.coins < 0 ? err() : out(), c.message);
+    EXPECT_EQ(coinsIn(current()), c.coins < 0 ? 100 : c.coins);
+  }
 }
 
 TEST_F(SaveToolTest, ImportRefusesWhatIsNotAnExportedProfileAndChangesNothing) {

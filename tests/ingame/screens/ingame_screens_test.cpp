@@ -29,7 +29,9 @@ using ingame_testing::kClearReward;
 
 class InGameScreensTest : public InGameScreenFixture {};
 
-TEST_F(InGameScreensTest, RankOrderPutsEqualTotalsByTheEarlierLastShot) {
+TEST_F(InGameScreensTest, RankOrderPutsEqualTotalsByTheEarlierLastShotAndSaysWhoIsOut) {
+  writeAsset("localization/english.json",
+             R"({"finalOut": "{0} is out", "finalOutTie": "{0} is out: level on {1}, the later shot goes out"})");
   // Board 4 reaches 19.0 before board 1 does; board 2 is out.
   selectStage(9);
   auto& b = data().scoreboardList;
@@ -48,6 +50,7 @@ TEST_F(InGameScreensTest, RankOrderPutsEqualTotalsByTheEarlierLastShot) {
     slot->slotBG = s.addComponent<plat::Image>();
     list->rankSlot.emplace_back(slot);
   }
+  list->outText = text("Out", root);
   root.setActive(true);
   std::vector<int> order;
   for (const RankRecord& r : list->rankRecord) order.push_back(r.index);
@@ -58,6 +61,20 @@ TEST_F(InGameScreensTest, RankOrderPutsEqualTotalsByTheEarlierLastShot) {
   EXPECT_EQ(list->rankSlot[1]->slotBG->color, list->rankSlot[1]->rivalBgColor);
   EXPECT_EQ(list->rankSlot[1]->nameText->text, b[4].playerName);
   EXPECT_EQ(list->rankSlot[3]->scoreText->color, (plat::Color{1, 0, 0, 1})) << "eliminated in red";
+  EXPECT_EQ(list->outText->text, b[2].playerName + " is out");
+
+  // Board 1 goes out next, level with board 4 on 19.0 but with the later
+  // last shot: the note says it was the tie-break.
+  b[1].shotCount = -1;
+  b[1].lastShotTime = b[2].lastShotTime + 1;
+  list->UpdateUI();
+  EXPECT_EQ(list->outText->text, b[1].playerName + " is out: level on 19.0, the later shot goes out");
+  EXPECT_TRUE(list->outText->gameObject().activeSelf());
+
+  // Before anyone is out the note is hidden.
+  b[1].shotCount = b[2].shotCount = 0;
+  list->UpdateUI();
+  EXPECT_FALSE(list->outText->gameObject().activeSelf());
 }
 
 struct QualifyCase {
