@@ -10,6 +10,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/render/asset_codecs.hpp"
+#include "platform/render/renderer.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
@@ -70,6 +71,8 @@ void registerInGameScreenTypes(plat::TypeRegistry& reg) {
       .field("colorEnd", &CircleGauge::colorEnd);
   reg.component<ImageCircleGauge, CircleGauge>("ImageCircleGauge")
       .field("circleGaugeImg", &ImageCircleGauge::circleGaugeImg);
+  reg.component<SpriteCircleGauge, CircleGauge>("SpriteCircleGauge")
+      .field("circleGaugeRanderer", &SpriteCircleGauge::circleGaugeRanderer);
   reg.component<TimeLimitUI>("TimeLimitUI")
       .field("maxTime", &TimeLimitUI::maxTime)
       .field("currentTime", &TimeLimitUI::currentTime)

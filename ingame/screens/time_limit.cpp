@@ -9,6 +9,8 @@
 #include "match/data_class.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
+#include "platform/render/material.hpp"
+#include "platform/render/renderer.hpp"
 #include "platform/text/format.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
@@ -44,6 +46,23 @@ void ImageCircleGauge::UpdateCircle(float /*time*/) {
   }
   if (colorAmt != oldcolor) {
     image->color = BlendedColor();
+    oldcolor = colorAmt;
+  }
+}
+
+void SpriteCircleGauge::SetUI() {
+  plat::Renderer* renderer = circleGaugeRanderer.get();
+  mat = renderer ? &renderer->material() : nullptr;
+}
+
+void SpriteCircleGauge::UpdateCircle(float /*time*/) {
+  if (!mat) return;
+  if (fillAmt != oldfill) {
+    mat->setFloat(plat::kFillProperty, std::clamp(fillAmt, 0.f, 1.f));
+    oldfill = fillAmt;
+  }
+  if (colorAmt != oldcolor) {
+    mat->setMainColor(BlendedColor());
     oldcolor = colorAmt;
   }
 }

@@ -7,6 +7,8 @@
 
 namespace plat {
 class Image;
+class Material;
+class Renderer;
 class Text;
 }  // namespace plat
 
@@ -36,6 +38,18 @@ class ImageCircleGauge : public CircleGauge {
  public:
   plat::Ref<plat::Image> circleGaugeImg;
 
+  void UpdateCircle(float time) override;
+};
+
+// The same gauge drawn in the scene: a sprite whose material has a radial
+// "_Fill" (the renderer's own copy, taken when the gauge is enabled, so
+// gauges sharing a material do not move together).
+class SpriteCircleGauge : public CircleGauge {
+ public:
+  plat::Ref<plat::Renderer> circleGaugeRanderer;
+  plat::Material* mat = nullptr;
+
+  void SetUI() override;
   void UpdateCircle(float time) override;
 };
 

@@ -17,6 +17,8 @@
 #include "platform/core/engine.hpp"
 #include "platform/fsm/graph.hpp"
 #include "platform/fsm/state_machine.hpp"
+#include "platform/render/material.hpp"
+#include "platform/render/sprite_renderer.hpp"
 #include "platform/ui/image.hpp"
 #include "shell/counters/tq_cost_control.hpp"
 #include "shell/widgets/tq_tab.hpp"
@@ -228,6 +230,49 @@ TEST_F(TimeLimitTest, TheTextShowsWholeSecondsAndTruncatedHundredths) {
   limit_->currentTime = 3.4567f;
   limit_->UpdateUI();
   EXPECT_EQ(limit_->timeText->text, "3<size=22>.45</size>");
+}
+
+// Both gauges draw the fill and the colour blended by the colour amount:
+// the screen one on its image, the scene one on its sprite's own copy of
+// the material, so a second gauge on the same material keeps its look.
+TEST_F(InGameScreensTest, CircleGaugesDrawTheirFillAndBlendedColour) {
+  plat::GameObject& a = make("imageGauge");
+  auto* image = a.addComponent<ImageCircleGauge>();
+  image->circleGaugeImg = a.addComponent<plat::Image>();
+
+  auto shared = std::make_shared<plat::Material>();
+  auto spriteGauge = [&](const char* name) {
+    plat::GameObject& o = make(name);
+    auto* renderer = o.addComponent<plat::SpriteRenderer>();
+    renderer->setSharedMaterial(shared);
+    auto* g = o.addComponent<SpriteCircleGauge>();
+    g->circleGaugeRanderer = renderer;
+    return g;
+  };
+  SpriteCircleGauge* sprite = spriteGauge("spriteGauge");
+  SpriteCircleGauge* other = spriteGauge("otherGauge");
+  for (CircleGauge* g : std::initializer_list<CircleGauge*>{image, sprite, other}) {
+    g->colorStart = {1, 1, 1, 1};
+    g->colorEnd = {1, 0, 0, 1};
+    g->gameObject().setActive(true);
+  }
+  image->fillAmt = sprite->fillAmt = 0.25f;
+  image->colorAmt = sprite->colorAmt = 0.5f;
+  other->fillAmt = 0.9f;
+  other->colorAmt = 0;
+  step();
+  EXPECT_FLOAT_EQ(image->circleGaugeImg->fillAmount, 0.25f);
+  EXPECT_EQ(image->circleGaugeImg->color, (plat::Color{1, 0.5f, 0.5f, 1}));
+  ASSERT_NE(sprite->mat, nullptr);
+  EXPECT_NE(sprite->mat, shared.get()) << "its own copy";
+  EXPECT_FLOAT_EQ(sprite->mat->getFloat(plat::kFillProperty), 0.25f);
+  EXPECT_EQ(sprite->mat->mainColor(), (plat::Color{1, 0.5f, 0.5f, 1}));
+  EXPECT_FLOAT_EQ(other->mat->getFloat(plat::kFillProperty), 0.9f);
+  EXPECT_EQ(other->mat->mainColor(), (plat::Color{1, 1, 1, 1}));
+
+  sprite->fillAmt = 1.7f;  // past full draws full
+  step();
+  EXPECT_FLOAT_EQ(sprite->mat->getFloat(plat::kFillProperty), 1.f);
 }
 
 TEST_F(InGameScreensTest, PauseScreenHoldsGameTimeUntilItCloses) {
