@@ -22,6 +22,12 @@
 #include "shell/widgets/tq_tab.hpp"
 
 namespace {
+
+void setLayerBelow(plat::Transform& t, int layer) {
+  t.gameObject().setLayer(layer);
+  for (int i = 0; i < t.childCount(); ++i) setLayerBelow(*t.child(i), layer);
+}
+
 struct OutfitState {
   plat::Ref<CharOutfit> instance;
   std::set<std::string, std::less<>> reported;  // missing model paths, told once
@@ -77,7 +83,13 @@ void CharOutfit::SoundPop(const std::string& soundName) {
 plat::GameObject* CharOutfit::Dress(plat::Transform* point, const std::string& path) {
   if (!point || path.empty()) return nullptr;
   plat::GameObject* made = TransformExtension::FillObjectFromResource(*point, path, false);
-  if (!made) reportMissing("model", path);
+  if (!made) {
+    reportMissing("model", path);
+    return nullptr;
+  }
+  // The model draws with the rig: the first-person rig is on a layer of its
+  // own, drawn by the camera rig's camera that does not zoom.
+  setLayerBelow(made->transform(), point->gameObject().layer());
   return made;
 }
 

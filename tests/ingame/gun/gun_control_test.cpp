@@ -9,6 +9,7 @@
 #include "data/item_static.hpp"
 #include "data/setting_data.hpp"
 #include "data/user_data.hpp"
+#include "ingame/gun/char_outfit.hpp"
 #include "ingame/gun/gun_control.hpp"
 #include "ingame/gun/gun_links.hpp"
 #include "ingame/gun/scope_aim_time.hpp"
@@ -391,6 +392,39 @@ TEST_F(GunTest, AreasClampAndHalveAsTheirOperationsSay) {
   EXPECT_FLOAT_EQ(GunControl::HarfAngle(350), -5);
   EXPECT_FLOAT_EQ(GunControl::HarfAngle(-200), 80);
   EXPECT_FLOAT_EQ(GunControl::HarfAngle(90), 45);
+}
+
+// A worn model takes the layer of the place it fills: the first-person
+// rig's own layer, which the camera rig draws with a camera that does not
+// zoom, so the pistol keeps its size while the view closes in.
+TEST_F(GunTest, AWornModelDrawsOnTheLayerOfItsPlace) {
+  writeAsset("resources/items/play/aPistol07.prefab.json",
+             R"({"object": {"name": "aPistol07", "children": [{"name": "grip"}]}})");
+  plat::GameObject& item = engine().createObject("aPistol07");
+  item.setActive(false);
+  auto* pistol = item.addComponent<ItemStatic>();
+  pistol->itemType = TqItemType::Airpistol;
+  pistol->playablePrefabPath = "items/play/aPistol07";
+  item.setActive(true);
+  DataClass* hub = engine().createObject("DataClass").addComponent<DataClass>();
+  ASSERT_TRUE(hub->userData);
+  hub->userData->equippedItemList = std::make_shared<UserData::ItemIdList>(UserData::ItemIdList{"aPistol07"});
+
+  constexpr int kFirstPersonLayer = 9;
+  plat::GameObject& rig = engine().createObject("rig");
+  rig.setActive(false);
+  plat::GameObject& point = engine().createObject("gunBodyPoint");
+  point.transform().setParent(&rig.transform());
+  point.setLayer(kFirstPersonLayer);
+  auto* outfit = rig.addComponent<AirpistolCharOutfit>();
+  outfit->gunBodyPoint = &point.transform();
+  rig.setActive(true);
+  step(1, kDt);
+  ASSERT_EQ(point.transform().childCount(), 1) << "the worn pistol was dressed";
+  plat::Transform* made = point.transform().child(0);
+  EXPECT_EQ(made->gameObject().layer(), kFirstPersonLayer);
+  ASSERT_NE(made->find("grip"), nullptr);
+  EXPECT_EQ(made->find("grip")->gameObject().layer(), kFirstPersonLayer) << "and every part of it";
 }
 
 }  // namespace
