@@ -73,15 +73,20 @@ TEST(Bot, AShakyHandLosesTheQualificationAndGainsNothing) {
   EXPECT_EQ(profile["coin"], 1000);
 }
 
-// A profile whose first air-rifle final is open: one stage played to make
-// the profile, then its dump edited (the phase's stages cleared, the final
-// opened) and imported, as a developer would.
-void openTheFirstFinal(const apptest::GameFolder& folder) {
-  ASSERT_EQ(folder.runUnlimited({"--seed", "1", "--bot", "0.9"}).exitCode, 0);
+// The profile's season list of a discipline.
+std::string seasonsOf(const std::string& discipline) {
+  return discipline + "Season";
+}
+
+// A profile whose first final of `discipline` is open: one stage played to
+// make the profile, then its dump edited (the phase's stages cleared, the
+// final opened) and imported, as a developer would.
+void openTheFirstFinal(const apptest::GameFolder& folder, const std::string& discipline) {
+  ASSERT_EQ(folder.runUnlimited({"--seed", "1", "--bot", "0.9", "--discipline", discipline}).exitCode, 0);
   const apptest::GameRun dump = folder.runTool({"save", "dump"});
   ASSERT_EQ(dump.exitCode, 0) << dump.err;
   nlohmann::json file = nlohmann::json::parse(dump.out);
-  nlohmann::json& stages = file["fileBody"]["airgunSeason"][0]["stageList"];
+  nlohmann::json& stages = file["fileBody"][seasonsOf(discipline)][0]["stageList"];
   const nlohmann::json first = stages[0];
   stages = nlohmann::json::array();
   for (int i = 0; i < 10; ++i) {
@@ -105,12 +110,13 @@ struct FinalPlayed {
   nlohmann::json before;          // saved before
 };
 
-FinalPlayed playTheFinal(const char* skill, int seed) {
+FinalPlayed playTheFinal(const std::string& discipline, const char* skill, int seed) {
   FinalPlayed f;
   apptest::GameFolder folder;
-  openTheFirstFinal(folder);
+  openTheFirstFinal(folder, discipline);
   f.before = savedProfile(folder);
-  const apptest::GameRun run = folder.runUnlimited({"--seed", std::to_string(seed), "--bot", skill});
+  const apptest::GameRun run =
+      folder.runUnlimited({"--seed", std::to_string(seed), "--bot", skill, "--discipline", discipline});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   f.outs = botSaid(run.out, "rank list: ");
   const std::vector<std::string> results = botSaid(run.out, "match 1: ");
@@ -124,14 +130,16 @@ FinalPlayed playTheFinal(const char* skill, int seed) {
 // the medal, the reward and the next stage, and they are saved.
 TEST(Bot, PlaysFinalsWithTheirEliminationsAndKeepsTheMedal) {
   struct Case {
+    const char* discipline;
     const char* skill;
     int seed;
   };
   // A steady hand wins gold; a middling one goes out on the way, with a
   // medal or without.
-  for (const Case& c : {Case{"0.95", 3}, Case{"0.5", 1}, Case{"0.5", 4}}) {
-    SCOPED_TRACE(std::string("skill ") + c.skill + ", seed " + std::to_string(c.seed));
-    const FinalPlayed f = playTheFinal(c.skill, c.seed);
+  const Case cases[] = {{"airgun", "0.95", 3}, {"airgun", "0.5", 1}, {"airgun", "0.5", 4}, {"airpistol", "0.7", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.discipline) + ", skill " + c.skill + ", seed " + std::to_string(c.seed));
+    const FinalPlayed f = playTheFinal(c.discipline, c.skill, c.seed);
     ASSERT_FALSE(f.outs.empty()) << "the rank list showed nobody out";
     // Rivals go out until the player does or one shooter is left.
     int rivalsOut = 0;
@@ -146,7 +154,7 @@ TEST(Bot, PlaysFinalsWithTheirEliminationsAndKeepsTheMedal) {
     const int place = playerOut ? 6 - rivalsOut : 1;
     EXPECT_EQ(f.outs.size(), static_cast<size_t>(playerOut ? rivalsOut + 1 : 5));
     EXPECT_EQ(f.result, place <= 3 ? "finalResult" : "finalResult-failed");
-    const nlohmann::json& stages = f.profile["airgunSeason"][0]["stageList"];
+    const nlohmann::json& stages = f.profile[seasonsOf(c.discipline)][0]["stageList"];
     ASSERT_GE(stages.size(), 10u);
     const int medal = place <= 3 ? 4 - place : place == 4 ? 0 : -1;
     EXPECT_EQ(stages[9]["finalRank"], std::max(medal, 0)) << "a place below fourth keeps the stage's 0";
@@ -166,7 +174,7 @@ TEST(Bot, PlaysFinalsWithTheirEliminationsAndKeepsTheMedal) {
 TEST(Bot, ATieAtAnEliminationIsShownAsTheTieBreak) {
   std::string tie;
   for (int seed = 9; seed < 90 && tie.empty(); ++seed) {
-    const FinalPlayed f = playTheFinal("0.8", seed);
+    const FinalPlayed f = playTheFinal("airgun", "0.8", seed);
     for (const std::string& out : f.outs)
       if (out.find("level on") != std::string::npos) tie = out;
   }
