@@ -1,5 +1,7 @@
 #include "data/boost_static.hpp"
 
+#include <algorithm>
+
 #include "data/catalogue_record.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
@@ -23,6 +25,13 @@ BoostStatic::List& BoostStatic::list() {
 
 void BoostStatic::MakeList() {
   catalogue().list = catalogue_detail::SortedRecords(catalogue().dict, [](const BoostStatic&) { return true; });
+}
+
+float BoostStatic::ValueAtLevel(std::string_view key, int32_t level) {
+  const BoostStatic* boost = Find(key);
+  if (level <= 0 || !boost || boost->boostValue.empty()) return 0;
+  const size_t i = std::min(static_cast<size_t>(level), boost->boostValue.size()) - 1;
+  return static_cast<float>(boost->boostValue[i]);
 }
 
 BoostStatic* BoostStatic::Find(std::string_view key) {

@@ -29,6 +29,9 @@ class BoostStatic : public plat::Behaviour {
   // Rebuilds list, ascending by key.
   static void MakeList();
   static BoostStatic* Find(std::string_view key);
+  // The value of boost `key` at `level`: boostValue[level - 1], the top
+  // value beyond the top level, 0 at level 0 or without the record.
+  static float ValueAtLevel(std::string_view key, int32_t level);
 
   void awake() override;
   void onEnable() override;

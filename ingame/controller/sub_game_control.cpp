@@ -1,5 +1,8 @@
 #include "ingame/controller/sub_game_control.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ingame/gun/camera_zoom_anim.hpp"
 #include "ingame/gun/char_outfit.hpp"
 #include "ingame/gun/gun_control.hpp"
@@ -7,13 +10,16 @@
 #include "ingame/gun/scope_aim_time.hpp"
 #include "ingame/screens/time_limit.hpp"
 #include "ingame/targets/target_score.hpp"
+#include "ingame/targets/trigger_link.hpp"
 
 #include "core/game_object_provider.hpp"
 #include "core/pool_utility.hpp"
 #include "core/prefab_provider.hpp"
 #include "core/transform_extension.hpp"
 #include "data/app_data.hpp"
+#include "data/boost_static.hpp"
 #include "data/character_data.hpp"
+#include "data/user_data.hpp"
 #include "match/data_class.hpp"
 #include "match/field_spec.hpp"
 #include "match/main_flow.hpp"
@@ -22,6 +28,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/messages.hpp"
 #include "platform/fsm/state_machine.hpp"
 #include "platform/i18n/localization.hpp"
 #include "platform/math/random.hpp"
@@ -29,6 +36,7 @@
 #include "platform/space/colliders.hpp"
 #include "platform/space/physics.hpp"
 #include "shell/audio/sound_pop.hpp"
+#include "shell/hud/bonus_hit_message_ui.hpp"
 #include "shell/hud/point_pop_ui.hpp"
 
 namespace {
@@ -260,8 +268,87 @@ float SubGameControl::CheckHitTarget() {
       const plat::Vec3 from = cam->gameObject().transform().position();
       return paperScoreAlong(from, aim->position() - from);
     }
+    case TqGameStyle::ShotGun: return clayShot(*cam, *data);
+    case TqGameStyle::Bonus: return bonusShot(*cam, *data);
     default: return 0;
   }
+}
+
+float SubGameControl::SpreadAngle() {
+  DataClass* hub = DataClass::Instance();
+  const float barrel =
+      hub && hub->userData ? hub->userData->GetEquippedItemOptionOf(ItemOption::OptionType::barrelScale) : 0.f;
+  const int32_t zoomLevel = hub ? hub->gameData.GetBoostLevel("zoom") : 0;
+  const float zoom = zoomLevel > 0 ? (BoostStatic::ValueAtLevel("zoom", zoomLevel) + 100) * 0.01f : 1.f;
+  return zoom * (2 * barrel + 2);
+}
+
+float SubGameControl::AngleBetween(plat::Vec3 a, plat::Vec3 b) {
+  const float lengths = glm::length(a) * glm::length(b);
+  if (lengths < 1e-15f) return 0;
+  return std::acos(std::clamp(glm::dot(a, b) / lengths, -1.f, 1.f)) * 57.29578f;
+}
+
+// A ray through the crosshair breaks the clay it strikes (a centred hit,
+// 2); else the first clay of the pair inside the pellets' spread breaks
+// (1); else nothing.
+float SubGameControl::clayShot(plat::Camera& cam, GameData& data) {
+  plat::Transform* aim = data.currentAimpoint1.get();
+  if (!aim) return 0;
+  const plat::Vec3 from = cam.gameObject().transform().position();
+  const plat::Vec3 towardAim = aim->position() - from;
+  if (const std::optional<plat::RaycastHit> hit = plat::Physics::raycast(from, towardAim, kRayLength);
+      hit && hit->collider && hit->collider->gameObject().compareTag(kTargetTag)) {
+    if (auto* link = hit->collider->gameObject().getComponent<TriggerLink>()) link->PassHit();
+    return 2;
+  }
+  const float allowed = SpreadAngle();
+  for (size_t slot = 0; slot < 2 && slot < data.currentTargetObj.size(); ++slot) {
+    plat::GameObject* clay = data.currentTargetObj[slot].get();
+    if (!clay) continue;
+    if (AngleBetween(towardAim, clay->transform().position() - from) < allowed) {
+      plat::sendMessage(*clay, TriggerLink::hitOperation);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+// A ray through the crosshair: a pop-up target struck is one point. The
+// hit or miss mark shows where the crosshair was. A miss costs a life (the
+// machine ends the round when the last is gone); a miss with none left
+// ends it at once ("GAMEOVER").
+float SubGameControl::bonusShot(plat::Camera& cam, GameData& data) {
+  plat::Transform* aim = data.currentAimpoint1.get();
+  if (!aim) return 0;
+  const plat::Vec3 from = cam.gameObject().transform().position();
+  const std::optional<plat::RaycastHit> hit = plat::Physics::raycast(from, aim->position() - from, kRayLength);
+  const bool struck = hit && hit->collider && hit->collider->gameObject().compareTag(kTargetTag);
+  showBonusMark(cam, aim->position(), struck);
+  if (struck) {
+    if (auto* link = hit->collider->gameObject().getComponent<TriggerLink>()) link->PassHit();
+    return 1;
+  }
+  if (data.bonusGameHeart <= 0)
+    sendToMachine("GAMEOVER");
+  else
+    --data.bonusGameHeart;  // the round's machine ends it when none is left
+  return 0;
+}
+
+void SubGameControl::showBonusMark(plat::Camera& cam, plat::Vec3 aimPoint, bool hit) {
+  plat::Vec2 size(0.f);
+  if (plat::GameObject* canvas = plat::Engine::current().findWithTag("UICanvas"))
+    if (plat::RectTransform* rect = canvas->rectTransform()) size = {rect->rect().width, rect->rect().height};
+  const plat::Vec3 viewport = cam.worldToViewportPoint(aimPoint);
+  const plat::Vec2 at = plat::Vec2(viewport.x, viewport.y) * size - size * 0.5f;
+  plat::GameObject* mark = PrefabProvider::InstancePrefab(kBonusMarkName, plat::Value{}, "UIAnchor");
+  if (!mark) {
+    plat::currentLog().writeOnce(plat::LogLevel::Warning,
+                                 std::string("SubGameControl: no \"") + kBonusMarkName + "\" template in the scene");
+    return;
+  }
+  if (auto* ui = mark->getComponent<BonusHitMessageUI>()) ui->Init(hit, at.x, at.y, 0);
 }
 
 void SubGameControl::TimeOver(bool fireShot) {

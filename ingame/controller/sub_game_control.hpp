@@ -19,6 +19,7 @@
 
 namespace plat {
 class Animator;
+class Camera;
 class GameObject;
 namespace fsm {
 class StateMachine;
@@ -32,6 +33,7 @@ class SubGameControl : public plat::Behaviour {
   static constexpr const char* kPerfectShotName = "perfectShot";
   static constexpr const char* kAirgunRivalVsName = "simulation-airgunRivalVS";
   static constexpr const char* kShotgunRivalVsName = "simulation-shotgunRivalVS";
+  static constexpr const char* kBonusMarkName = "bonusHitMessage";
   // The hit test's reach and the tag of everything that can be hit.
   static constexpr float kRayLength = 50.f;
   static constexpr const char* kTargetTag = "target";
@@ -74,6 +76,11 @@ class SubGameControl : public plat::Behaviour {
   void TimeOver(bool fireShot);
   // The value of the shot just released (0 without a main camera).
   float CheckHitTarget();
+  // The shotgun's pellet spread in degrees: 2 x (1 + the barrel option),
+  // widened by the zoom boost.
+  static float SpreadAngle();
+  // Degrees between two directions; 0 when either is (nearly) nothing.
+  static float AngleBetween(plat::Vec3 a, plat::Vec3 b);
   void GameShotResult();
   void GameShotgunShotResult();
   void PointPop();
@@ -122,6 +129,9 @@ class SubGameControl : public plat::Behaviour {
   // The paper target's ring score where a ray along `direction` from
   // `origin` strikes a target, or 0.
   float paperScoreAlong(plat::Vec3 origin, plat::Vec3 direction);
+  float clayShot(plat::Camera& cam, GameData& data);
+  float bonusShot(plat::Camera& cam, GameData& data);
+  void showBonusMark(plat::Camera& cam, plat::Vec3 aimPoint, bool hit);
   // The gun style of the rig in play.
   TqGameStyle currentStyle() const;
 };

@@ -17,14 +17,6 @@
 
 namespace {
 
-// The zoom boost's value at `level` (percent); 0 at level 0 or without the record.
-float ZoomBoostValue(int32_t level) {
-  const BoostStatic* boost = BoostStatic::Find("zoom");
-  if (level <= 0 || !boost || boost->boostValue.empty()) return 0;
-  const size_t i = std::min(static_cast<size_t>(level), boost->boostValue.size()) - 1;
-  return static_cast<float>(boost->boostValue[i]);
-}
-
 bool IsQualificationStage(int32_t stageNum) {
   const int32_t p = stageNum % 10;
   return p != 3 && p != 8 && p != 9;
@@ -74,7 +66,7 @@ void TargetAirControl::onDisable() {
 
 void TargetAirControl::UpdateTargetScale(const std::string& boostId, int32_t level) {
   if (boostId != "zoom") return;
-  const float f = 1.f + ZoomBoostValue(level) / 100.f;
+  const float f = 1.f + BoostStatic::ValueAtLevel("zoom", level) / 100.f;
   if (scaleAnchor) scaleAnchor->setLocalScale(plat::Vec3(GetTargetSize() * f * baseScale));
   if (TargetScore* face = Face()) face->SetTarget();
 }

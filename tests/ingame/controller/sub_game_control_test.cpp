@@ -9,20 +9,29 @@
 
 #include "core/game_object_provider.hpp"
 #include "data/app_data.hpp"
+#include "data/boost_static.hpp"
 #include "data/character_data.hpp"
+#include "data/item_option.hpp"
+#include "data/item_static.hpp"
 #include "data/start_flag_state.hpp"
+#include "data/user_data.hpp"
 #include "ingame/controller/sub_game_control.hpp"
+#include "ingame/gun/gun_control.hpp"
 #include "ingame/gun/gun_links.hpp"
 #include "ingame/register_types.hpp"
 #include "ingame/targets/target_score.hpp"
+#include "ingame/targets/trigger_link.hpp"
 #include "match/data_class.hpp"
 #include "match/field_spec.hpp"
 #include "match/main_flow.hpp"
 #include "match/match_services.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/registry.hpp"
 #include "platform/core/template.hpp"
 #include "platform/fsm/state_machine.hpp"
 #include "platform/space/camera.hpp"
+#include "platform/space/colliders.hpp"
+#include "tests/shell/shell_fixture.hpp"
 #include "tests/shell/widgets/widget_fixture.hpp"
 #include "tests/support/result_assertions.hpp"
 
@@ -275,6 +284,145 @@ TEST_F(PaperHitTest, TheScopesAxisScoresTheRingItCrosses) {
   EXPECT_NEAR(shotAt(0.5f), 6.f, 0.51f);
   EXPECT_NEAR(shotAt(0.95f), 1.f, 0.51f);
   EXPECT_EQ(shotAt(3.f), 0.f) << "past the face nothing is struck";
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the hits passed to it, as a clay or a pop-up target takes them.
+class HitProbe : public plat::Behaviour {
+ public:
+  int hits = 0;
+  void HitTarget() { ++hits; }
+};
+
+void registerHitProbe() {
+  static const int key = 0;
+  plat::TypeRegistry& reg = plat::TypeRegistry::instance();
+  if (reg.once(&key)) reg.component<HitProbe>("ControllerHitProbe").method("HitTarget", &HitProbe::HitTarget);
+}
+
+// The shotgun's and the bonus round's hit tests: the main camera at the
+// origin looking down +z, the crosshair's world point 10 ahead, and targets
+// (a small collider tagged "target" linked to a probe) placed by the test.
+class CrosshairHitTest : public tenring::testing::ShellFixture {
+ protected:
+  void SetUp() override {
+    registerInGameTypes();
+    registerHitProbe();
+    ShellFixture::SetUp();
+    StartFlagState::isStart(true);
+    hub_ = engine().createObject("DataClass").addComponent<DataClass>();
+    hub_->DataInit();
+    machine_ = &machineOf(R"({"globalTransitions": {"FIRE": "FIRE", "GAMEOVER": "GAMEOVER"},
+        "states": [{"name": "aim"}, {"name": "FIRE"}, {"name": "GAMEOVER"}]})");
+    control_ = engine().createObject("SubGameControl").addComponent<SubGameControl>();
+    control_->fsm = machine_;
+    hub_->gameData.mainCam = engine().createObject("Cam").addComponent<plat::Camera>();
+    GameObject& aim = engine().createObject("AimPoint");
+    aim.transform().setPosition({0, 0, 10});
+    hub_->gameData.currentAimpoint1 = &aim.transform();
+  }
+  StateMachine& machineOf(const std::string& graph) {
+    auto parsed = plat::fsm::parseGraph(nlohmann::json::parse(graph), "InGame", "");
+    EXPECT_TRUE(parsed);
+    auto* m = engine().createObject("InGame").addComponent<StateMachine>();
+    EXPECT_TRUE(m->setGraph(*parsed));
+    return *m;
+  }
+  void rig(TqGameStyle style) {
+    GameObject& r = engine().createObject("rig");
+    r.setActive(false);
+    r.addComponent<GunControl>()->gameStyle = style;
+    r.setActive(true);
+    step();
+  }
+  // A target at `at` with a collider of `radius`, its hits counted.
+  HitProbe& target(plat::Vec3 at, float radius = 0.1f) {
+    GameObject& t = engine().createObject("target");
+    t.transform().setPosition(at);
+    auto* probe = t.addComponent<HitProbe>();
+    GameObject& body = engine().createObject("collider");
+    body.setTag("target");
+    body.transform().setParent(&t.transform(), false);
+    body.addComponent<plat::SphereCollider>()->radius = radius;
+    body.addComponent<TriggerLink>()->targetControl = &t;
+    return *probe;
+  }
+  DataClass* hub_ = nullptr;
+  SubGameControl* control_ = nullptr;
+  StateMachine* machine_ = nullptr;
+};
+
+TEST_F(CrosshairHitTest, TheShotgunBreaksTheClayStruckOrTheFirstInsideTheSpread) {
+  rig(TqGameStyle::ShotGun);
+  EXPECT_FLOAT_EQ(SubGameControl::SpreadAngle(), 2.f) << "no barrel option, no zoom boost";
+  struct Case {
+    const char* name;
+    plat::Vec3 clay0, clay1;
+    float value;
+    int hits0, hits1;
+  };
+  // At 10 units, 2 degrees is 0.349 units off the line of the aim.
+  const Case cases[] = {
+      {"struck by the centre ray, even off the pair's slots", {0, 0.05f, 10}, {5, 5, 10}, 2, 1, 0},
+      {"inside the spread", {0.3f, 0, 10}, {5, 5, 10}, 1, 1, 0},
+      {"the second clay inside the spread", {3, 0, 10}, {0, -0.3f, 10}, 1, 0, 1},
+      {"both just outside", {0.4f, 0, 10}, {0, 0.45f, 10}, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HitProbe& a = target(c.clay0, 0.1f);
+    HitProbe& b = target(c.clay1, 0.1f);
+    hub_->gameData.currentTargetObj = {&a.gameObject(), &b.gameObject()};
+    step();
+    EXPECT_FLOAT_EQ(control_->CheckHitTarget(), c.value);
+    EXPECT_EQ(a.hits, c.hits0);
+    EXPECT_EQ(b.hits, c.hits1);
+    engine().destroy(a.gameObject());
+    engine().destroy(b.gameObject());
+    step();
+  }
+  hub_->gameData.currentTargetObj = {nullptr, nullptr};
+  EXPECT_EQ(control_->CheckHitTarget(), 0.f) << "no clay in the air";
+}
+
+TEST_F(CrosshairHitTest, TheSpreadGrowsWithTheBarrelAndTheZoomBoost) {
+  plat::GameObject& item = engine().createObject("sGun04");
+  item.setActive(false);
+  auto* gun = item.addComponent<ItemStatic>();
+  gun->itemType = TqItemType::Shotgun;
+  gun->itemOption = {ItemOption::OptionType::barrelScale, 0.5f};
+  item.setActive(true);
+  hub_->userData->equippedItemList = std::make_shared<UserData::ItemIdList>(UserData::ItemIdList{"sGun04"});
+  EXPECT_FLOAT_EQ(SubGameControl::SpreadAngle(), 3.f);
+  plat::GameObject& record = engine().createObject("zoom");
+  record.setActive(false);
+  record.addComponent<BoostStatic>()->boostValue = {15, 30};
+  record.setActive(true);
+  hub_->gameData.SetBoostLevel("zoom", 2);
+  EXPECT_FLOAT_EQ(SubGameControl::SpreadAngle(), 3.f * 1.3f) << "the zoom boost widens it by its percentage";
+  EXPECT_FLOAT_EQ(SubGameControl::AngleBetween({0, 0, 1}, {0, 1, 0}), 90.f);
+  EXPECT_FLOAT_EQ(SubGameControl::AngleBetween({0, 0, 0}, {0, 1, 0}), 0.f) << "no direction, no angle";
+}
+
+TEST_F(CrosshairHitTest, TheBonusScoresAHitAndAMissCostsALife) {
+  rig(TqGameStyle::Bonus);
+  HitProbe& up = target({0, 0, 10}, 0.3f);
+  step();
+  hub_->gameData.bonusGameHeart = 1;
+  EXPECT_EQ(control_->CheckHitTarget(), 1.f);
+  EXPECT_EQ(up.hits, 1);
+  EXPECT_EQ(hub_->gameData.bonusGameHeart, 1) << "a hit costs nothing";
+  up.gameObject().transform().setPosition({4, 0, 10});
+  step();
+  EXPECT_EQ(control_->CheckHitTarget(), 0.f);
+  EXPECT_EQ(hub_->gameData.bonusGameHeart, 0) << "the miss took the last life";
+  EXPECT_EQ(machine_->activeStateName(), "aim") << "the round's machine ends it on the shot's result";
+  EXPECT_EQ(control_->CheckHitTarget(), 0.f);
+  EXPECT_EQ(machine_->activeStateName(), "GAMEOVER") << "a miss with no life left ends it at once";
+  EXPECT_EQ(up.hits, 1);
 }
 
 }  // namespace
