@@ -15,9 +15,17 @@ void registerScoreboardTypes(plat::TypeRegistry& reg) {
       .field("seasonData", &ScoreboardAirgun::seasonData)
       .method("UpdateUI", &ScoreboardAirgun::UpdateUI)
       .method("SetMarkMissionSpec", &ScoreboardAirgun::SetMarkMissionSpec);
-  reg.component<ScoreboardAirgunFinal>("ScoreboardAirgunFinal")
-      .field("shotCountObj", &ScoreboardAirgunFinal::shotCountObj)
-      .field("nameText", &ScoreboardAirgunFinal::nameText)
-      .field("scoreText", &ScoreboardAirgunFinal::scoreText)
-      .method("UpdateUI", &ScoreboardAirgunFinal::UpdateUI);
+  reg.component<ScoreboardShotgun>("ScoreboardShotgun")
+      .field("scoreMark", &ScoreboardShotgun::scoreMark)
+      .field("totalScoreText", &ScoreboardShotgun::totalScoreText)
+      .field("currentShotSelect", &ScoreboardShotgun::currentShotSelect)
+      .method("UpdateUI", &ScoreboardShotgun::UpdateUI);
+  // The fields of both final boards; the kinds differ in how they draw.
+  reg.component<ScoreboardFinalBoard>("ScoreboardFinalBoard")
+      .field("shotCountObj", &ScoreboardFinalBoard::shotCountObj)
+      .field("nameText", &ScoreboardFinalBoard::nameText)
+      .field("scoreText", &ScoreboardFinalBoard::scoreText)
+      .method("UpdateUI", &ScoreboardFinalBoard::UpdateUI);
+  reg.component<ScoreboardAirgunFinal, ScoreboardFinalBoard>("ScoreboardAirgunFinal");
+  reg.component<ScoreboardShotgunFinal, ScoreboardFinalBoard>("ScoreboardShotgunFinal");
 }

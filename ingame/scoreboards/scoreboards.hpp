@@ -1,8 +1,10 @@
 #pragma once
-// The air rifle's and air pistol's scoreboards: the qualification board (one
-// score per shot, the running total against the target, the next shot
-// marked, the shot that cleared a score mission flagged) and the final board
-// (six shooters' totals and the marks of this round's two shots).
+// The scoreboards of the paper disciplines and the shotgun: the air
+// qualification board (one score per shot, the running total against the
+// target, the next shot marked, the shot that cleared a score mission
+// flagged), the shotgun's (a mark per clay: yellow a centred hit, white a
+// hit, red a miss), and the final boards (six shooters' totals and the
+// marks of this round's shots: two for the air guns, four for the shotgun).
 //
 // Both follow the match state's channels while active, and only once the
 // data hub exists and start-up has run.
@@ -43,9 +45,26 @@ class ScoreboardAirgun : public plat::Behaviour {
   bool listening_ = false;
 };
 
-class ScoreboardAirgunFinal : public plat::Behaviour {
+class ScoreboardShotgun : public plat::Behaviour {
  public:
-  std::vector<plat::Ref<plat::GameObject>> shotCountObj;  // 2 per shooter: 2p, 2p + 1
+  std::vector<plat::Ref<plat::GameObject>> scoreMark;  // one per shot
+  plat::Ref<plat::Text> totalScoreText;
+  plat::Ref<TqSelect> currentShotSelect;
+
+  // Draws and follows OnScoreDataChange.
+  void onEnable() override;
+  void onDisable() override;
+  void UpdateUI();
+
+ private:
+  bool listening_ = false;
+};
+
+// The six shooters of a final; the disciplines differ in the marks a round
+// has and in how a total and a mark read (the air guns' by default).
+class ScoreboardFinalBoard : public plat::Behaviour {
+ public:
+  std::vector<plat::Ref<plat::GameObject>> shotCountObj;  // marksPerShooter per shooter
   std::vector<plat::Ref<plat::Text>> nameText;            // 6
   std::vector<plat::Ref<plat::Text>> scoreText;           // 6
 
@@ -55,6 +74,24 @@ class ScoreboardAirgunFinal : public plat::Behaviour {
   // Redraws shooter `index` (the channel's board index).
   void UpdateUI(int32_t index);
 
+  ScoreboardFinalBoard() = default;
+
+ protected:
+  explicit ScoreboardFinalBoard(bool shotgun) : shotgun_(shotgun) {}
+
  private:
+  bool shotgun_ = false;
   bool listening_ = false;
+};
+
+// Air finals: totals "0.0", two marks per shooter, yellow a perfect shot.
+class ScoreboardAirgunFinal : public ScoreboardFinalBoard {
+ public:
+  ScoreboardAirgunFinal() : ScoreboardFinalBoard(false) {}
+};
+
+// Shotgun finals: whole totals, four marks per shooter, red a counted 0.
+class ScoreboardShotgunFinal : public ScoreboardFinalBoard {
+ public:
+  ScoreboardShotgunFinal() : ScoreboardFinalBoard(true) {}
 };

@@ -1,6 +1,7 @@
-// The air boards: qualification cells after shots (whole values, perfect
-// shots yellow, the next shot selected, the total against the target, the
-// mission shot marked) and the final board's totals, eliminations and marks.
+// The boards: the air qualification cells after shots (whole values,
+// perfect shots yellow, the next shot selected, the total against the
+// target, the mission shot marked), the shotgun's clay marks, and the final
+// boards' totals, eliminations and marks.
 #include <gtest/gtest.h>
 
 #include "data/season_data.hpp"
@@ -102,6 +103,56 @@ TEST_F(ScoreboardTest, FinalBoardShowsTotalsEliminationsAndRoundMarks) {
   EXPECT_EQ(f->shotCountObj[2]->getComponent<plat::Image>()->color, boards::kNormalColour);
   EXPECT_FALSE(f->shotCountObj[0]->activeSelf()) << "only the reported board is redrawn";
   EXPECT_EQ(f->scoreText[1]->text, "19.6");
+}
+
+TEST_F(ScoreboardTest, ShotgunMarksAClayByHowItWasHit) {
+  selectStage(0, TqGameMode::ShotGun);
+  plat::GameObject& root = make("scoreboardShotgun");
+  auto* b = root.addComponent<ScoreboardShotgun>();
+  for (int i = 0; i < 6; ++i) {
+    plat::GameObject& m = make("Clay" + std::to_string(i), &root);
+    m.addComponent<plat::Image>();
+    b->scoreMark.emplace_back(&m);
+  }
+  b->totalScoreText = text("Total", root);
+  b->currentShotSelect = make("Select", &root).addComponent<TqSelect>();
+  root.setActive(true);
+  EXPECT_FALSE(b->scoreMark[0]->activeSelf()) << "no clay shot yet";
+  for (float v : {2.f, 1.f, 0.f}) shoot(v);
+  const plat::Color expected[] = {boards::kPerfectColour, boards::kNormalColour, boards::kEliminatedColour};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(b->scoreMark[i]->activeSelf());
+    EXPECT_EQ(b->scoreMark[i]->getComponent<plat::Image>()->color, expected[i]);
+  }
+  EXPECT_FALSE(b->scoreMark[3]->activeSelf());
+  EXPECT_EQ(b->currentShotSelect->currentSelect, 3);
+  EXPECT_EQ(b->totalScoreText->text.substr(0, b->totalScoreText->text.find('<')), "2")
+      << "two clays broken: " << b->totalScoreText->text;
+}
+
+TEST_F(ScoreboardTest, ShotgunFinalBoardHasFourMarksAndWholeTotals) {
+  finalBoards({{2, 1, 0, 2}, {1, 1}, {}, {}, {}, {}}, TqGameMode::ShotGun);
+  plat::GameObject& root = make("scoreboardFinal");
+  auto* f = root.addComponent<ScoreboardShotgunFinal>();
+  f->nameText = texts("Name", 6, root);
+  f->scoreText = texts("Score", 6, root);
+  for (int i = 0; i < 24; ++i) {
+    plat::GameObject& m = make("Shot" + std::to_string(i), &root);
+    m.addComponent<plat::Image>();
+    f->shotCountObj.emplace_back(&m);
+  }
+  root.setActive(true);
+  EXPECT_EQ(f->scoreText[0]->text, "3") << "clays broken";
+  EXPECT_EQ(f->scoreText[1]->text, "2");
+  data().SetPlayerScore(1);  // the player's fifth clay
+  hub().FinalShotResult();
+  for (int j = 0; j < 4; ++j) EXPECT_TRUE(f->shotCountObj[j]->activeSelf()) << j;
+  auto colour = [&](int mark) { return f->shotCountObj[mark]->getComponent<plat::Image>()->color; };
+  EXPECT_EQ(colour(0), boards::kPerfectColour);
+  EXPECT_EQ(colour(1), boards::kNormalColour);
+  EXPECT_EQ(colour(2), boards::kEliminatedColour) << "a missed clay is red";
+  EXPECT_FALSE(f->shotCountObj[4]->activeSelf()) << "rival 1's marks start at 4";
 }
 
 }  // namespace

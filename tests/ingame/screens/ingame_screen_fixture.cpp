@@ -61,16 +61,16 @@ std::vector<plat::Ref<plat::Text>> InGameScreenFixture::texts(const std::string&
   return out;
 }
 
-void InGameScreenFixture::selectStage(int stageNum) {
+void InGameScreenFixture::selectStage(int stageNum, TqGameMode mode) {
   UserData& user = *hub().userData;
-  user.recentGameMode = TqGameMode::AirGun;
-  user.SetRecentSeasonNum(TqGameMode::AirGun, 0);
-  user.SetRecentStageNum(TqGameMode::AirGun, stageNum);
-  std::shared_ptr<SeasonData> season = (*user.GetSeasonData(TqGameMode::AirGun))[0];
+  user.recentGameMode = mode;
+  user.SetRecentSeasonNum(mode, 0);
+  user.SetRecentStageNum(mode, stageNum);
+  std::shared_ptr<SeasonData> season = (*user.GetSeasonData(mode))[0];
   for (int i = static_cast<int>(season->stageList.size()); i <= stageNum + 1; ++i)
-    season->stageList.push_back(std::make_shared<StageData>(TqGameMode::AirGun, i, i <= stageNum));
-  data().selectedGameMode = TqGameMode::AirGun;
-  data().currentSeasonStatic = SeasonStatic::GetSeasonStatic(TqGameMode::AirGun, 0);
+    season->stageList.push_back(std::make_shared<StageData>(mode, i, i <= stageNum));
+  data().selectedGameMode = mode;
+  data().currentSeasonStatic = SeasonStatic::GetSeasonStatic(mode, 0);
   data().currentSeasonData = season;
   data().currentStageData = season->stageList[static_cast<size_t>(stageNum)];
   data().gameType = GameData::GameType::singleGame;
@@ -78,8 +78,8 @@ void InGameScreenFixture::selectStage(int stageNum) {
   data().currentShotCount = 0;
 }
 
-void InGameScreenFixture::finalBoards(const std::vector<std::vector<float>>& shots) {
-  selectStage(9);
+void InGameScreenFixture::finalBoards(const std::vector<std::vector<float>>& shots, TqGameMode mode) {
+  selectStage(9, mode);
   for (size_t p = 0; p < shots.size() && p < data().scoreboardList.size(); ++p)
     for (float v : shots[p]) {
       data().scoreboardList[p].SetScore(v);

@@ -27,10 +27,10 @@ class InGameScreenFixture : public tenring::testing::ShellFixture {
   plat::Text* text(const std::string& name, plat::GameObject& parent);
   std::vector<plat::Ref<plat::Text>> texts(const std::string& prefix, int count, plat::GameObject& parent);
 
-  // A qualification (or final, at stage 9) of season 0 of the air rifle.
-  void selectStage(int stageNum);
-  // A final of six boards with these round shots (two per shooter).
-  void finalBoards(const std::vector<std::vector<float>>& shots);
+  // A qualification (or final, at stage 9) of season 0 of a discipline.
+  void selectStage(int stageNum, TqGameMode mode = TqGameMode::AirGun);
+  // A final of six boards with these round shots.
+  void finalBoards(const std::vector<std::vector<float>>& shots, TqGameMode mode = TqGameMode::AirGun);
 };
 
 }  // namespace ingame_testing
