@@ -231,7 +231,7 @@ TEST_F(MainFlowTest, MatchesAreEnteredThroughTheReadyBannerAndLeftToTheStageGrid
 // Every graph the game's scenes name loads, with each action's check: the
 // in-game ones too, before their scenes use them.
 TEST_F(MainFlowTest, EveryGraphOfTheGameLoads) {
-  for (const char* name : {"boot", "main", "game-airgun", "game-airpistol"}) {
+  for (const char* name : {"boot", "main", "game-airgun", "game-airpistol", "game-shotgun", "game-bonus"}) {
     SCOPED_TRACE(name);
     const std::filesystem::path file = repositoryAssetDir() / "fsm" / (std::string(name) + ".fsm.json");
     auto graph =
