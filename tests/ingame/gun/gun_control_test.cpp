@@ -382,11 +382,13 @@ TEST_F(GunTest, TheAimTimeRunsOutAndFiresOnce) {
 TEST_F(GunTest, TheScopeViewShowsOnlyWhileAiming) {
   makeGun(TqGameStyle::AirGun);
   plat::GameObject& g = engine().createObject("scopeTime");
+  g.setActive(false);
   auto* time = g.addComponent<ScopeAimTime>();
   plat::GameObject& view = engine().createObject("view");
   plat::GameObject& tracking = engine().createObject("tracking");
   time->aimView = &view;
   time->targetTrackingObj = &tracking;
+  g.setActive(true);
   step(1, kDt);
   EXPECT_FALSE(view.activeSelf()) << "hidden before the first aim";
   EXPECT_FALSE(tracking.activeSelf());
