@@ -76,6 +76,7 @@ void registerGunTypes(plat::TypeRegistry& reg) {
       .field("fullGaugePin", &ScopeAimTime::fullGaugePin)
       .field("fullGaugeBack", &ScopeAimTime::fullGaugeBack)
       .field("infoTab", &ScopeAimTime::infoTab)
+      .field("aimView", &ScopeAimTime::aimView)
       .method("StartAim", &ScopeAimTime::StartAim)
       .method("StopAim", &ScopeAimTime::StopAim)
       .method("TimeOver", &ScopeAimTime::TimeOver);

@@ -41,6 +41,7 @@ float ScopeAimTime::ColorAmount() const {
 
 void ScopeAimTime::onEnable() {
   showTracking(targetTrackingObj, isAim);
+  showTracking(aimView, isAim);
   selectTab(infoTab, 0);
 }
 
@@ -55,12 +56,14 @@ void ScopeAimTime::StartAim() {
   if (plat::Transform* pin = fullGaugePin.get()) pin->setLocalEulerAngles({0, 0, -90 * full / kSecondsPerQuarter});
   isAim = true;
   showIn_ = kTrackingShowDelay;
+  showTracking(aimView, true);
 }
 
 void ScopeAimTime::StopAim() {
   showIn_ = -1;
   isAim = false;
   showTracking(targetTrackingObj, false);
+  showTracking(aimView, false);
 }
 
 void ScopeAimTime::TimeOver() {
@@ -69,6 +72,7 @@ void ScopeAimTime::TimeOver() {
   gaugeTime = 0;
   isAim = false;
   showTracking(targetTrackingObj, false);
+  showTracking(aimView, false);
   GunLink::GameFire();
 }
 

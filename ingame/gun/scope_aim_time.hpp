@@ -3,7 +3,9 @@
 // crosshair. StartAim gives the shot (TimeScale, or TimeScale2 for the
 // pistol, + 1) x 5 seconds, stretched by the slow boost; the gauge shows a
 // quarter turn per 5 seconds. When the time runs out the shot is fired
-// where the aim is, once (TimeOver).
+// where the aim is, once (TimeOver). aimView, when set, is the scope's view
+// (its camera's picture, the reticle and the gauge): shown from StartAim
+// until the shot, the cancel (StopAim) or the time-out, hidden otherwise.
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
 
@@ -24,6 +26,7 @@ class ScopeAimTime : public plat::Behaviour {
   plat::Ref<plat::Transform> fullGaugePin;        // needle at the full time
   plat::Ref<plat::Image> fullGaugeBack;           // the full time
   plat::Ref<TqTab> infoTab;                       // 0 aiming, 1 timed out
+  plat::Ref<plat::GameObject> aimView;            // shown while aiming; may be empty
   float gaugeTime = 0;
   float gaugeFullTime = 0;
   bool isAim = false;

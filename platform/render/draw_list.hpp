@@ -10,7 +10,9 @@
 //   and the pixel rectangle it covers on its surface (the screen, or the
 //   render target named by `target`), pixels with the origin at the
 //   lower-left.
-// - Order. Draw the camera passes in list order (by camera depth), each one
+// - Order. Draw the camera passes in list order (by camera depth, except
+//   that a pass drawing into a render target comes before every pass that
+//   samples that target, see orderPassesForTargets), each one
 //   after clearing its rectangle (to clearColor, or only depth when
 //   clearDepthOnly), then its items in list order: they are sorted back to
 //   front for blended drawing, by sorting layer (the index in
@@ -229,5 +231,12 @@ class DrawList {
 // element, so that a material looks the same on each.
 void resolveMaterial(const std::shared_ptr<Material>& material, Color tint, ShaderKind fallback, DrawMaterial& out,
                      DrawList& list);
+
+// Reorders the camera passes so that a pass drawing into a render target
+// comes before every pass whose items or camera canvases sample that target
+// (a texture without a file, named as the target), whatever the cameras'
+// depths; otherwise the depth order stays. Canvas camera indices follow their
+// passes. Passes that sample each other in a ring keep their depth order.
+void orderPassesForTargets(DrawList& list);
 
 }  // namespace plat

@@ -20,6 +20,12 @@ bool readVec2(const nlohmann::json& j, Vec2& out) {
 }
 }  // namespace
 
+std::shared_ptr<Texture> renderTargetTexture(std::string name) {
+  auto t = std::make_shared<Texture>();
+  t->setName(std::move(name));
+  return t;
+}
+
 Material::Material() : shader_(Shader::find("Standard")) {}
 
 Material::Material(std::shared_ptr<Shader> shader) : Material() {
@@ -163,9 +169,17 @@ Result<std::shared_ptr<Material>> Material::fromJson(const nlohmann::json& d) {
       return {};
     }
     if (!v.is_object())
-      return Error::at(where, "expected a picture path or {\"texture\": path, \"offset\": [x, y], \"scale\": [x, y]}");
+      return Error::at(where,
+                       "expected a picture path or {\"texture\": path | \"renderTarget\": name, \"offset\": [x, y], "
+                       "\"scale\": [x, y]}");
+    if (v.contains("texture") && v.contains("renderTarget"))
+      return Error::at(where, "a picture path or a render target, not both");
     for (auto& [k, e] : v.items()) {
-      if (k == "texture") {
+      if (k == "renderTarget") {
+        if (!e.is_string() || e.get<std::string>().empty())
+          return Error::at(where + ".renderTarget", "expected the name of a render target");
+        m->setTexture(prop, renderTargetTexture(e.get<std::string>()));
+      } else if (k == "texture") {
         if (!e.is_string()) return Error::at(where + ".texture", "expected a picture path");
         auto t = texture(e.get<std::string>(), where);
         if (!t) return std::move(t).error();

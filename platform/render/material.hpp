@@ -20,6 +20,11 @@ inline constexpr std::string_view kMainTexProperty = "_MainTex";
 inline constexpr std::string_view kFillProperty = "_Fill";
 inline constexpr std::string_view kRotationProperty = "_Rotation";
 
+// A texture that stands for what cameras drew into the render target of
+// that name (a camera's targetTexture): it has no file, and the backends
+// sample the target's pixels of the same frame.
+std::shared_ptr<Texture> renderTargetTexture(std::string name);
+
 // A material is a value: copying one copies every property (the textures
 // are shared). Reading a property that was never set gives white for
 // "_Color", 1 for "_Fill", 0 for other numbers, (0, 0) offset and (1, 1)
@@ -65,7 +70,8 @@ class Material : public Asset {
   //    "colors": {"_Tint": ...}, "floats": {"_Fill": 0.5},
   //    "vectors": {"_Dir": [x, y, z, w]},
   //    "textures": {"_MainTex": "path" | {"texture": "path", "offset": [x, y], "scale": [x, y]}}}
-  // Textures are resource paths of pictures. An error names the bad entry;
+  // Textures are resource paths of pictures, or {"renderTarget": "name"}
+  // (with the same offset and scale) for a camera's render target. An error names the bad entry;
   // an unknown shader or key is an error.
   static Result<std::shared_ptr<Material>> fromJson(const nlohmann::json& description);
   // The material at a resource path ("materials/glove" for

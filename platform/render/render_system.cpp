@@ -198,6 +198,7 @@ void RenderSystem::build() {
   }
 
   for (DrawListContributor* c : contributors_) c->contribute(list, cameras_);
+  orderPassesForTargets(list);
 }
 
 }  // namespace plat

@@ -1,7 +1,8 @@
 // The first air-rifle and air-pistol stages as a new player plays them,
 // through the game's own
 // executable, headless: from the start screen through the menus to the
-// match, six shots by press, drag and release, the qualification result,
+// match (its start screen, a look through the scope mid-aim), six shots by
+// press, drag and release, the qualification result,
 // home to the stage grid with the next stage open, and the gains saved.
 // Pictures are compared with tests/data/screenshots/match-*.png (write them
 // anew with TENRING_UPDATE_SCREENSHOTS=1 after a deliberate change).
@@ -47,11 +48,18 @@ std::string matchScript(const std::filesystem::path& dir, const std::string& d, 
       "tap Canvas/UIAnchor/stageSelect-" +
       d +
       "/Grid/Slot0\n"
-      "waitfor Canvas/UIAnchor/startInfo/Panel/Start 10\n"
-      "tap Canvas/UIAnchor/startInfo/Panel/Start\n";
+      "waitfor Canvas/UIAnchor/startInfo/Panel/Start 10\n";
+  if (pictures) s += "wait 1\n" + shot("match-start");
+  s += "tap Canvas/UIAnchor/startInfo/Panel/Start\n";
   for (int i = 0; i < 6; ++i) {
-    // The shot's reload and the next aim-ready, then press, drag, release.
-    s += "wait 3\ndrag 384 800 to 384 770 over 0.8\nwait 0.5\n";
+    // The shot's reload and the next aim-ready, then press, drag, release;
+    // the first time with a look through the scope while the finger holds.
+    s += "wait 3\n";
+    if (i == 0 && pictures)
+      s += "drag 384 800 to 384 770 over 0.8 hold\nwait 1\n" + shot("match-scope-aim") + "release\n";
+    else
+      s += "drag 384 800 to 384 770 over 0.8\n";
+    s += "wait 0.5\n";
     if (i == 0) s += shot("match-first-shot");
   }
   s += "waitfor Canvas/UIAnchor/qualifyResultUI/Panel/Buttons/Row/Home 10\nwait 1\n" + shot("match-qualify-result") +
@@ -79,6 +87,8 @@ TEST(FirstStage, ANewPlayerPlaysTheFirstStageAndKeepsTheReward) {
     const apptest::GameRun run = folder.runUnlimited({"--seed", "7", "--script", folder.file("match.txt").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     if (c.pictures) {
+      apptest::expectLooksLikeReference(shots / "match-start.png", "match-start");
+      apptest::expectLooksLikeReference(shots / "match-scope-aim.png", "match-scope-aim");
       apptest::expectLooksLikeReference(shots / "match-first-shot.png", "match-first-shot");
       apptest::expectLooksLikeReference(shots / "match-qualify-result.png", "match-qualify-result");
     }

@@ -6,6 +6,7 @@
 // third-person figure) and of the paper target's stand.
 #include "tools/art/items.hpp"
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -527,6 +528,174 @@ nlohmann::json meshObject(const std::string& name, const std::string& mesh, int 
             {{"type", "MeshRenderer"}, {"material", {{"shader", "Standard"}}}, {"sortingOrder", sortingOrder}}}}};
 }
 
+// ---- The scope's view -----------------------------------------------------
+//
+// Each scope's playable template carries, besides its model, what the shooter
+// sees through it while aiming: a camera on the eye line (the shot's axis)
+// drawing the range into the render target "scope", and a screen overlay
+// showing that target as a round view with the reticle, the dark ring
+// around it and the aim-time gauge on the ring. ScopeAimTime (on the root)
+// shows "Aim" from the press to the shot, the cancel or the time-out.
+
+enum class Reticle { Duplex, MilDot, Fine };
+
+struct ScopeView {
+  float fieldOfView;  // degrees: the paper target fills about two thirds of the view at the first stage
+  Color ink;          // the reticle's lines
+  Color centre;       // its centre mark
+  Reticle style;
+  bool ring;  // a small circle round the centre
+};
+
+const std::map<std::string, ScopeView>& scopeViews() {
+  static const std::map<std::string, ScopeView> v = {
+      {"scope01", {10.4f, hex(0x15181C), hex(0xE8484F), Reticle::Duplex, false}},
+      {"scope02", {10.0f, hex(0x15181C), hex(0xE8484F), Reticle::MilDot, false}},
+      {"scope03", {9.6f, hex(0xE8484F), hex(0xE8484F), Reticle::Fine, true}},
+      {"scope04", {9.2f, hex(0xD8343C), hex(0xFFD84A), Reticle::Duplex, false}},
+      {"scope05", {8.8f, hex(0xF5862A), hex(0xF5862A), Reticle::MilDot, true}},
+      {"scope06", {8.4f, hex(0x22C55E), hex(0xE8484F), Reticle::Fine, true}},
+      {"scope07", {8.0f, hex(0xF2C14E), hex(0xE8484F), Reticle::Duplex, true}},
+  };
+  return v;
+}
+
+constexpr float kViewSize = 620;         // canvas units across the round view
+constexpr float kViewLift = 40;          // the view's centre above the screen's, clear of the shot bars
+constexpr int kTargetPixels = 640;       // the render target's side
+constexpr float kEyeAboveMount = 0.06f;  // the eye line above the scope's mount point
+constexpr float kScopeNearClip = 1.5f;   // past the scope's objective and the barrel
+constexpr float kGaugeSize = 676;        // the aim-time ring round the view
+
+nlohmann::json refTo(const std::string& path) {
+  return {{"ref", path}};
+}
+
+nlohmann::json colourOf(Color c) {
+  return {c.r, c.g, c.b, c.a};
+}
+
+// A screen element centred on its parent at `at`, `size` canvas units.
+nlohmann::json element(const std::string& name, std::array<float, 2> at, std::array<float, 2> size,
+                       nlohmann::json components = nlohmann::json::array()) {
+  nlohmann::json e = {{"name", name},
+                      {"rect", true},
+                      {"anchoredPosition", at},
+                      {"sizeDelta", size},
+                      {"components", std::move(components)}};
+  return e;
+}
+
+nlohmann::json image(Color c, const std::string& sprite = "") {
+  nlohmann::json i = {{"type", "Image"}, {"color", colourOf(c)}, {"raycastTarget", false}};
+  if (!sprite.empty()) i["sprite"] = sprite;
+  return i;
+}
+
+// The lines and marks of the reticle, centred on the view.
+nlohmann::json reticle(const ScopeView& v) {
+  nlohmann::json parts = nlohmann::json::array();
+  const float half = kViewSize / 2, fine = 2;
+  parts.push_back(element("H", {0, 0}, {kViewSize, fine}, {image(v.ink)}));
+  parts.push_back(element("V", {0, 0}, {fine, kViewSize}, {image(v.ink)}));
+  if (v.style == Reticle::Duplex) {
+    // Heavy posts from the edge to a third of the way in.
+    const float post = 9, inner = half / 3, length = half - inner;
+    const float mid = inner + length / 2;
+    parts.push_back(element("PostL", {-mid, 0}, {length, post}, {image(v.ink)}));
+    parts.push_back(element("PostR", {mid, 0}, {length, post}, {image(v.ink)}));
+    parts.push_back(element("PostB", {0, -mid}, {post, length}, {image(v.ink)}));
+    parts.push_back(element("PostT", {0, mid}, {post, length}, {image(v.ink)}));
+  } else if (v.style == Reticle::MilDot) {
+    for (int i = 1; i <= 5; ++i) {
+      const float d = 46.f * static_cast<float>(i);
+      for (auto [x, y] : {std::pair{d, 0.f}, std::pair{-d, 0.f}, std::pair{0.f, d}, std::pair{0.f, -d}})
+        parts.push_back(element("Dot", {x, y}, {8, 8}, {image(v.ink, "ui/scope-dot")}));
+    }
+  }
+  if (v.ring) parts.push_back(element("Ring", {0, 0}, {58, 58}, {image(v.centre, "ui/scope-ring")}));
+  parts.push_back(element("Centre", {0, 0}, {7, 7}, {image(v.centre, "ui/scope-dot")}));
+  nlohmann::json r = element("Reticle", {0, 0}, {0, 0});
+  r["children"] = std::move(parts);
+  return r;
+}
+
+nlohmann::json filledRing(const std::string& name, Color c) {
+  nlohmann::json i = image(c, "ui/scope-gauge");
+  i["imageType"] = "Filled";
+  i["fillMethod"] = "Radial360";
+  i["fillOrigin"] = 2;
+  i["fillClockwise"] = true;
+  i["fillAmount"] = 0.25;
+  return element(name, {0, 0}, {kGaugeSize, kGaugeSize}, {i});
+}
+
+nlohmann::json overlayCanvas() {
+  return {{"type", "Canvas"}, {"sortingOrder", -1}};
+}
+
+nlohmann::json scopeTemplate(const std::string& id, const std::string& meshPath, int sortingOrder, const ScopeView& v) {
+  const std::string aim = id + "/Aim", frame = aim + "/View/Frame";
+  nlohmann::json eye = {{"name", "Eye"},
+                        {"position", {0, kEyeAboveMount, 0}},
+                        {"components",
+                         {{{"type", "Camera"},
+                           {"fieldOfView", v.fieldOfView},
+                           {"nearClipPlane", kScopeNearClip},
+                           {"farClipPlane", 60},
+                           {"depth", -5},
+                           {"clearColor", "#A9B6C4"},
+                           {"targetTexture", "scope"},
+                           {"targetWidth", kTargetPixels},
+                           {"targetHeight", kTargetPixels}}}}};
+  nlohmann::json shown = image({1, 1, 1, 1});
+  shown["material"] = {{"shader", "UI"}, {"texture", {{"renderTarget", "scope"}}}};
+  nlohmann::json picture = element("Picture", {0, 0}, {kViewSize, kViewSize}, {shown});
+  nlohmann::json pin = element("Pin", {0, 0}, {0, 0});
+  pin["children"] = {element("Tick", {0, kGaugeSize / 2}, {6, 34}, {image({1, 1, 1, 1})})};
+  nlohmann::json tracking = element("Tracking", {0, 0}, {96, 96}, {image(withAlpha(v.centre, 0.75f), "ui/scope-ring")});
+  tracking["active"] = false;
+  nlohmann::json frameObj = element("Frame", {0, kViewLift}, {0, 0});
+  frameObj["children"] = {picture,
+                          reticle(v),
+                          tracking,
+                          element("Mask", {0, 0}, {1000, 1000}, {image({1, 1, 1, 1}, "ui/scope-mask")}),
+                          filledRing("GaugeBack", {1, 1, 1, 0.22f}),
+                          filledRing("Gauge", hex(0x5BD46A)),
+                          pin};
+  nlohmann::json view = {{"name", "View"}, {"rect", true}, {"components", {overlayCanvas()}}, {"children", {frameObj}}};
+  nlohmann::json aimObj = {{"name", "Aim"}, {"active", false}, {"children", {eye, view}}};
+
+  nlohmann::json timeOut = element("TimeOut", {0, kViewLift + 220}, {560, 80},
+                                   {{{"type", "Text"},
+                                     {"text", "TIME OUT"},
+                                     {"fontSize", 56},
+                                     {"alignment", "MiddleCenter"},
+                                     {"color", "#FF5A5F"},
+                                     {"raycastTarget", false}}});
+  timeOut["active"] = false;
+  nlohmann::json info = {
+      {"name", "Info"},
+      {"rect", true},
+      {"components",
+       {overlayCanvas(),
+        {{"type", "TqTabSelect"}, {"tabs", {refTo(id + "/Info/Aiming"), refTo(id + "/Info/TimeOut")}}}}},
+      {"children", {element("Aiming", {0, 0}, {0, 0}), timeOut}}};
+
+  nlohmann::json model = meshObject("Model", meshPath, sortingOrder);
+  nlohmann::json root = {{"name", id},
+                         {"children", {model, aimObj, info}},
+                         {"components",
+                          {{{"type", "ScopeAimTime"},
+                            {"gauge", refTo(frame + "/Gauge")},
+                            {"fullGaugeBack", refTo(frame + "/GaugeBack")},
+                            {"fullGaugePin", refTo(frame + "/Pin")},
+                            {"targetTrackingObj", refTo(frame + "/Tracking")},
+                            {"infoTab", refTo(id + "/Info")},
+                            {"aimView", refTo(aim)}}}}};
+  return {{"object", root}};
+}
+
 // The order the first-person pieces draw in: the sleeves, then the gun,
 // the hands on it, the scope over it and the goggles over everything.
 int sortingOrderOf(const std::string& type) {
@@ -608,9 +777,15 @@ std::vector<ItemFile> allItemFiles(const std::vector<ItemRecord>& items, std::ve
     const std::string meshPath = itemMeshPath(item.id);
     out.push_back({meshPath + ".mesh.json", mesh.toJson()});
     // What the game holds: the model at the point the outfit puts it.
-    if (!item.playPath.empty())
-      out.push_back(
-          {item.playPath + ".prefab.json", {{"object", meshObject(item.id, meshPath, sortingOrderOf(item.type))}}});
+    if (!item.playPath.empty()) {
+      auto view = scopeViews().find(item.id);
+      if (item.type == "Scope" && view != scopeViews().end())
+        out.push_back({item.playPath + ".prefab.json",
+                       scopeTemplate(item.id, meshPath, sortingOrderOf(item.type), view->second)});
+      else
+        out.push_back(
+            {item.playPath + ".prefab.json", {{"object", meshObject(item.id, meshPath, sortingOrderOf(item.type))}}});
+    }
     // The shop's model: turned side on (guns and scopes) and lifted so that
     // it turns about its middle.
     if (!item.showPath.empty()) {

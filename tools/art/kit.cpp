@@ -173,6 +173,37 @@ void crosshairDot(Canvas& c) {
   c.fill(circle(centre, 6), kRed);
 }
 
+// The rifle scope's surround: transparent inside the round view, a dark
+// tube wall round it with a thin rim and a soft shade just inside the edge,
+// fading out towards the corners. The picture is drawn 1000 canvas units
+// across over a view 620 across.
+void scopeMask(Canvas& c) {
+  const float w = float(c.width());
+  const V2 centre{w * 0.5f, w * 0.5f};
+  const float inner = w * 0.31f;  // 310 of 1000
+  const Color wall = hex(0x0A0D11);
+  const Shape outside = rect(boxAround(centre, w * 0.5f, w * 0.5f)) - circle(centre, inner);
+  c.fill(outside, radial(centre, w * 0.5f, {{0.6f, wall}, {0.84f, wall}, {1.f, withAlpha(wall, 0)}}), 1.5f);
+  c.fill(circle(centre, inner + 1),
+         radial(centre, inner + 1, {{0.86f, withAlpha(wall, 0)}, {1.f, withAlpha(wall, 0.55f)}}));
+  c.fill(ring(centre, inner + 3, 3), hex(0x3A4350));
+}
+
+// A thin white ring and a white disc for the reticle's marks, and the band
+// of the aim-time gauge round the view; all tinted by their images.
+void scopeRing(Canvas& c) {
+  const V2 centre{float(c.width()) * 0.5f, float(c.height()) * 0.5f};
+  c.fill(ring(centre, float(c.width()) * 0.5f - 4, 3), kPaper, 1);
+}
+void scopeDot(Canvas& c) {
+  const V2 centre{float(c.width()) * 0.5f, float(c.height()) * 0.5f};
+  c.fill(circle(centre, float(c.width()) * 0.5f - 1.5f), kPaper, 1);
+}
+void scopeGauge(Canvas& c) {
+  const V2 centre{float(c.width()) * 0.5f, float(c.height()) * 0.5f};
+  c.fill(ring(centre, float(c.width()) * 0.5f - 12, 14), kPaper, 1);
+}
+
 void loadingRing(Canvas& c) {
   const V2 centre{float(c.width()) * 0.5f, float(c.height()) * 0.5f};
   const float r = float(c.width()) * 0.5f - 20;
@@ -276,6 +307,10 @@ void addKitPictures(std::vector<Picture>& out) {
   addDrawn(out, "ui/crosshair-circle", 256, 256, crosshairCircle);
   addDrawn(out, "ui/crosshair-dot", 32, 32, crosshairDot);
   addDrawn(out, "ui/loading-ring", 128, 128, loadingRing);
+  addDrawn(out, "ui/scope-mask", 1024, 1024, scopeMask);
+  addDrawn(out, "ui/scope-ring", 128, 128, scopeRing);
+  addDrawn(out, "ui/scope-dot", 32, 32, scopeDot);
+  addDrawn(out, "ui/scope-gauge", 680, 680, scopeGauge);
   addDrawn(out, "ui/fx-spark", 64, 64, [](Canvas& c) { glow(c, 0.15f); });
   addDrawn(out, "ui/fx-firework", 32, 32, [](Canvas& c) { glow(c, 0.35f); });
   addDrawn(out, "ui/fx-star", 64, 64, sparkle);

@@ -378,6 +378,41 @@ TEST_F(GunTest, TheAimTimeRunsOutAndFiresOnce) {
   EXPECT_EQ(fired, 1);
 }
 
+// The scope's view shows from the press to the shot, the cancel or the
+// time-out; the tracking mark joins it a second into the aim.
+TEST_F(GunTest, TheScopeViewShowsOnlyWhileAiming) {
+  makeGun(TqGameStyle::AirGun);
+  plat::GameObject& g = engine().createObject("scopeTime");
+  g.setActive(false);
+  auto* time = g.addComponent<ScopeAimTime>();
+  plat::GameObject& view = engine().createObject("view");
+  plat::GameObject& tracking = engine().createObject("tracking");
+  time->aimView = &view;
+  time->targetTrackingObj = &tracking;
+  g.setActive(true);
+  step(1, kDt);
+  EXPECT_FALSE(view.activeSelf()) << "hidden before the first aim";
+  EXPECT_FALSE(tracking.activeSelf());
+
+  struct Case {
+    const char* end;
+    float seconds;  // aimed before the end
+  } cases[] = {{"shot", 2}, {"cancel", 0.25f}, {"time-out", 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end);
+    time->StartAim();
+    EXPECT_TRUE(view.activeSelf());
+    EXPECT_FALSE(tracking.activeSelf());
+    step(static_cast<int>(c.seconds * 64), kDt);
+    EXPECT_EQ(tracking.activeSelf(), c.seconds > 1 && c.seconds < 5);
+    EXPECT_EQ(view.activeSelf(), c.seconds < 5);
+    if (c.seconds < 5) time->StopAim();  // the shot and the cancel stop the gauge alike
+    EXPECT_FALSE(view.activeSelf());
+    EXPECT_FALSE(tracking.activeSelf());
+  }
+  EXPECT_EQ(fired, 1) << "only the time-out fires by itself";
+}
+
 TEST_F(GunTest, AreasClampAndHalveAsTheirOperationsSay) {
   makeGun(TqGameStyle::ShotGun);
   struct Case {

@@ -231,4 +231,51 @@ TEST_F(TwoCameras, ScenesDescribeRenderersAndLighting) {
   }
 }
 
+// The pass order for render targets on hand-made lists: a chain of targets
+// whatever the depths, scene items that sample, and a ring that keeps its
+// depth order.
+TEST(PassOrder, TargetsAreDrawnBeforeThePassesSamplingThem) {
+  struct Pass {
+    const char* target;   // drawn into ("" the screen)
+    const char* samples;  // a target its item samples ("" none)
+  };
+  struct Case {
+    const char* what;
+    std::vector<Pass> passes;  // in depth order
+    std::vector<int> want;     // the old indices in the new order
+  } cases[] = {
+      {"screen first by depth", {{"", "b"}, {"b", ""}}, {1, 0}},
+      {"a chain of targets", {{"", "a"}, {"a", "b"}, {"b", ""}}, {2, 1, 0}},
+      {"no sampling keeps the depths", {{"", ""}, {"a", ""}}, {0, 1}},
+      {"a sample of an unknown target", {{"", "zz"}, {"a", ""}}, {0, 1}},
+      {"a ring keeps the depths", {{"a", "b"}, {"b", "a"}}, {0, 1}},
+      {"a pass may show its own target", {{"a", "a"}, {"", ""}}, {0, 1}},
+  };
+  std::vector<std::shared_ptr<Texture>> textures;
+  for (const Case& c : cases) {
+    DrawList list;
+    for (size_t i = 0; i < c.passes.size(); ++i) {
+      CameraPass& pass = list.cameras.emplace_back();
+      pass.target = c.passes[i].target;
+      pass.objectId = i;
+      pass.firstItem = static_cast<uint32_t>(list.items.size());
+      if (*c.passes[i].samples) {
+        textures.push_back(renderTargetTexture(c.passes[i].samples));
+        DrawItem& item = list.items.emplace_back();
+        item.material.texture = textures.back().get();
+        pass.itemCount = 1;
+      }
+      CanvasPass& canvas = list.canvases.emplace_back();
+      canvas.cameraIndex = static_cast<int>(i);
+      canvas.objectId = i;
+    }
+    orderPassesForTargets(list);
+    std::vector<int> got;
+    for (const CameraPass& p : list.cameras) got.push_back(static_cast<int>(p.objectId));
+    EXPECT_EQ(got, c.want) << c.what;
+    for (const CanvasPass& canvas : list.canvases)
+      EXPECT_EQ(list.cameras[static_cast<size_t>(canvas.cameraIndex)].objectId, canvas.objectId) << c.what;
+  }
+}
+
 }  // namespace

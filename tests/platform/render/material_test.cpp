@@ -121,6 +121,25 @@ TEST_F(Materials, MaterialFilesLoadWithTheirTextures) {
   EXPECT_EQ(Material::load("materials/none"), nullptr);
 }
 
+// A material can show what a camera drew into a render target: its texture
+// has no file and bears the target's name, which is how the frame drawer
+// tells a target from a picture.
+TEST_F(Materials, ATextureEntryCanNameARenderTarget) {
+  writeAsset("resources/materials/view.mat.json", R"({
+    "shader": "UI", "texture": {"renderTarget": "scope", "scale": [1, -1], "offset": [0, 1]},
+    "textures": {"_Detail": {"renderTarget": "map"}}})");
+  auto m = Material::load("materials/view");
+  ASSERT_NE(m, nullptr);
+  ASSERT_NE(m->mainTexture(), nullptr);
+  EXPECT_TRUE(m->mainTexture()->file.empty());
+  EXPECT_EQ(m->mainTexture()->name(), "scope");
+  EXPECT_EQ(m->mainTextureScale(), Vec2(1, -1));
+  EXPECT_EQ(m->mainTextureOffset(), Vec2(0, 1));
+  ASSERT_NE(m->texture("_Detail"), nullptr);
+  EXPECT_EQ(m->texture("_Detail")->name(), "map");
+  EXPECT_EQ(renderTargetTexture("scope")->name(), "scope");
+}
+
 TEST_F(Materials, BadDescriptionsNameWhatIsWrong) {
   struct Case {
     const char* json;
@@ -131,6 +150,9 @@ TEST_F(Materials, BadDescriptionsNameWhatIsWrong) {
       {R"({"floats": {"_Fill": "half"}})", "floats._Fill"},
       {R"({"textures": {"_MainTex": "tex/missing"}})", "no picture at 'tex/missing'"},
       {R"({"vectors": {"_Dir": [1, 2]}})", "vectors._Dir"},
+      {R"({"texture": {"renderTarget": ""}})", "texture.renderTarget"},
+      {R"({"texture": {"renderTarget": 3}})", "texture.renderTarget"},
+      {R"({"texture": {"renderTarget": "a", "texture": "tex/felt"}})", "not both"},
       {R"({"shine": 1})", "unknown key 'shine'"},
       {R"([1, 2])", "JSON object"},
   };

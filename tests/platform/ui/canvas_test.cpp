@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "platform/render/material.hpp"
 #include "platform/space/camera.hpp"
+#include "platform/space/render_target.hpp"
 #include "platform/ui/image.hpp"
 #include "tests/platform/ui/ui_fixture.hpp"
 
@@ -134,6 +136,47 @@ TEST_F(Canvases, CameraCanvasesDrawWithTheirCameraAndOverlaysLast) {
   step();
   for (const CanvasPass& p : drawn().canvases) EXPECT_EQ(p.cameraIndex, -1);
   EXPECT_EQ(drawn().canvases.back().objectId, world.gameObject().instanceId()) << "then sorted by order among overlays";
+}
+
+// A screen camera whose canvas shows a render target is drawn after the
+// camera that fills the target, even when that camera's depth is higher; a
+// target camera nobody samples keeps its depth order.
+TEST_F(Canvases, ACameraFillingATargetIsDrawnBeforeTheCameraShowingIt) {
+  auto cameraAt = [&](const char* name, float depth, const char* target) {
+    GameObject& g = engine().createObject(name);
+    auto* c = g.addComponent<Camera>();
+    c->depth = depth;
+    c->targetTexture = target;
+    if (*target) RenderTargets::create(target, 64, 64);
+    return c;
+  };
+  Camera* unused = cameraAt("unused", -1, "spare");
+  Camera* screen = cameraAt("screen", 0, "");
+  Camera* scope = cameraAt("scope", 5, "scope");
+  Canvas& world = canvas("world");
+  world.renderMode = CanvasRenderMode::ScreenSpaceCamera;
+  world.worldCamera = screen;
+  auto* view = element(world, "view").addComponent<Image>();
+  view->material = std::make_shared<Material>(Shader::find("UI"));
+  view->material->setMainTexture(renderTargetTexture("scope"));
+  step();
+
+  auto idsOf = [&] {
+    std::vector<uint64_t> out;
+    for (const CameraPass& p : drawn().cameras) out.push_back(p.objectId);
+    return out;
+  };
+  const uint64_t u = unused->gameObject().instanceId(), sc = screen->gameObject().instanceId(),
+                 s = scope->gameObject().instanceId();
+  EXPECT_EQ(idsOf(), (std::vector<uint64_t>{u, s, sc}));
+  ASSERT_EQ(drawn().canvases.size(), 1u);
+  EXPECT_EQ(drawn().canvases[0].cameraIndex, 2) << "the canvas follows its camera";
+
+  // Without the sampling image, the depths alone decide.
+  view->gameObject().setActive(false);
+  step();
+  EXPECT_EQ(idsOf(), (std::vector<uint64_t>{u, sc, s}));
+  EXPECT_EQ(drawn().canvases[0].cameraIndex, 1);
 }
 
 }  // namespace
