@@ -7,6 +7,7 @@
 #include "core/game_object_provider.hpp"
 #include "data/season_data.hpp"
 #include "data/user_data.hpp"
+#include "ingame/controller/sub_game_control.hpp"
 #include "ingame/targets/target_score.hpp"
 #include "match/data_class.hpp"
 #include "match/main_flow.hpp"
@@ -16,16 +17,23 @@
 #include "platform/core/scene.hpp"
 #include "platform/fsm/state_machine.hpp"
 #include "platform/space/camera.hpp"
+#include "platform/space/colliders.hpp"
+#include "platform/space/physics.hpp"
 #include "platform/ui/text.hpp"
 
 namespace app {
 
 namespace {
 
-constexpr int kTapCooldown = 20;         // frames after a tap before the next look
-constexpr float kMinAimSeconds = 0.7f;   // past the quick release that cancels
-constexpr float kMaxAimSeconds = 6.f;    // fire as it stands after this long
-constexpr float kMisjudgedRadii = 0.9f;  // how far off a hand of skill 0 means to shoot, on average
+constexpr int kTapCooldown = 20;        // frames after a tap before the next look
+constexpr float kMinAimSeconds = 0.7f;  // past the quick release that cancels
+constexpr float kMaxAimSeconds = 6.f;   // fire as it stands after this long
+constexpr float kMisjudgedRadii = 0.9f;
+constexpr float kMisjudgedPixels = 60.f;  // the same off a moving clay or a pop-up at skill 0
+constexpr float kOnTargetPixels = 8.f;    // close enough to pull the trigger
+constexpr float kLeadFrames = 3.f;        // a clay is led by this many frames of its flight
+constexpr int kQuickTapCooldown =
+    4;  // frames between two shots of a pair or a round  // how far off a hand of skill 0 means to shoot, on average
 
 // The paper target on the screen (pixels, origin lower-left): its centre
 // and its scoring radius.
@@ -121,18 +129,26 @@ bool BotPlayer::beforeFrame(plat::Engine& engine) {
       tap(engine, "Canvas/UIAnchor/startInfo/Panel/Start");
     } else if (s == "finalStart") {
       tap(engine, "Canvas/UIAnchor/startInfoFinal/Panel/Start");
-    } else if (s == "aim-ready" || s == "aim") {
+    } else if (s == "aim-ready" || s == "aim" || s.rfind("clayShooting", 0) == 0) {
       rankSeen_ = false;
-      aim(engine, s);
+      if (scene == "game-bonus")
+        aimAtPopUps(engine, s);
+      else if (scene == "game-shotgun")
+        aimAtClays(engine, s);
+      else
+        aim(engine, s);
+    } else if (s == "bonusStart") {
+      tap(engine, "Canvas/UIAnchor/startBonusInfo/Panel/Start");
     } else if (s == "intermission" || s == "rankedWin" || s == "rankedLose") {
       readRankList(engine);
-    } else if (s == "qualifyResult" || s.find("finalResult") != std::string::npos) {
+    } else if (s == "qualifyResult" || s == "bonusResult" || s.find("finalResult") != std::string::npos) {
       if (!resultSeen_) {
         resultSeen_ = true;
         ++played_;
         say("match " + std::to_string(played_) + ": " + s);
       }
       const std::string panel = s == "qualifyResult" ? "Canvas/UIAnchor/qualifyResultUI/Panel/Buttons/Row/"
+                                : s == "bonusResult" ? "Canvas/UIAnchor/bonusResultUI/Panel/Buttons/Row/"
                                 : s == "finalResult" ? "Canvas/UIAnchor/finalResultUI/Panel/Buttons/"
                                                      : "Canvas/UIAnchor/finalFailedUI/Panel/Buttons/";
       if (played_ < options_.matches && tap(engine, panel + "Next")) return true;
@@ -210,6 +226,132 @@ void BotPlayer::aim(plat::Engine& engine, const std::string& inGameState) {
     return;
   }
   in.touchMove(kFinger, finger_);
+}
+
+namespace {
+
+// The crosshair's point on the screen, or nullopt without one.
+std::optional<plat::Vec2> crosshairOnScreen(plat::Engine& engine) {
+  plat::Result<plat::Vec2> dot = screenPointOf(engine, "Canvas/UIAnchor/Hairs");
+  if (!dot) return std::nullopt;
+  return *dot;
+}
+
+// Where `world` is on the screen (pixels, origin lower-left), or nullopt
+// behind the main camera.
+std::optional<plat::Vec2> onScreen(plat::Vec3 world) {
+  DataClass* hub = DataClass::Instance();
+  plat::Camera* cam = hub ? hub->gameData.mainCam.get() : nullptr;
+  if (!cam) return std::nullopt;
+  const plat::Vec3 p = cam->worldToScreenPoint(world);
+  if (p.z <= 0) return std::nullopt;
+  return plat::Vec2(p.x, p.y);
+}
+
+}  // namespace
+
+bool BotPlayer::pressIfFree(plat::Engine& engine) {
+  if (pressing_) return true;
+  const plat::Vec2 size(static_cast<float>(plat::Screen::size().width),
+                        static_cast<float>(plat::Screen::size().height));
+  down_ = finger_ = {size.x * 0.5f, size.y * 0.4f};
+  engine.input().touchDown(kFinger, down_);
+  pressing_ = true;
+  aimTime_ = 0;
+  tremble_ = plat::Vec2(0.f);
+  const float unsteady = 1.f - std::clamp(options_.skill, 0.f, 1.f);
+  const float angle = random_.range(0.f, 6.2831853f);
+  meant_ = plat::Vec2(std::cos(angle), std::sin(angle)) * (unsteady * kMisjudgedPixels * random_.range(0.f, 1.f));
+  lastSeen_.reset();
+  return false;
+}
+
+// Moves the finger so that the crosshair comes onto `spot` (the dot follows
+// the finger) and lifts it once there, after `minSeconds` of aim.
+void BotPlayer::steerCrosshair(plat::Engine& engine, plat::Vec2 crosshair, plat::Vec2 spot, float minSeconds) {
+  plat::Input& in = engine.input();
+  const float unsteady = 1.f - std::clamp(options_.skill, 0.f, 1.f);
+  const float shake = unsteady * 10.f + 1.f;
+  tremble_ = tremble_ * 0.9f + plat::Vec2(random_.range(-1.f, 1.f), random_.range(-1.f, 1.f)) * shake * 0.3f;
+  const plat::Vec2 error = spot + meant_ + tremble_ - crosshair;
+  finger_ += error * 0.35f;
+  const plat::Vec2 size(static_cast<float>(plat::Screen::size().width),
+                        static_cast<float>(plat::Screen::size().height));
+  finger_.x = std::clamp(finger_.x, 1.f, size.x - 1);
+  finger_.y = std::clamp(finger_.y, size.y * 0.13f, size.y * 0.85f);
+  if (aimTime_ > minSeconds && glm::length(error) < kOnTargetPixels + shake) {
+    in.touchUp(kFinger, finger_);
+    pressing_ = false;
+    cooldown_ = kQuickTapCooldown;
+    return;
+  }
+  in.touchMove(kFinger, finger_);
+}
+
+// The shotgun: a press calls the pair; the crosshair is led onto the clay
+// of this shot (the first, then the second; the other one when it is gone)
+// and the trigger pulled there. A second press takes the second clay.
+void BotPlayer::aimAtClays(plat::Engine& engine, const std::string& inGameState) {
+  if (!pressing_) {
+    if (inGameState == "aim-ready" || inGameState == "clayShooting2") pressIfFree(engine);
+    return;
+  }
+  aimTime_ += engine.deltaTime() > 0 ? engine.deltaTime() : 1.f / 60;
+  DataClass* hub = DataClass::Instance();
+  const std::optional<plat::Vec2> crosshair = crosshairOnScreen(engine);
+  if (!hub || !crosshair) return;
+  const auto& slots = hub->gameData.currentTargetObj;
+  const size_t first = inGameState == "clayShooting2" ? 1 : 0;
+  std::optional<plat::Vec2> clay;
+  for (size_t k = 0; k < 2 && !clay; ++k) {
+    const size_t slot = (first + k) % 2;
+    plat::GameObject* c = slot < slots.size() ? slots[slot].get() : nullptr;
+    if (c && c->activeInHierarchy()) clay = onScreen(c->transform().position());
+  }
+  if (!clay) {
+    engine.input().touchMove(kFinger, finger_);  // hold still until a clay flies
+    lastSeen_.reset();
+    return;
+  }
+  // Lead the clay by where it went in the last frame.
+  const plat::Vec2 lead = lastSeen_ ? (*clay - *lastSeen_) * kLeadFrames : plat::Vec2(0.f);
+  lastSeen_ = clay;
+  steerCrosshair(engine, *crosshair, *clay + lead, inGameState == "clayShooting1" ? kMinAimSeconds : 0.f);
+}
+
+// The bonus round: one press starts it; then the crosshair goes to the
+// nearest target standing in view, and each lift of the finger fires.
+void BotPlayer::aimAtPopUps(plat::Engine& engine, const std::string& inGameState) {
+  if (!pressing_) {
+    pressIfFree(engine);
+    return;
+  }
+  aimTime_ += engine.deltaTime() > 0 ? engine.deltaTime() : 1.f / 60;
+  const std::optional<plat::Vec2> crosshair = crosshairOnScreen(engine);
+  DataClass* hub = DataClass::Instance();
+  plat::Camera* cam = hub ? hub->gameData.mainCam.get() : nullptr;
+  if (!crosshair || !cam || inGameState != "aim") {
+    engine.input().touchMove(kFinger, finger_);
+    return;
+  }
+  std::optional<plat::Vec2> best;
+  for (plat::GameObject* t : engine.findAllWithTag(SubGameControl::kTargetTag)) {
+    const plat::Collider* collider = t->getComponent<plat::Collider>();
+    if (!collider || !collider->enabled()) continue;
+    const plat::Vec3 centre = t->transform().position();
+    const std::optional<plat::Vec2> at = onScreen(centre);
+    if (!at) continue;
+    // Standing in view: the camera's ray to it strikes it first.
+    const plat::Vec3 from = cam->transform().position();
+    const std::optional<plat::RaycastHit> hit = plat::Physics::raycast(from, centre - from, SubGameControl::kRayLength);
+    if (!hit || !hit->collider || &hit->collider->gameObject() != t) continue;
+    if (!best || glm::length(*at - *crosshair) < glm::length(*best - *crosshair)) best = at;
+  }
+  if (!best) {
+    engine.input().touchMove(kFinger, finger_);
+    return;
+  }
+  steerCrosshair(engine, *crosshair, *best, 0.f);
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 // saves as it always does.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,11 @@ class BotPlayer {
   bool tap(plat::Engine& engine, const std::string& path);
   void tapPoint(plat::Engine& engine, plat::Vec2 screen);
   void aim(plat::Engine& engine, const std::string& inGameState);
+  void aimAtClays(plat::Engine& engine, const std::string& inGameState);
+  void aimAtPopUps(plat::Engine& engine, const std::string& inGameState);
+  // Presses for a new aim unless the finger is down; true when it was.
+  bool pressIfFree(plat::Engine& engine);
+  void steerCrosshair(plat::Engine& engine, plat::Vec2 crosshair, plat::Vec2 spot, float minSeconds);
   // Reports the rank list's note once per showing.
   void readRankList(plat::Engine& engine);
   void say(const std::string& line) const;
@@ -61,7 +67,9 @@ class BotPlayer {
   plat::Vec2 liftAt_{0.f};
   bool pressing_ = false;  // an aim is under way
   plat::Vec2 down_{0.f}, finger_{0.f}, tremble_{0.f};
-  plat::Vec2 meant_{0.f};  // this shot's spot, in scoring radii from the centre
+  plat::Vec2 meant_{0.f};
+  std::optional<plat::Vec2>
+      lastSeen_;  // the clay on the screen last frame  // this shot's spot, in scoring radii from the centre
   float aimTime_ = 0;
   int startTaps_ = 0;
   int played_ = 0;
