@@ -7,6 +7,7 @@
 #include "ingame/gun/scope_aim_time.hpp"
 #include "ingame/gun/touch_handler.hpp"
 #include "ingame/gun/tracking_aim_point.hpp"
+#include "ingame/screens/time_limit.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/transform.hpp"

@@ -5,6 +5,7 @@
 #include "data/user_data.hpp"
 #include "ingame/gun/gun_control.hpp"
 #include "ingame/gun/gun_links.hpp"
+#include "ingame/screens/time_limit.hpp"
 #include "match/data_class.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
@@ -27,10 +28,8 @@ float ScopeAimTime::FullTime(bool pistol) {
     if (hub->userData)
       option = hub->userData->GetEquippedItemOptionOf(pistol ? ItemOption::OptionType::TimeScale2
                                                              : ItemOption::OptionType::TimeScale);
-    int32_t level = hub->gameData.GetBoostLevel("slow");
-    BoostStatic* slow = BoostStatic::Find("slow");
-    if (level > 0 && slow && static_cast<size_t>(level) <= slow->boostValue.size())
-      boost = (static_cast<float>(slow->boostValue[static_cast<size_t>(level - 1)]) + 100) * 0.01f;
+    if (const int32_t level = hub->gameData.GetBoostLevel("slow"); level > 0)
+      boost = (BoostStatic::ValueAtLevel("slow", level) + 100) * 0.01f;
   }
   return (option + 1) * kSecondsPerQuarter * boost;
 }
@@ -51,7 +50,10 @@ void ScopeAimTime::StartAim() {
   const float full = FullTime(gun && gun->gameStyle == TqGameStyle::AirPistol);
   gaugeTime = gaugeFullTime = full;
   const float fill = full / kSecondsPerQuarter * 0.25f;
-  if (plat::Image* g = gauge.get()) g->fillAmount = fill;
+  if (CircleGauge* g = gauge.get()) {
+    g->fillAmt = fill;
+    g->colorAmt = 0;
+  }
   if (plat::Image* b = fullGaugeBack.get()) b->fillAmount = fill;
   if (plat::Transform* pin = fullGaugePin.get()) pin->setLocalEulerAngles({0, 0, -90 * full / kSecondsPerQuarter});
   isAim = true;
@@ -88,5 +90,8 @@ void ScopeAimTime::update() {
     TimeOver();
     return;
   }
-  if (plat::Image* g = gauge.get()) g->fillAmount = gaugeTime / (kSecondsPerQuarter * 4);
+  if (CircleGauge* g = gauge.get()) {
+    g->fillAmt = gaugeTime / (kSecondsPerQuarter * 4);
+    g->colorAmt = ColorAmount();
+  }
 }

@@ -9,6 +9,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
 
+class CircleGauge;
 class TqTab;
 namespace plat {
 class GameObject;
@@ -21,7 +22,7 @@ class ScopeAimTime : public plat::Behaviour {
   static constexpr float kSecondsPerQuarter = 5;
   static constexpr float kTrackingShowDelay = 1;
 
-  plat::Ref<plat::Image> gauge;                   // fill: time left; colour amount: time used
+  plat::Ref<CircleGauge> gauge;                   // fill: time left; colour amount: time used
   plat::Ref<plat::GameObject> targetTrackingObj;  // shown from 1 s into the aim
   plat::Ref<plat::Transform> fullGaugePin;        // needle at the full time
   plat::Ref<plat::Image> fullGaugeBack;           // the full time

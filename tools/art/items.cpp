@@ -630,6 +630,16 @@ nlohmann::json filledRing(const std::string& name, Color c) {
   return element(name, {0, 0}, {kGaugeSize, kGaugeSize}, {i});
 }
 
+// The aim-time ring: green with time to spare, turning red as it runs out.
+nlohmann::json timeRing(const std::string& path) {
+  nlohmann::json ring = filledRing("Gauge", hex(0x5BD46A));
+  ring["components"].push_back({{"type", "ImageCircleGauge"},
+                                {"circleGaugeImg", {{"ref", path}}},
+                                {"colorStart", colourOf(hex(0x5BD46A))},
+                                {"colorEnd", colourOf(hex(0xE8484F))}});
+  return ring;
+}
+
 nlohmann::json overlayCanvas() {
   return {{"type", "Canvas"}, {"sortingOrder", -1}};
 }
@@ -661,7 +671,7 @@ nlohmann::json scopeTemplate(const std::string& id, const std::string& meshPath,
                           tracking,
                           element("Mask", {0, 0}, {1000, 1000}, {image({1, 1, 1, 1}, "ui/scope-mask")}),
                           filledRing("GaugeBack", {1, 1, 1, 0.22f}),
-                          filledRing("Gauge", hex(0x5BD46A)),
+                          timeRing(frame + "/Gauge"),
                           pin};
   nlohmann::json view = {{"name", "View"}, {"rect", true}, {"components", {overlayCanvas()}}, {"children", {frameObj}}};
   nlohmann::json aimObj = {{"name", "Aim"}, {"active", false}, {"children", {eye, view}}};

@@ -16,6 +16,7 @@
 #include "ingame/gun/touch_handler.hpp"
 #include "ingame/gun/tracking_aim_point.hpp"
 #include "ingame/register_types.hpp"
+#include "ingame/screens/time_limit.hpp"
 #include "match/data_class.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
@@ -360,11 +361,17 @@ TEST_F(GunTest, TheAimTimeRunsOutAndFiresOnce) {
   makeGun(TqGameStyle::AirGun);
   plat::GameObject& g = engine().createObject("scopeTime");
   auto* time = g.addComponent<ScopeAimTime>();
+  auto* ring = g.addComponent<ImageCircleGauge>();
+  time->gauge = ring;
   time->StartAim();
   EXPECT_FLOAT_EQ(time->gaugeFullTime, 5.f) << "no worn time option, no slow boost";
+  EXPECT_FLOAT_EQ(ring->fillAmt, 0.25f) << "a quarter turn per 5 seconds";
+  EXPECT_FLOAT_EQ(ring->colorAmt, 0.f) << "the start colour";
   step(64 * 4, kDt);
   EXPECT_EQ(fired, 0);
   EXPECT_TRUE(time->isAim);
+  EXPECT_NEAR(ring->fillAmt, 1.f / 20, 0.002f) << "a second left";
+  EXPECT_NEAR(ring->colorAmt, 0.8f, 0.01f) << "most of the way to the end colour";
   step(64 * 3, kDt);
   EXPECT_EQ(fired, 1);
   EXPECT_FALSE(time->isAim);
