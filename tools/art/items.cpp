@@ -682,7 +682,8 @@ nlohmann::json scopeTemplate(const std::string& id, const std::string& meshPath,
                                      {"fontSize", 56},
                                      {"alignment", "MiddleCenter"},
                                      {"color", "#FF5A5F"},
-                                     {"raycastTarget", false}}});
+                                     {"raycastTarget", false}},
+                                    {{"type", "TqLocalizeOnAppStart"}, {"key", "scopeTimeOut"}}});
   timeOut["active"] = false;
   nlohmann::json info = {
       {"name", "Info"},
