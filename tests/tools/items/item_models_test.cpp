@@ -111,7 +111,7 @@ TEST(ItemModels, NeighboursDifferInShapeAndColour) {
 TEST(ItemModels, AnItemWithNoDesignIsReportedNotSkipped) {
   std::vector<std::string> missing;
   art::allItemFiles(
-      {{"aGun99", "Airgun", "items/play/aGun99", "", ""}, {"scope01", "Scope", "items/play/scope01", "", ""}},
+      {{"aGun99", "Airgun", "items/play/aGun99", "", "", ""}, {"scope01", "Scope", "items/play/scope01", "", "", ""}},
       &missing);
   EXPECT_EQ(missing, std::vector<std::string>{"aGun99"});
   // The generator stops on it.
