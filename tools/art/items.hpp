@@ -29,6 +29,7 @@ const std::vector<std::string>& modelledItemTypes();
 struct ItemRecord {
   std::string id, type;
   std::string playPath, showPath, matPath;  // empty when the record has none
+  std::string play2Path;                    // a shotgun's barrel template
 };
 // The catalogue's items of the modelled kinds, in the catalogue's order.
 // An error message in `error` when the file cannot be read.

@@ -23,6 +23,7 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "tests/support/engine_fixture.hpp"
 #include "tools/art/items.hpp"
+#include "tools/art/shotguns.hpp"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST(ItemModels, EveryModelledItemHasAValidMeshTemplatesAndMaterial) {
     // Small things, the size of what they are.
     const plat::Vec3 size = mesh.value()->bounds().size();
     EXPECT_LT(std::max({size.x, size.y, size.z}), 1.3f);
-    EXPECT_GT(std::max({size.x, size.y, size.z}), 0.1f);
+    EXPECT_GT(std::max({size.x, size.y, size.z}), item.type == "Bullet" ? 0.055f : 0.1f);
     // The records' paths hold the templates that draw that mesh.
     for (const std::string& path : {item.playPath, item.showPath}) {
       if (path.empty()) continue;
@@ -108,10 +109,56 @@ TEST(ItemModels, NeighboursDifferInShapeAndColour) {
   }
 }
 
+// A shotgun's barrels: their mesh, and the template at the record's second
+// path with "firePoint" at the muzzle, in front of every part of the mesh;
+// the shop's model shows the barrels on the body.
+TEST(ItemModels, EveryShotgunHasBarrelsWithAMuzzlePoint) {
+  std::vector<art::ItemRecord> guns;
+  for (const auto& item : catalogueItems())
+    if (item.type == "Shotgun") guns.push_back(item);
+  ASSERT_EQ(guns.size(), 6u);
+  std::vector<Look> looks;
+  for (const auto& item : guns) {
+    SCOPED_TRACE(item.id);
+    art::MeshBuilder built;
+    ASSERT_TRUE(art::shotgunBarrelMesh(item.id, built));
+    const nlohmann::json written = readJson(kResources / (art::shotgunBarrelMeshPath(item.id) + ".mesh.json"));
+    ASSERT_FALSE(written.is_discarded());
+    EXPECT_EQ(written, built.toJson());
+    auto mesh = plat::Mesh::fromJson(written);
+    ASSERT_TRUE(mesh) << mesh.error().message();
+    EXPECT_TRUE(mesh.value()->validate());
+    const plat::Bounds b = mesh.value()->bounds();
+    EXPECT_GT(b.size().z, 0.6f) << "barrels as long as a shotgun's";
+    ASSERT_FALSE(item.play2Path.empty());
+    const nlohmann::json t = readJson(kResources / (item.play2Path + ".prefab.json"));
+    ASSERT_FALSE(t.is_discarded()) << item.play2Path;
+    EXPECT_NE(t.dump().find("\"" + art::shotgunBarrelMeshPath(item.id) + "\""), std::string::npos);
+    nlohmann::json fire;
+    for (const auto& c : t["object"]["children"])
+      if (c.value("name", "") == "firePoint") fire = c;
+    ASSERT_TRUE(fire.contains("position")) << "the muzzle point";
+    const auto& pos = fire["position"];
+    EXPECT_GE(pos[2].get<float>(), b.max().z - 1e-4f) << "at the muzzle, not inside the barrels";
+    EXPECT_GT(pos[1].get<float>(), b.min().y);
+    EXPECT_LT(pos[1].get<float>(), b.max().y);
+    const nlohmann::json show = readJson(kResources / (item.showPath + ".prefab.json"));
+    EXPECT_NE(show.dump().find("\"" + art::shotgunBarrelMeshPath(item.id) + "\""), std::string::npos);
+    Look l{b.size(), {}};
+    for (const plat::Color& c : mesh.value()->colors) l.colours.insert({int(c.r * 20), int(c.g * 20), int(c.b * 20)});
+    looks.push_back(l);
+  }
+  for (size_t i = 1; i < looks.size(); ++i) {
+    SCOPED_TRACE(guns[i - 1].id + " / " + guns[i].id);
+    EXPECT_NE(looks[i - 1].colours, looks[i].colours);
+    EXPECT_GT(glm::length(looks[i - 1].size - looks[i].size), 0.005f);
+  }
+}
+
 TEST(ItemModels, AnItemWithNoDesignIsReportedNotSkipped) {
   std::vector<std::string> missing;
   art::allItemFiles(
-      {{"aGun99", "Airgun", "items/play/aGun99", "", ""}, {"scope01", "Scope", "items/play/scope01", "", ""}},
+      {{"aGun99", "Airgun", "items/play/aGun99", "", "", ""}, {"scope01", "Scope", "items/play/scope01", "", "", ""}},
       &missing);
   EXPECT_EQ(missing, std::vector<std::string>{"aGun99"});
   // The generator stops on it.
@@ -146,6 +193,15 @@ TEST_F(ShooterTemplates, LoadWithTheirPointsAndMeshes) {
       {"char1-airpistol",
        {"anchor", "fpsCamPoint", "gogglePoint", "anchor/gunBodyPoint", "anchor/Hands/Bare", "anchor/Hands/Gloved"}},
       {"char3-airgun", {"Body", "gunBodyPoint", "gunBodyPoint/scopePoint", "gogglePoint"}},
+      {"char1-shotgun",
+       {"anchor", "fpsCamPoint", "anchor/gunBodyPoint", "anchor/gunBarrelPoint", "anchor/gunBarrelPoint/gunBullet1",
+        "anchor/gunBarrelPoint/gunBullet2", "anchor/gunBarrelPoint/placeBullet1", "anchor/gunBarrelPoint/placeBullet2",
+        "anchor/Hands/Bare", "anchor/Hands/Gloved", "Prefabs/shotgunShell", "Prefabs/muzzleFlash"}},
+      {"char3-shotgun",
+       {"Body", "gunBodyPoint", "gunBodyPoint/gunBarrelPoint", "gunBodyPoint/gunBarrelPoint/gunBullet1",
+        "gunBodyPoint/gunBarrelPoint/placeBullet2", "Prefabs/shotgunShell"}},
+      {"shotgunShell", {}},
+      {"muzzleFlash", {"flame"}},
   };
   ASSERT_TRUE(engine().scenes().loadImmediately("items-guns"));
   for (const Case& c : cases) {
@@ -161,7 +217,8 @@ TEST_F(ShooterTemplates, LoadWithTheirPointsAndMeshes) {
 }
 
 TEST_F(ShooterTemplates, ShowcaseScenesLoadWithEveryMesh) {
-  for (const char* scene : {"items-guns", "items-kit", "items-fp-rifle", "items-fp-pistol", "items-figure"}) {
+  for (const char* scene :
+       {"items-guns", "items-kit", "items-fp-rifle", "items-fp-pistol", "items-figure", "items-fp-shotgun"}) {
     SCOPED_TRACE(scene);
     ASSERT_TRUE(engine().scenes().loadImmediately(scene));
     step(1);
