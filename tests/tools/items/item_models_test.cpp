@@ -13,7 +13,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/item_static.hpp"
+#include "data/start_flag_state.hpp"
+#include "data/user_data.hpp"
 #include "ingame/register_types.hpp"
+#include "match/data_class.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/scene.hpp"
@@ -222,6 +226,43 @@ TEST_F(ShooterTemplates, ShowcaseScenesLoadWithEveryMesh) {
     SCOPED_TRACE(scene);
     ASSERT_TRUE(engine().scenes().loadImmediately(scene));
     step(1);
+  }
+}
+
+// Each first-person rig wears the profile's gloves: the gloved hands with
+// the glove's material, or the bare hands without gloves.
+TEST_F(ShooterTemplates, EachRigWearsTheGlovesOfTheProfile) {
+  StartFlagState::isStart(true);
+  plat::GameObject& record = engine().createObject("glove03");
+  record.setActive(false);
+  auto* glove = record.addComponent<ItemStatic>();
+  glove->itemType = TqItemType::Glove;
+  glove->playableMatPath = "items/mat/glove03";
+  record.setActive(true);
+  DataClass* hub = engine().createObject("DataClass").addComponent<DataClass>();
+  ASSERT_TRUE(hub->userData);
+  for (const bool gloved : {true, false}) {
+    hub->userData->equippedItemList =
+        std::make_shared<UserData::ItemIdList>(gloved ? UserData::ItemIdList{"glove03"} : UserData::ItemIdList{});
+    for (const char* rig : {"char1-airgun", "char1-airpistol", "char1-shotgun"}) {
+      SCOPED_TRACE(std::string(rig) + (gloved ? ", gloved" : ", bare"));
+      auto t = plat::loadTemplateFile(rig);
+      ASSERT_TRUE(t) << t.error().message();
+      auto made = plat::instantiate(t.value());
+      ASSERT_TRUE(made) << made.error().message();
+      plat::Transform* hands = made.value()->transform().find("anchor/Hands");
+      ASSERT_NE(hands, nullptr);
+      EXPECT_EQ(hands->find("Gloved")->gameObject().activeSelf(), gloved);
+      EXPECT_EQ(hands->find("Bare")->gameObject().activeSelf(), !gloved);
+      if (gloved) {
+        auto* r = hands->find("Gloved")->gameObject().getComponent<plat::MeshRenderer>();
+        ASSERT_NE(r, nullptr);
+        ASSERT_NE(r->sharedMaterial(), nullptr);
+        EXPECT_EQ(r->sharedMaterial()->path(), "items/mat/glove03");
+      }
+      engine().destroy(*made.value());
+      step(1);
+    }
   }
 }
 
