@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/transform_extension.hpp"
 #include "data/item_static.hpp"
 #include "data/start_flag_state.hpp"
 #include "data/user_data.hpp"
@@ -248,9 +249,17 @@ TEST_F(ShooterTemplates, EachRigWearsTheGlovesOfTheProfile) {
       SCOPED_TRACE(std::string(rig) + (gloved ? ", gloved" : ", bare"));
       auto t = plat::loadTemplateFile(rig);
       ASSERT_TRUE(t) << t.error().message();
-      auto made = plat::instantiate(t.value());
-      ASSERT_TRUE(made) << made.error().message();
-      plat::Transform* hands = made.value()->transform().find("anchor/Hands");
+      // As the match scene makes it: a copy of the template object the
+      // boot scene keeps (inactive), placed at the field's point.
+      auto kept = plat::instantiate(t.value());
+      ASSERT_TRUE(kept) << kept.error().message();
+      kept.value()->setActive(false);
+      plat::GameObject& place = engine().createObject("FirstPoint");
+      plat::GameObject* made = TransformExtension::FillObject(place.transform(), *kept.value(), false);
+      ASSERT_NE(made, nullptr);
+      made->setActive(true);
+      step(1);
+      plat::Transform* hands = made->transform().find("anchor/Hands");
       ASSERT_NE(hands, nullptr);
       EXPECT_EQ(hands->find("Gloved")->gameObject().activeSelf(), gloved);
       EXPECT_EQ(hands->find("Bare")->gameObject().activeSelf(), !gloved);
@@ -260,7 +269,8 @@ TEST_F(ShooterTemplates, EachRigWearsTheGlovesOfTheProfile) {
         ASSERT_NE(r->sharedMaterial(), nullptr);
         EXPECT_EQ(r->sharedMaterial()->path(), "items/mat/glove03");
       }
-      engine().destroy(*made.value());
+      engine().destroy(*kept.value());
+      engine().destroy(place);
       step(1);
     }
   }
