@@ -6,6 +6,8 @@
 // third-person figure) and of the paper target's stand.
 #include "tools/art/items.hpp"
 
+#include "tools/art/bonus_targets.hpp"
+
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -626,6 +628,7 @@ std::vector<ItemFile> allItemFiles(const std::vector<ItemRecord>& items, std::ve
           {item.matPath + ".mat.json", {{"shader", "Standard"}, {"color", hexOf(gloveDesigns().at(item.id).main)}}});
   }
   for (VenueMesh& v : characterMeshes()) out.push_back({v.path + ".mesh.json", v.mesh.toJson()});
+  for (VenueMesh& v : bonusTargetMeshes()) out.push_back({v.path + ".mesh.json", v.mesh.toJson()});
   return out;
 }
 
