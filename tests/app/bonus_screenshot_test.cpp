@@ -28,7 +28,7 @@ TEST(BonusScreens, TheRoundMidPlayAndItsResultLookAsTheReferences) {
                            "wait 0.5\n" +
                                shot("bonus-start") +
                                "waitfor Canvas/UIAnchor/bonusTime/Clock 10\n"
-                               "wait 1.4\n" +
+                               "wait 1.25\n" +
                                shot("bonus-mid-play") +
                                "waitfor Canvas/UIAnchor/bonusResultUI/Panel/Buttons/Row/Home 20\n"
                                "wait 1\n" +
