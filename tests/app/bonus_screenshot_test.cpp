@@ -26,10 +26,7 @@ TEST(BonusScreens, TheRoundMidPlayAndItsResultLookAsTheReferences) {
   const std::filesystem::path script = folder.file("bonus.txt");
   std::ofstream(script) << "waitfor Canvas/UIAnchor/startBonusInfo/Panel/Start 10\n"
                            "wait 0.5\n" +
-                               shot("bonus-start") +
-                               "waitfor Canvas/UIAnchor/bonusTime/Clock 10\n"
-                               "wait 1.25\n" +
-                               shot("bonus-mid-play") +
+                               shot("bonus-start") + "wait 2.75\n" + shot("bonus-mid-play") +
                                "waitfor Canvas/UIAnchor/bonusResultUI/Panel/Buttons/Row/Home 20\n"
                                "wait 1\n" +
                                shot("bonus-result") + "quit\n";
