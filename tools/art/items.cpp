@@ -6,6 +6,8 @@
 // third-person figure) and of the paper target's stand.
 #include "tools/art/items.hpp"
 
+#include "tools/art/bonus_targets.hpp"
+
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -719,6 +721,7 @@ std::vector<ItemFile> allItemFiles(const std::vector<ItemRecord>& items, std::ve
     addShotgunFiles(item, out);
   }
   for (VenueMesh& v : characterMeshes()) out.push_back({v.path + ".mesh.json", v.mesh.toJson()});
+  for (VenueMesh& v : bonusTargetMeshes()) out.push_back({v.path + ".mesh.json", v.mesh.toJson()});
   return out;
 }
 
