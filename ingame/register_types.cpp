@@ -1,5 +1,6 @@
 #include "ingame/register_types.hpp"
 
+#include "ingame/clays/register_clays.hpp"
 #include "ingame/controller/register_controller.hpp"
 #include "ingame/gun/register_gun.hpp"
 #include "ingame/scoreboards/register_scoreboards.hpp"
@@ -19,4 +20,5 @@ void registerInGameTypes() {
   registerScoreboardTypes(reg);
   registerInGameScreenTypes(reg);
   registerTargetTypes();
+  registerClayTypes(reg);
 }
