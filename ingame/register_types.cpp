@@ -1,6 +1,7 @@
 #include "ingame/register_types.hpp"
 
 #include "ingame/bonus/register_bonus.hpp"
+#include "ingame/clays/register_clays.hpp"
 #include "ingame/controller/register_controller.hpp"
 #include "ingame/gun/register_gun.hpp"
 #include "ingame/scoreboards/register_scoreboards.hpp"
@@ -21,4 +22,5 @@ void registerInGameTypes() {
   registerInGameScreenTypes(reg);
   registerTargetTypes();
   registerBonusTypes(reg);
+  registerClayTypes(reg);
 }

@@ -1,5 +1,5 @@
 // Writes the item models, their templates and the gloves' materials, and the
-// shooter's and the target stand's meshes, under a resource folder:
+// shooter's, the target stand's and the clay targets' meshes, under a resource folder:
 //   tenring_make_items --catalogue assets/catalogues/items.json --out RESOURCE_FOLDER
 // An item of a modelled kind with no design stops it, naming the item. A
 // file that already holds the same text is left alone.
@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "tools/art/clays.hpp"
 #include "tools/art/files.hpp"
 #include "tools/art/items.hpp"
 
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<std::string> missing;
-  const std::vector<art::ItemFile> files = art::allItemFiles(items, &missing);
+  std::vector<art::ItemFile> files = art::allItemFiles(items, &missing);
+  for (art::VenueMesh& v : art::clayMeshes()) files.push_back({v.path + ".mesh.json", v.mesh.toJson()});
   for (const std::string& id : missing)
     std::fprintf(stderr, "tenring_make_items: the item '%s' has no model (add its design to tools/art/items.cpp)\n",
                  id.c_str());
