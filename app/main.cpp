@@ -119,10 +119,6 @@ int runGame(int argc, char** argv) {
     std::fprintf(stderr, "tenring: give --bot or --script, not both\n");
     return 2;
   }
-  if (bot && discipline == "shotgun") {
-    std::fprintf(stderr, "tenring: the bot does not play the shotgun yet (its matches are not in this build)\n");
-    return 2;
-  }
   // 0 x 0: not given.
   int sizeW = 0, sizeH = 0;
   if (const auto parsed = app::parseSize(size)) std::tie(sizeW, sizeH) = *parsed;
@@ -238,7 +234,9 @@ int runGame(int argc, char** argv) {
   if (bot) {
     app::BotOptions o;
     o.skill = botSkill.value_or(0.8f);
-    o.discipline = discipline == "airpistol" ? TqGameMode::AirPistol : TqGameMode::AirGun;
+    o.discipline = discipline == "airpistol" ? TqGameMode::AirPistol
+                   : discipline == "shotgun" ? TqGameMode::ShotGun
+                                             : TqGameMode::AirGun;
     o.matches = botMatches;
     o.seed = seed ? seed : 1;
     o.report = [](std::string_view line) {

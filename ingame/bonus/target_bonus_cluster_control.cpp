@@ -147,7 +147,7 @@ float CheckHit(const plat::Camera& cam, plat::Vec3 aimPoint) {
   DataClass* hub = DataClass::Instance();
   if (!hub) return 0;
   GameData& data = hub->gameData;
-  data.BonusGameHeart(data.BonusGameHeart() - 1);
+  data.BonusGameHeart(std::max(0, data.BonusGameHeart() - 1));
   if (data.BonusGameHeart() <= 0)
     if (SubGameControl* control = SubGameControl::Instance(); control && control->fsm)
       control->fsm->sendEvent("GAMEOVER");

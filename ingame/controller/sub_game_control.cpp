@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ingame/bonus/target_bonus_cluster_control.hpp"
+#include "ingame/clays/target_launcher_control.hpp"
 #include "ingame/gun/camera_zoom_anim.hpp"
 #include "ingame/gun/char_outfit.hpp"
 #include "ingame/gun/gun_control.hpp"
@@ -36,7 +38,6 @@
 #include "platform/space/colliders.hpp"
 #include "platform/space/physics.hpp"
 #include "shell/audio/sound_pop.hpp"
-#include "shell/hud/bonus_hit_message_ui.hpp"
 #include "shell/hud/point_pop_ui.hpp"
 
 namespace {
@@ -89,6 +90,9 @@ void SubGameControl::awake() {
     plat::GameObject* g = GameObjectProvider::GetObject("timeLimit");
     if (TimeLimitUI* limit = g ? g->getComponent<TimeLimitUI>() : nullptr) limit->IsReload(true);
   };
+  links.clayStopFire = [] {
+    if (TargetLauncherControl* launcher = TargetLauncherControl::Instance()) launcher->StopFire();
+  };
 }
 
 void SubGameControl::onDestroy() {
@@ -100,6 +104,7 @@ void SubGameControl::onDestroy() {
   links.gameFire = nullptr;
   links.targetAirStop = nullptr;
   links.timeLimitReload = nullptr;
+  links.clayStopFire = nullptr;
 }
 
 plat::GameObject* SubGameControl::get_fsm() {
@@ -158,10 +163,16 @@ void SubGameControl::GameInitAirpistol() {
 
 void SubGameControl::GameInitShotgun() {
   GameInit();
+  if (TargetLauncherControl* launcher = TargetLauncherControl::Instance()) launcher->InitTarget();
 }
 
+// The bonus round is shot with the bonus style whatever the discipline's
+// rig: the crosshair's dot, every release a shot, no quick-release cancel.
 void SubGameControl::GameInitBonus() {
   GameInit();
+  if (GameData* data = gameData())
+    if (plat::GameObject* rig = data->current1stCharObj.get())
+      if (auto* gun = rig->getComponent<GunControl>()) gun->gameStyle = TqGameStyle::Bonus;
 }
 
 void SubGameControl::SetCharMode(int32_t mode) {
@@ -269,7 +280,10 @@ float SubGameControl::CheckHitTarget() {
       return paperScoreAlong(from, aim->position() - from);
     }
     case TqGameStyle::ShotGun: return clayShot(*cam, *data);
-    case TqGameStyle::Bonus: return bonusShot(*cam, *data);
+    case TqGameStyle::Bonus: {
+      plat::Transform* aim = data->currentAimpoint1.get();
+      return aim ? BonusShot::CheckHit(*cam, aim->position()) : 0.f;
+    }
     default: return 0;
   }
 }
@@ -312,43 +326,6 @@ float SubGameControl::clayShot(plat::Camera& cam, GameData& data) {
     }
   }
   return 0;
-}
-
-// A ray through the crosshair: a pop-up target struck is one point. The
-// hit or miss mark shows where the crosshair was. A miss costs a life (the
-// machine ends the round when the last is gone); a miss with none left
-// ends it at once ("GAMEOVER").
-float SubGameControl::bonusShot(plat::Camera& cam, GameData& data) {
-  plat::Transform* aim = data.currentAimpoint1.get();
-  if (!aim) return 0;
-  const plat::Vec3 from = cam.gameObject().transform().position();
-  const std::optional<plat::RaycastHit> hit = plat::Physics::raycast(from, aim->position() - from, kRayLength);
-  const bool struck = hit && hit->collider && hit->collider->gameObject().compareTag(kTargetTag);
-  showBonusMark(cam, aim->position(), struck);
-  if (struck) {
-    if (auto* link = hit->collider->gameObject().getComponent<TriggerLink>()) link->PassHit();
-    return 1;
-  }
-  if (data.bonusGameHeart <= 0)
-    sendToMachine("GAMEOVER");
-  else
-    --data.bonusGameHeart;  // the round's machine ends it when none is left
-  return 0;
-}
-
-void SubGameControl::showBonusMark(plat::Camera& cam, plat::Vec3 aimPoint, bool hit) {
-  plat::Vec2 size(0.f);
-  if (plat::GameObject* canvas = plat::Engine::current().findWithTag("UICanvas"))
-    if (plat::RectTransform* rect = canvas->rectTransform()) size = {rect->rect().width, rect->rect().height};
-  const plat::Vec3 viewport = cam.worldToViewportPoint(aimPoint);
-  const plat::Vec2 at = plat::Vec2(viewport.x, viewport.y) * size - size * 0.5f;
-  plat::GameObject* mark = PrefabProvider::InstancePrefab(kBonusMarkName, plat::Value{}, "UIAnchor");
-  if (!mark) {
-    plat::currentLog().writeOnce(plat::LogLevel::Warning,
-                                 std::string("SubGameControl: no \"") + kBonusMarkName + "\" template in the scene");
-    return;
-  }
-  if (auto* ui = mark->getComponent<BonusHitMessageUI>()) ui->Init(hit, at.x, at.y, 0);
 }
 
 void SubGameControl::TimeOver(bool fireShot) {
@@ -473,9 +450,17 @@ void SubGameControl::TargetAirNEXT() {
   sendToTarget("NEXT");
 }
 
-void SubGameControl::GameClayFire(int32_t /*count*/) {}
-void SubGameControl::BonusTargetStart() {}
-void SubGameControl::BonusTargetEnd() {}
+void SubGameControl::GameClayFire(int32_t count) {
+  if (TargetLauncherControl* launcher = TargetLauncherControl::Instance()) launcher->StartFire(count);
+}
+
+void SubGameControl::BonusTargetStart() {
+  if (TargetBonusClusterControl* cluster = TargetBonusClusterControl::Instance()) cluster->TargetStart();
+}
+
+void SubGameControl::BonusTargetEnd() {
+  if (TargetBonusClusterControl* cluster = TargetBonusClusterControl::Instance()) cluster->TargetStop();
+}
 void SubGameControl::CamZoomIn() {
   GameData* data = gameData();
   if (CameraZoomAnim* zoom = data ? data->zoomCam.get() : nullptr) zoom->ZoomIn();

@@ -33,7 +33,6 @@ class SubGameControl : public plat::Behaviour {
   static constexpr const char* kPerfectShotName = "perfectShot";
   static constexpr const char* kAirgunRivalVsName = "simulation-airgunRivalVS";
   static constexpr const char* kShotgunRivalVsName = "simulation-shotgunRivalVS";
-  static constexpr const char* kBonusMarkName = "bonusHitMessage";
   // The hit test's reach and the tag of everything that can be hit.
   static constexpr float kRayLength = 50.f;
   static constexpr const char* kTargetTag = "target";
@@ -130,8 +129,6 @@ class SubGameControl : public plat::Behaviour {
   // `origin` strikes a target, or 0.
   float paperScoreAlong(plat::Vec3 origin, plat::Vec3 direction);
   float clayShot(plat::Camera& cam, GameData& data);
-  float bonusShot(plat::Camera& cam, GameData& data);
-  void showBonusMark(plat::Camera& cam, plat::Vec3 aimPoint, bool hit);
   // The gun style of the rig in play.
   TqGameStyle currentStyle() const;
 };

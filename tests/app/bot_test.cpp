@@ -185,9 +185,6 @@ TEST(Bot, ATieAtAnEliminationIsShownAsTheTieBreak) {
 
 TEST(Bot, RefusesWhatItCannotPlay) {
   apptest::GameFolder folder;
-  const apptest::GameRun shotgun = folder.runUnlimited({"--bot", "--discipline", "shotgun"});
-  EXPECT_EQ(shotgun.exitCode, 2);
-  EXPECT_NE(shotgun.err.find("does not play the shotgun yet"), std::string::npos) << shotgun.err;
   std::ofstream(folder.file("s.txt")) << "wait 1\n";
   const apptest::GameRun both = folder.runUnlimited({"--bot", "--script", folder.file("s.txt").string()});
   EXPECT_EQ(both.exitCode, 2);

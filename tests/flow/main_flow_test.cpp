@@ -44,6 +44,10 @@ class MainFlowTest : public tenring::testing::ShellFixture {
         {"name": "Match", "components": [{"type": "LoadBGSceneAdd", "sceneName": "bg-bonus"}]}]})");
     std::vector<std::string> list = engine().scenes().buildList();
     list.push_back("game-airgun");
+    // A build without the shotgun's match scene: the way back when a piece
+    // is missing.
+    std::erase(list, std::string("game-shotgun"));
+    std::filesystem::remove(scratchAssetDir() / "scenes" / "game-shotgun.json");
     writeSceneList(list);
     useScratchAssets();
     StartFlagState::isStart(false);
@@ -204,7 +208,7 @@ TEST_F(MainFlowTest, MatchesAreEnteredThroughTheReadyBannerAndLeftToTheStageGrid
   EXPECT_TRUE(find("Canvas/UIAnchor")->activeSelf());
   EXPECT_TRUE(shown("stageSelect-airgun"));
 
-  // The shotgun has no match scene in this build.
+  // The shotgun has no match scene in this build (see SetUp).
   send("BACK");
   send("BACK");
   send("SHOTGUN");

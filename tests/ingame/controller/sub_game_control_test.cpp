@@ -411,17 +411,18 @@ TEST_F(CrosshairHitTest, TheBonusScoresAHitAndAMissCostsALife) {
   rig(TqGameStyle::Bonus);
   HitProbe& up = target({0, 0, 10}, 0.3f);
   step();
-  hub_->gameData.bonusGameHeart = 1;
+  hub_->gameData.bonusGameHeart = 2;
   EXPECT_EQ(control_->CheckHitTarget(), 1.f);
   EXPECT_EQ(up.hits, 1);
-  EXPECT_EQ(hub_->gameData.bonusGameHeart, 1) << "a hit costs nothing";
+  EXPECT_EQ(hub_->gameData.bonusGameHeart, 2) << "a hit costs nothing";
   up.gameObject().transform().setPosition({4, 0, 10});
   step();
   EXPECT_EQ(control_->CheckHitTarget(), 0.f);
-  EXPECT_EQ(hub_->gameData.bonusGameHeart, 0) << "the miss took the last life";
-  EXPECT_EQ(machine_->activeStateName(), "aim") << "the round's machine ends it on the shot's result";
+  EXPECT_EQ(hub_->gameData.bonusGameHeart, 1) << "a miss costs a life";
+  EXPECT_EQ(machine_->activeStateName(), "aim");
   EXPECT_EQ(control_->CheckHitTarget(), 0.f);
-  EXPECT_EQ(machine_->activeStateName(), "GAMEOVER") << "a miss with no life left ends it at once";
+  EXPECT_EQ(hub_->gameData.bonusGameHeart, 0);
+  EXPECT_EQ(machine_->activeStateName(), "GAMEOVER") << "the last life lost ends the round";
   EXPECT_EQ(up.hits, 1);
 }
 
