@@ -78,10 +78,10 @@ std::string seasonsOf(const std::string& discipline) {
   return discipline + "Season";
 }
 
-// A profile whose first final of `discipline` is open: one stage played to
-// make the profile, then its dump edited (the phase's stages cleared, the
-// final opened) and imported, as a developer would.
-void openTheFirstFinal(const apptest::GameFolder& folder, const std::string& discipline) {
+// A profile whose stage `open` (0-based) of `discipline` is the next one to
+// play: one stage played to make the profile, then its dump edited (the
+// stages before it cleared, it opened) and imported, as a developer would.
+void openStage(const apptest::GameFolder& folder, const std::string& discipline, int open) {
   ASSERT_EQ(folder.runUnlimited({"--seed", "1", "--bot", "0.9", "--discipline", discipline}).exitCode, 0);
   const apptest::GameRun dump = folder.runTool({"save", "dump"});
   ASSERT_EQ(dump.exitCode, 0) << dump.err;
@@ -89,18 +89,25 @@ void openTheFirstFinal(const apptest::GameFolder& folder, const std::string& dis
   nlohmann::json& stages = file["fileBody"][seasonsOf(discipline)][0]["stageList"];
   const nlohmann::json first = stages[0];
   stages = nlohmann::json::array();
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i <= open; ++i) {
     nlohmann::json stage = first;
     stage["stageNum"] = i;
-    stage["maxScore"] = i < 9 ? 60.0 : 0.0;
-    stage["tryNum"] = i < 9 ? 1 : 0;
-    stage["missionClearFlag"] = i < 9 ? nlohmann::json{true, true, true} : nlohmann::json::array();
-    if (i == 9) stage["missionList"] = nlohmann::json::array();
+    stage["maxScore"] = i < open ? 60.0 : 0.0;
+    stage["tryNum"] = i < open ? 1 : 0;
+    stage["missionClearFlag"] = i < open ? nlohmann::json{true, true, true} : nlohmann::json{false, false, false};
+    if (i == open && open % 10 == 9) {
+      stage["missionList"] = nlohmann::json::array();  // a final has no missions
+      stage["missionClearFlag"] = nlohmann::json::array();
+    }
     stages.push_back(stage);
   }
-  std::ofstream(folder.file("final.json")) << file.dump(1);
-  const apptest::GameRun imported = folder.runTool({"save", "import", folder.file("final.json").string()});
+  std::ofstream(folder.file("opened.json")) << file.dump(1);
+  const apptest::GameRun imported = folder.runTool({"save", "import", folder.file("opened.json").string()});
   ASSERT_EQ(imported.exitCode, 0) << imported.err;
+}
+
+void openTheFirstFinal(const apptest::GameFolder& folder, const std::string& discipline) {
+  openStage(folder, discipline, 9);
 }
 
 struct FinalPlayed {
@@ -136,7 +143,11 @@ TEST(Bot, PlaysFinalsWithTheirEliminationsAndKeepsTheMedal) {
   };
   // A steady hand wins gold; a middling one goes out on the way, with a
   // medal or without.
-  const Case cases[] = {{"airgun", "0.95", 3}, {"airgun", "0.5", 1}, {"airgun", "0.5", 4}, {"airpistol", "0.7", 2}};
+  const Case cases[] = {{"airgun", "0.95", 3},
+                        {"airgun", "0.5", 1},
+                        {"airgun", "0.5", 4},
+                        {"airpistol", "0.7", 2},
+                        {"shotgun", "0.8", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.discipline) + ", skill " + c.skill + ", seed " + std::to_string(c.seed));
     const FinalPlayed f = playTheFinal(c.discipline, c.skill, c.seed);
@@ -181,6 +192,81 @@ TEST(Bot, ATieAtAnEliminationIsShownAsTheTieBreak) {
   ASSERT_FALSE(tie.empty()) << "no final of seeds 9 to 89 had a tie at an elimination";
   EXPECT_NE(tie.find(" is out: level on "), std::string::npos) << tie;
   EXPECT_NE(tie.find(", the later shot goes out"), std::string::npos) << tie;
+}
+
+// The bonus round of each discipline (the fourth stage), played by the bot:
+// pop-up targets hit in 30 s, ten coins a hit on the first try, and the
+// next stage opened.
+TEST(Bot, PlaysTheBonusRoundOfEachDiscipline) {
+  for (const char* discipline : {"airgun", "airpistol", "shotgun"}) {
+    SCOPED_TRACE(discipline);
+    apptest::GameFolder folder;
+    openStage(folder, discipline, 3);
+    const nlohmann::json before = savedProfile(folder);
+    const apptest::GameRun run = folder.runUnlimited({"--seed", "2", "--bot", "0.9", "--discipline", discipline});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(botSaid(run.out, "match "), std::vector<std::string>{"1: bonusResult"});
+    const nlohmann::json profile = savedProfile(folder);
+    const nlohmann::json& stages = profile[seasonsOf(discipline)][0]["stageList"];
+    ASSERT_EQ(stages.size(), 5u) << "the next stage opened";
+    const double hits = stages[3]["maxScore"].get<double>();
+    EXPECT_GT(hits, 0) << "a steady hand hits pop-up targets";
+    EXPECT_EQ(stages[3]["tryNum"], 1);
+    EXPECT_EQ(profile["coin"].get<int>(), before["coin"].get<int>() + static_cast<int>(hits) * 10);
+  }
+}
+
+// The bonus round lost, played by the scripted player: three shots at the
+// empty sky take the three lives, and a finger held for the whole round
+// lets the clock run out; either way no hit, no coin.
+TEST(Bot, TheBonusRoundIsLostOnLivesAndOnTime) {
+  struct Case {
+    const char* name;
+    const char* shots;
+  };
+  const Case cases[] = {
+      {"on lives", "drag 384 800 to 384 200 over 0.4\nwait 0.3\ntap 384 300\nwait 0.3\ntap 384 300\nwait 0.3\n"},
+      {"on time", "drag 384 800 to 384 200 over 0.4 hold\nwait 32\nrelease\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    apptest::GameFolder folder;
+    openStage(folder, "airgun", 3);
+    const nlohmann::json before = savedProfile(folder);
+    std::ofstream(folder.file("lose.txt"))
+        << "waitfor Canvas/start/StartButton 5\ntap Canvas/start/StartButton\n"
+           "waitfor Canvas/UIAnchor/titleMenu/Airgun 10\ntap Canvas/UIAnchor/titleMenu/Airgun\n"
+           "waitfor Canvas/UIAnchor/seasonSelect-airgun/Grid/Slot0 5\nwait 0.5\n"
+           "tap Canvas/UIAnchor/seasonSelect-airgun/Grid/Slot0\n"
+           "waitfor Canvas/UIAnchor/stageSelect-airgun/Grid/Slot3 5\nwait 0.5\n"
+           "tap Canvas/UIAnchor/stageSelect-airgun/Grid/Slot3\n"
+           "waitfor Canvas/UIAnchor/startBonusInfo/Panel/Start 10\ntap Canvas/UIAnchor/startBonusInfo/Panel/Start\n"
+           "wait 2\n"
+        << c.shots << "waitfor Canvas/UIAnchor/bonusResultUI/Panel/Buttons/Row/Home 12\n";
+    const apptest::GameRun run = folder.runUnlimited({"--seed", "5", "--script", folder.file("lose.txt").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json profile = savedProfile(folder);
+    const nlohmann::json& stages = profile["airgunSeason"][0]["stageList"];
+    EXPECT_EQ(stages[3]["maxScore"].get<double>(), 0) << "no hit";
+    EXPECT_EQ(stages[3]["tryNum"], 1);
+    EXPECT_EQ(profile["coin"], before["coin"]);
+  }
+}
+
+// The first shotgun stage, played by the bot: pairs of clays led and
+// broken, the qualification's twelve clays counted and the reward saved.
+TEST(Bot, PlaysTheFirstShotgunStage) {
+  apptest::GameFolder folder;
+  const apptest::GameRun run = folder.runUnlimited({"--seed", "3", "--bot", "0.8", "--discipline", "shotgun"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(botSaid(run.out, "match "), std::vector<std::string>{"1: qualifyResult"});
+  const nlohmann::json profile = savedProfile(folder);
+  const nlohmann::json& stages = profile["shotgunSeason"][0]["stageList"];
+  ASSERT_EQ(stages.size(), 2u) << "cleared: the next stage opened";
+  const double broken = stages[0]["maxScore"].get<double>();
+  EXPECT_GE(broken, 5) << "at least the target";
+  EXPECT_LE(broken, 12) << "never more clays than were thrown";
+  EXPECT_EQ(profile["coin"], 1050);
 }
 
 TEST(Bot, RefusesWhatItCannotPlay) {
