@@ -314,6 +314,48 @@ Sound bonusBreak(std::string_view name) {
   return finish(name, b);
 }
 
+Sound clayBreak(std::string_view name) {
+  Noise noise(name);
+  Buffer b = silence(0.45f);
+  // A dry crack of baked clay, then the pieces scattering far off.
+  addBurst(b, noise, {.length = 0.12f, .decay = 0.02f, .lowPassHz = 6000, .highPassHz = 700});
+  addTone(b, {.length = 0.08f, .fromHz = 900, .toHz = 600, .gain = 0.25f, .attack = 0.001f, .decay = 0.02f});
+  float t = 0.05f;
+  for (int i = 0; i < 5; ++i) {
+    t += 0.025f + 0.02f * (noise.next() + 1.f);
+    addBurst(b, noise,
+             {.start = t, .length = 0.015f, .gain = 0.2f, .decay = 0.004f, .lowPassHz = 6000, .highPassHz = 1500});
+  }
+  return finish(name, b, 0.8f);
+}
+
+Sound reloadClick(std::string_view name) {
+  Noise noise(name);
+  Buffer b = silence(0.3f);
+  // The gun broken open and shut: two metallic clicks.
+  for (float at : {0.f, 0.16f}) {
+    addBurst(b, noise, {.start = at, .length = 0.04f, .decay = 0.006f, .lowPassHz = 9000, .highPassHz = 2500});
+    addTone(b, {.start = at, .length = 0.06f, .fromHz = 2300, .toHz = 2200, .gain = 0.2f, .decay = 0.015f});
+  }
+  return finish(name, b, 0.7f);
+}
+
+Sound shellDrop(std::string_view name) {
+  Noise noise(name);
+  Buffer b = silence(0.5f);
+  // A plastic hull with a brass head landing and rolling on the stand.
+  float t = 0;
+  for (int i = 0; i < 3; ++i) {
+    addTone(
+        b,
+        {.start = t, .length = 0.05f, .fromHz = 1200, .toHz = 1100, .gain = 0.3f - 0.08f * float(i), .decay = 0.012f});
+    addBurst(b, noise,
+             {.start = t, .length = 0.03f, .gain = 0.3f, .decay = 0.005f, .lowPassHz = 7000, .highPassHz = 1800});
+    t += 0.09f + 0.04f * float(i);
+  }
+  return finish(name, b, 0.6f);
+}
+
 Sound ready(std::string_view name) {
   Buffer b = silence(0.75f);
   addTone(b, {.length = 0.15f,
@@ -480,6 +522,9 @@ const std::map<std::string, Recipe, std::less<>>& recipes() {
       {"skeetShot", skeetShot},
       {"airgunShot", airgunShot},
       {"bonusBreak", bonusBreak},
+      {"clayBreak", clayBreak},
+      {"reloadClick", reloadClick},
+      {"shellDrop", shellDrop},
       {"ready", ready},
       {"uiPop", uiPop},
       {"pop_yes", popYes},
@@ -513,9 +558,9 @@ const std::map<std::string, Recipe, std::less<>>& recipes() {
 }  // namespace
 
 const std::vector<std::string>& effectNames() {
-  static const std::vector<std::string> names = {"pop",    "click", "clap",      "win",        "win2",
-                                                 "failed", "buy",   "skeetShot", "airgunShot", "bonusBreak",
-                                                 "ready",  "uiPop", "pop_yes",   "pop_no",     "help_bt"};
+  static const std::vector<std::string> names = {
+      "pop",        "click", "clap",  "win",     "win2",   "failed",  "buy",       "skeetShot",   "airgunShot",
+      "bonusBreak", "ready", "uiPop", "pop_yes", "pop_no", "help_bt", "clayBreak", "reloadClick", "shellDrop"};
   return names;
 }
 

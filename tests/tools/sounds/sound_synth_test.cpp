@@ -24,9 +24,9 @@ uint16_t le16(const uint8_t* p) {
 }
 
 // Every sound the game's code and screens play by name.
-const char* const kEffects[] = {"pop",    "click", "clap",      "win",        "win2",
-                                "failed", "buy",   "skeetShot", "airgunShot", "bonusBreak",
-                                "ready",  "uiPop", "pop_yes",   "pop_no",     "help_bt"};
+const char* const kEffects[] = {"pop",     "click",     "clap",       "win",        "win2",        "failed",
+                                "buy",     "skeetShot", "airgunShot", "bonusBreak", "ready",       "uiPop",
+                                "pop_yes", "pop_no",    "help_bt",    "clayBreak",  "reloadClick", "shellDrop"};
 
 TEST(SoundSynth, EverySoundTheGamePlaysIsMade) {
   for (const char* name : kEffects) {
