@@ -106,6 +106,7 @@ void BottomInGameUI::UpdateUI() {
   DataClass* hub = screens::liveHub();
   if (!hub) return;
   if (hub->gameData.gameType == GameData::GameType::vsGame) {
+    Show(boostAnchor, true);
     Show(rewardCostAnchor, true);
     if (TqCostControl* c = rewardCost.get()) c->Cost(hub->GetCurrentMatchReward());
     Show(missionSlotAnchor, false);
@@ -115,6 +116,7 @@ void BottomInGameUI::UpdateUI() {
   Show(rewardCostAnchor, false);
   const int32_t stage = StageNum(*hub);
   const int32_t position = stage % 10;
+  Show(boostAnchor, position != 3 && position != 8);
   if (position == 9) {
     Show(missionSlotAnchor, false);
     SetText(stageNumText, plat::text::format("{0} {1}", screens::localized("finalRound"), PhaseNumber(stage)));

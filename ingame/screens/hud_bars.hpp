@@ -54,6 +54,9 @@ class BottomInGameUI : public plat::Behaviour {
   plat::Ref<plat::GameObject> missionSlotAnchor;
   plat::Ref<plat::GameObject> rewardCostAnchor;
   plat::Ref<TqCostControl> rewardCost;
+  // The match boosts' buttons: hidden in a bonus stage, where a boost
+  // changes nothing (pop-up targets neither scale nor slow). May be empty.
+  plat::Ref<plat::GameObject> boostAnchor;
 
   void onEnable() override;
   void UpdateUI();

@@ -52,6 +52,7 @@ void registerInGameScreenTypes(plat::TypeRegistry& reg) {
       .field("missionSlotAnchor", &BottomInGameUI::missionSlotAnchor)
       .field("rewardCostAnchor", &BottomInGameUI::rewardCostAnchor)
       .field("rewardCost", &BottomInGameUI::rewardCost)
+      .field("boostAnchor", &BottomInGameUI::boostAnchor)
       .method("UpdateUI", &BottomInGameUI::UpdateUI)
       .method("ButtonAct_Pause", &BottomInGameUI::ButtonAct_Pause)
       .method("BackEvent", &BottomInGameUI::BackEvent);

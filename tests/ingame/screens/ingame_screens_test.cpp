@@ -10,6 +10,7 @@
 #include "data/user_data.hpp"
 #include "ingame/controller/sub_game_control.hpp"
 #include "ingame/screens/boosts.hpp"
+#include "ingame/screens/hud_bars.hpp"
 #include "ingame/screens/pause.hpp"
 #include "ingame/screens/results.hpp"
 #include "ingame/screens/start_info.hpp"
@@ -273,6 +274,34 @@ TEST_F(InGameScreensTest, CircleGaugesDrawTheirFillAndBlendedColour) {
   sprite->fillAmt = 1.7f;  // past full draws full
   step();
   EXPECT_FLOAT_EQ(sprite->mat->getFloat(plat::kFillProperty), 1.f);
+}
+
+// The HUD's bar by the stage: a qualification shows its missions and the
+// boosts, a bonus stage neither (a boost changes nothing there), a final
+// the boosts without missions.
+TEST_F(InGameScreensTest, TheHudBarShowsMissionsAndBoostsWhereTheyCount) {
+  struct Case {
+    int stage;
+    bool missions, boosts;
+  };
+  for (const Case& c : {Case{0, true, true}, Case{3, false, false}, Case{8, false, false}, Case{9, false, true}}) {
+    SCOPED_TRACE(c.stage);
+    selectStage(c.stage);
+    plat::GameObject& root = make("hud");
+    auto* bar = root.addComponent<BottomInGameUI>();
+    bar->stageNumText = text("Stage", root);
+    bar->missionSlotAnchor = &make("Missions", &root);
+    bar->boostAnchor = &make("Boosts", &root);
+    bar->rewardCostAnchor = &make("Reward", &root);
+    for (plat::GameObject* g : {bar->missionSlotAnchor.get(), bar->boostAnchor.get(), bar->rewardCostAnchor.get()})
+      g->setActive(!c.missions);  // the opposite of what the stage wants
+    root.setActive(true);
+    EXPECT_EQ(bar->missionSlotAnchor->activeSelf(), c.missions);
+    EXPECT_EQ(bar->boostAnchor->activeSelf(), c.boosts);
+    EXPECT_FALSE(bar->rewardCostAnchor->activeSelf()) << "no stake outside VS";
+    engine().destroy(root);
+    step();
+  }
 }
 
 TEST_F(InGameScreensTest, PauseScreenHoldsGameTimeUntilItCloses) {
