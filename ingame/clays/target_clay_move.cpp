@@ -19,15 +19,6 @@ namespace {
 
 constexpr const char* kInGameMachine = "InGame";
 
-// A boost's value (percent) at the bought level; 0 without one.
-float BoostValue(const GameData& game, const char* boostId) {
-  const int32_t level = game.GetBoostLevel(boostId);
-  const BoostStatic* boost = BoostStatic::Find(boostId);
-  if (level <= 0 || !boost || boost->boostValue.empty()) return 0;
-  const size_t i = std::min(static_cast<size_t>(level), boost->boostValue.size()) - 1;
-  return static_cast<float>(boost->boostValue[i]);
-}
-
 plat::fsm::StateMachine* InGameMachine() {
   if (plat::fsm::StateMachine* m = GameObjectProvider::GetFSM(kInGameMachine)) return m;
   SubGameControl* control = SubGameControl::Instance();
@@ -65,9 +56,9 @@ void TargetClayMove::start() {
   float zoom = 0;
   if (DataClass* hub = DataClass::Instance()) {
     if (hub->userData) itemSpeed = 1 - hub->userData->GetEquippedItemOptionOf(ItemOption::OptionType::slowScale);
-    const float slow = BoostValue(hub->gameData, "slow");
+    const float slow = BoostStatic::ValueAtLevel("slow", hub->gameData.GetBoostLevel("slow"));
     if (slow > 0) boostSpeed = (100 - slow) * 0.01f;
-    zoom = BoostValue(hub->gameData, "zoom");
+    zoom = BoostStatic::ValueAtLevel("zoom", hub->gameData.GetBoostLevel("zoom"));
   }
   if (plat::Transform* body = transform().find(kBodyName))
     body->setLocalScale(plat::Vec3(zoom > 0 ? (zoom + 100) * 0.01f : 1.f));
