@@ -19,6 +19,7 @@
 #include "shell/audio/sound_components.hpp"
 #include "shell/audio/tq_audio_control.hpp"
 #include "shell/counters/register_counters.hpp"
+#include "shell/creditshop/register_creditshop.hpp"
 #include "shell/dialogs/register_dialogs.hpp"
 #include "shell/hud/register_hud.hpp"
 #include "shell/localize/tq_font_replace.hpp"
@@ -136,4 +137,5 @@ void registerShellTypes() {
   registerMainTypes(reg);
   registerSceneTypes(reg);
   registerScreenTypes(reg);
+  registerCreditShopTypes(reg);
 }
