@@ -4,12 +4,17 @@
 // saved game refused, and the service's own screens opened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data/setting_data.hpp"
+#include "data/tq_file_binding.hpp"
+#include "data/tq_file_body_hashtable.hpp"
 #include "data/tq_file_manager.hpp"
 #include "data/user_data.hpp"
 #include "match/data_class.hpp"
@@ -23,6 +28,7 @@
 #include "platform/fsm/state_machine.hpp"
 #include "platform/games/games_service.hpp"
 #include "platform/games/local_games_service.hpp"
+#include "platform/i18n/localization.hpp"
 #include "platform/service_ui/input_field.hpp"
 #include "platform/service_ui/scene_games_screens.hpp"
 #include "platform/ui/text.hpp"
@@ -96,7 +102,7 @@ class PlayServiceTest : public dialog_testing::DialogFixture {
     plat::GameObject* prompt = topScreen();
     ASSERT_NE(prompt, nullptr) << "the name prompt is shown";
     ASSERT_EQ(prompt->name(), "GamesScreens.PlayerName");
-    prompt->transform().find("Panel/Field")->gameObject().getComponent<plat::service_ui::InputField>()->setText(name);
+    prompt->transform().find("Panel/Field")->gameObject().getComponent<plat::InputField>()->setText(name);
     tap(prompt->transform().find("Panel/OK")->gameObject());
     step(3);
     ASSERT_TRUE(GameServiceManager::Instance()->IsAuthenticated());
@@ -236,7 +242,7 @@ TEST_F(PlayServiceTest, ADamagedOrForeignSavedGameKeepsTheProfileAndSaysSo) {
       {},
       {'n', 'o', 't', ' ', 'a', ' ', 'p', 'r', 'o', 'f', 'i', 'l', 'e'},
       std::vector<uint8_t>(profileBytes.begin(), profileBytes.begin() + profileBytes.size() / 2),
-      TqFileManager::ToByteArray(SettingData{}),
+      TqFileManager::ToByteArray(TqHashtable{}),  // a foreign object
   };
   for (size_t i = 0; i < bad.size(); ++i) {
     SCOPED_TRACE("case " + std::to_string(i));
@@ -270,7 +276,9 @@ TEST_F(PlayServiceTest, SigningOutMidLoadLetsTheLoadFinishWhole) {
   step(2);
   plat::GameObject* screen = topScreen();
   ASSERT_NE(screen, nullptr);
-  tap(piece("Panel/Logout"));  // while the saved-game screen is up
+  // The saved-game screen covers the panel, so the sign-out comes straight
+  // to the panel, as it would from a second finger or a script.
+  panel_->ButtonAct_Logout();
   tap(screen->transform().find("Panel/Rows/Row0")->gameObject());
   step(6);
   EXPECT_EQ(user().Coin(), 1234);
