@@ -307,8 +307,10 @@ TEST_F(PlayServiceTest, OpensTheLeaderboardsAndAchievementsScreens) {
 
 TEST_F(PlayServiceTest, ADoubleTapOpensOneConfirmation) {
   ASSERT_NO_FATAL_FAILURE(signInAs("Robin"));
+  // The second press reaches the panel past the open confirmation (two
+  // fingers in one frame).
   tap(piece("Panel/CloudSave"));
-  tap(piece("Panel/CloudSave"));
+  panel_->ButtonAct_CloudSave();
   step();
   int dialogs = 0;
   for (plat::Transform* c : screenLayer().transform().children())
