@@ -1,5 +1,7 @@
 #include "shell/services/play_service_ui.hpp"
 
+#include <string_view>
+
 #include "core/prefab_provider.hpp"
 #include "data/setting_data.hpp"
 #include "data/user_data.hpp"
@@ -17,6 +19,10 @@
 #include "shell/screens/screen_common.hpp"
 
 namespace {
+
+// The confirmation opens on the overlay layer, above this panel; on the
+// screen layer it would lie hidden under it.
+constexpr std::string_view kOverlayLayerTag = "UIAnchorOver";
 
 void toast(const std::string& key, const std::string& sound) {
   if (ToasterMessage* toaster = ToasterMessage::Instance()) toaster->SetSimpleMessage(screens::localized(key), sound);
@@ -51,16 +57,22 @@ void PlayServiceUI::onEnable() {
 
 void PlayServiceUI::update() {
   TqAnimateClose::update();
-  Refresh();
+  RefreshTexts();
 }
 
 void PlayServiceUI::Refresh() {
-  const bool in = signedIn();
-  if (plat::GameObject* b = loginBtn.get(); b && b->activeSelf() == in) b->setActive(!in);
-  if (plat::GameObject* b = logoutBtn.get(); b && b->activeSelf() != in) b->setActive(in);
-  if (plat::Text* t = playerText.get()) {
-    setText(t, in ? plat::games::service().localPlayer().name : std::string());
-  }
+  showLoginButton(!signedIn());
+  RefreshTexts();
+}
+
+void PlayServiceUI::showLoginButton(bool show) {
+  if (plat::GameObject* b = loginBtn.get(); b && b->activeSelf() != show) b->setActive(show);
+  if (plat::GameObject* b = logoutBtn.get(); b && b->activeSelf() == show) b->setActive(!show);
+}
+
+void PlayServiceUI::RefreshTexts() {
+  if (plat::Text* t = playerText.get())
+    setText(t, signedIn() ? plat::games::service().localPlayer().name : std::string());
   if (plat::Text* t = profileText.get()) {
     DataClass* hub = screens::liveHub();
     setText(t, hub ? GameServiceManager::CloudDescription(*hub->userData) : std::string());
@@ -77,14 +89,17 @@ void PlayServiceUI::ButtonAct_Login() {
   plat::Ref<PlayServiceUI> self(this);
   m->ManuSignIn([self](bool ok) {
     if (!ok) toast("noConnect", "pop");
-    if (PlayServiceUI* me = self.get()) me->Refresh();
+    if (PlayServiceUI* me = self.get()) {
+      me->showLoginButton(!ok);
+      me->RefreshTexts();
+    }
   });
 }
 
 void PlayServiceUI::ButtonAct_Logout() {
   rememberSignedOut(true);
   if (GameServiceManager* m = manager()) m->SignOut();
-  if (plat::GameObject* b = loginBtn.get()) b->setActive(true);
+  showLoginButton(true);
 }
 
 void PlayServiceUI::confirm(const std::string& messageKey, void (PlayServiceUI::*start)()) {
@@ -93,7 +108,7 @@ void PlayServiceUI::confirm(const std::string& messageKey, void (PlayServiceUI::
     return;
   }
   if (confirmation_) return;
-  plat::GameObject* copy = PrefabProvider::InstancePrefab(kCommonDialogTemplate, plat::Value{}, kScreenLayerTag);
+  plat::GameObject* copy = PrefabProvider::InstancePrefab(kCommonDialogTemplate, plat::Value{}, kOverlayLayerTag);
   Dialogue* dialogue = copy ? copy->getComponent<Dialogue>() : nullptr;
   if (!dialogue) {
     plat::currentLog().writeOnce(plat::LogLevel::Warning, "services panel: no dialog template named '" +

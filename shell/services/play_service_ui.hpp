@@ -6,7 +6,9 @@
 //
 // Signing out is the player's choice remembered in the settings (socialLogin
 // = 1, read at the next start); the service itself stays signed in, so a
-// cloud exchange already under way runs to its end either way.
+// cloud exchange already under way runs to its end either way. The buttons
+// follow the service's state when the panel is shown, and the player's last
+// choice while it stays open.
 #include <string>
 
 #include "core/tq_animate_close.hpp"
@@ -31,6 +33,9 @@ class PlayServiceUI : public TqAnimateClose {
 
   // The buttons and texts from the service's state and the current profile.
   void Refresh();
+  // The texts only; kept up every frame, so that a profile replaced by a
+  // cloud load shows at once.
+  void RefreshTexts();
   void ButtonAct_Login();
   void ButtonAct_Logout();
   // Signed out: the "pleaseLogin" toast. Signed in: the confirmation, whose
@@ -43,10 +48,11 @@ class PlayServiceUI : public TqAnimateClose {
   void OnLocalize() { Refresh(); }
 
   void onEnable() override;
-  // Keeps the texts in step with a profile replaced by a cloud load.
   void update() override;
 
  private:
+  // The login button, or the logout button in its place.
+  void showLoginButton(bool show);
   void confirm(const std::string& messageKey, void (PlayServiceUI::*start)());
   void startCloudSave();
   void startCloudLoad();

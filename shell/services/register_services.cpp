@@ -14,6 +14,7 @@ void registerServiceTypes(plat::TypeRegistry& reg) {
       .field("playerText", &PlayServiceUI::playerText)
       .field("profileText", &PlayServiceUI::profileText)
       .method("Refresh", &PlayServiceUI::Refresh)
+      .method("RefreshTexts", &PlayServiceUI::RefreshTexts)
       .method("OnLocalize", &PlayServiceUI::OnLocalize)
       .method("ButtonAct_Login", &PlayServiceUI::ButtonAct_Login)
       .method("ButtonAct_Logout", &PlayServiceUI::ButtonAct_Logout)

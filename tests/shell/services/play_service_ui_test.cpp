@@ -78,6 +78,7 @@ class PlayServiceTest : public dialog_testing::DialogFixture {
     newPlays();
   }
 
+  plat::GameObject& overlay() { return *engine().findWithTag("UIAnchorOver"); }
   games::LocalGamesService& local() { return dynamic_cast<games::LocalGamesService&>(games::service()); }
   plat::service_ui::SceneGamesScreens& screens() {
     return dynamic_cast<plat::service_ui::SceneGamesScreens&>(local().screens());
@@ -112,12 +113,15 @@ class PlayServiceTest : public dialog_testing::DialogFixture {
   void confirm(const std::string& button, int choice) {
     tap(piece(button));
     step();
-    Dialogue* d = nullptr;
-    for (plat::Transform* c : screenLayer().transform().children())
-      if (auto* found = c->gameObject().getComponent<Dialogue>(); found && c->gameObject().activeSelf()) d = found;
-    ASSERT_NE(d, nullptr) << "no confirmation for " << button;
-    stepSeconds(0.6f);
+    plat::Ref<Dialogue> d;
+    for (plat::Transform* c : overlay().transform().children())
+      if (auto* found = c->gameObject().getComponent<Dialogue>(); found && !found->isKill && !found->isQuit) d = found;
+    ASSERT_TRUE(d) << "no confirmation for " << button;
+    stepSeconds(0.6f);  // its opening clip
+    ASSERT_TRUE(d);
     d->ButtonActSelect(choice);
+    stepSeconds(0.6f);  // its closing clip
+    EXPECT_FALSE(d) << "the confirmation is gone";
   }
 
   // Runs the exchange through the saved-game screen, picking the slot the
@@ -164,7 +168,9 @@ TEST_F(PlayServiceTest, SignsInThroughTheNamePromptAndOut) {
   EXPECT_EQ(plat::Prefs::getInt("socialLogin", -1), 0);
 
   tap(piece("Panel/Logout"));
+  step(2);
   EXPECT_TRUE(shown("Panel/Login"));
+  EXPECT_FALSE(shown("Panel/Logout"));
   EXPECT_EQ(settings().socialLogin, 1);
   EXPECT_EQ(plat::Prefs::getInt("socialLogin", -1), 1) << "the next start stays signed out";
 }
@@ -188,7 +194,7 @@ TEST_F(PlayServiceTest, EveryServiceButtonAsksToSignInFirst) {
     tap(piece(button));
     step();
     EXPECT_EQ(topScreen(), nullptr) << "no service screen";
-    for (plat::Transform* c : screenLayer().transform().children())
+    for (plat::Transform* c : overlay().transform().children())
       EXPECT_EQ(c->gameObject().getComponent<Dialogue>(), nullptr) << "no confirmation";
     stepSeconds(0.2f);
     const std::vector<std::string> texts = waitingToasts();
@@ -313,7 +319,7 @@ TEST_F(PlayServiceTest, ADoubleTapOpensOneConfirmation) {
   panel_->ButtonAct_CloudSave();
   step();
   int dialogs = 0;
-  for (plat::Transform* c : screenLayer().transform().children())
+  for (plat::Transform* c : overlay().transform().children())
     dialogs += c->gameObject().getComponent<Dialogue>() != nullptr;
   EXPECT_EQ(dialogs, 1);
 }
