@@ -118,8 +118,8 @@ void PlayServiceUI::confirm(const std::string& messageKey, void (PlayServiceUI::
   }
   confirmation_ = copy;
   plat::Ref<PlayServiceUI> self(this);
-  dialogue->Init("", nullptr, screens::localized(messageKey), screens::localized("yes"), screens::localized("no"),
-                 [self, start](int32_t choice) {
+  dialogue->Init(screens::localized("playService"), nullptr, screens::localized(messageKey), screens::localized("yes"),
+                 screens::localized("no"), [self, start](int32_t choice) {
                    PlayServiceUI* me = self.get();
                    if (!me) return;
                    me->confirmation_ = nullptr;
