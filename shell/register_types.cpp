@@ -28,6 +28,7 @@
 #include "shell/main/register_main.hpp"
 #include "shell/scenes/register_scenes.hpp"
 #include "shell/screens/register_screens.hpp"
+#include "shell/services/register_services.hpp"
 #include "shell/visual/register_visual.hpp"
 #include "shell/widgets/register_widgets.hpp"
 
@@ -138,4 +139,5 @@ void registerShellTypes() {
   registerSceneTypes(reg);
   registerScreenTypes(reg);
   registerCreditShopTypes(reg);
+  registerServiceTypes(reg);
 }
