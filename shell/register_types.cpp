@@ -27,6 +27,7 @@
 #include "shell/main/register_main.hpp"
 #include "shell/scenes/register_scenes.hpp"
 #include "shell/screens/register_screens.hpp"
+#include "shell/shop/register_shop.hpp"
 #include "shell/visual/register_visual.hpp"
 #include "shell/widgets/register_widgets.hpp"
 
@@ -136,4 +137,5 @@ void registerShellTypes() {
   registerMainTypes(reg);
   registerSceneTypes(reg);
   registerScreenTypes(reg);
+  registerShopTypes(reg);
 }
