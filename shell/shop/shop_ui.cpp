@@ -7,6 +7,7 @@
 
 #include "core/game_object_provider.hpp"
 #include "core/sprite_provider.hpp"
+#include "core/tq_resources.hpp"
 #include "core/transform_extension.hpp"
 #include "data/user_data.hpp"
 #include "match/data_class.hpp"
@@ -199,7 +200,13 @@ void ShopUI::showCompanion() {
   const char* key = companionKey(currentItemType);
   if (button) button->setActive(*key != '\0');
   if (!*key) return;
-  if (plat::Image* i = otherButtonImage.get()) i->sprite = SpriteProvider::GetSprite(key);
+  if (plat::Image* i = otherButtonImage.get()) {
+    // The kind pictures by name, else from the built-in pictures.
+    std::shared_ptr<plat::Sprite> picture = SpriteProvider::GetSprite(key);
+    if (!picture)
+      if (auto loaded = TqResources::Load<plat::Sprite>(std::string("ui/") + key); loaded) picture = *loaded;
+    i->sprite = picture;
+  }
   if (plat::Text* t = otherButtonText.get()) t->text = screens::localized(key);
 }
 
