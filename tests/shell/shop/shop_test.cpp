@@ -247,12 +247,19 @@ TEST_F(ShopTest, TheShowcaseTakesTheModelOnAndMovesTheLastOneOut) {
   EXPECT_TRUE(leave->transform().children().empty()) << "and is gone when the clip ends";
   EXPECT_FALSE(shop_->cardImage->gameObject().activeSelf());
 
-  // A licence has no model: its badge shows on the card.
+  // A licence has its badge model; one without a model shows its badge
+  // picture on the card instead.
   shop_->TabSelect_License();
+  step();
+  EXPECT_EQ(modelOn(enter).rfind("license01", 0), 0u) << modelOn(enter);
+  EXPECT_FALSE(shop_->cardImage->gameObject().activeSelf());
+  ItemStatic::Find("license03")->showcasePrefabPath = "items/show/none";
+  shop_->ButtonAct_Next();
+  shop_->ButtonAct_Next();
   step();
   EXPECT_TRUE(enter->transform().children().empty()) << modelOn(enter);
   EXPECT_TRUE(shop_->cardImage->gameObject().activeSelf());
-  EXPECT_EQ(shop_->cardImage->sprite, SpriteProvider::GetSprite("license-00"));
+  EXPECT_EQ(shop_->cardImage->sprite, SpriteProvider::GetSprite("license-02"));
   EXPECT_NE(shop_->cardImage->sprite, nullptr);
 }
 
