@@ -461,4 +461,44 @@ TEST_F(ShopTest, BackReturnsToTheStateBeforeTheShop) {
   EXPECT_EQ(machine().activeStateName(), "airgun");
 }
 
+// The template's buttons reach the shop's operations.
+TEST_F(ShopTest, TheTemplatesButtonsTurnPagesSwitchTypesBuyAndGoBack) {
+  auto press = [&](const std::string& path) {
+    plat::Transform* t = root_->transform().find(path);
+    ASSERT_NE(t, nullptr) << path;
+    auto* b = t->gameObject().getComponent<plat::Button>();
+    ASSERT_NE(b, nullptr) << path;
+    b->click();
+  };
+  machine().sendEvent("SHOP");
+  step();
+  open();
+  user().Coin(5000);
+  press("Body/Next");
+  EXPECT_EQ(shop_->itemName, "aGun02");
+  press("Body/Prev");
+  EXPECT_EQ(shop_->itemName, "aGun01");
+  press("Body/Next");
+  press("Body/Action/Buy");
+  EXPECT_TRUE(owned("aGun02"));
+  EXPECT_EQ(user().Coin(), 3500);
+  press("Body/Prev");
+  press("Body/Action/Wear");
+  EXPECT_TRUE(worn("aGun01"));
+  press("Body/Other");
+  EXPECT_EQ(shop_->currentItemType, TqItemType::Scope);
+  const std::pair<const char*, TqItemType> tabs[] = {{"Body/Types/Shotgun", TqItemType::Shotgun},
+                                                     {"Body/Types/AirPistol", TqItemType::Airpistol},
+                                                     {"Body/Types/Glove", TqItemType::Glove},
+                                                     {"Body/Types/License", TqItemType::License},
+                                                     {"Body/Types/Airgun", TqItemType::Airgun}};
+  for (const auto& [path, type] : tabs) {
+    press(path);
+    EXPECT_EQ(shop_->currentItemType, type) << path;
+  }
+  press("Bottom/Back");
+  step();
+  EXPECT_EQ(machine().activeStateName(), "title");
+}
+
 }  // namespace
