@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/game_object_provider.hpp"
 #include "core/prefab_provider.hpp"
 #include "core/sprite_provider.hpp"
+#include "core/tq_object.hpp"
 #include "core/tq_resources.hpp"
 #include "data/item_static.hpp"
 #include "data/user_data.hpp"
@@ -70,6 +72,16 @@ const std::vector<ItemRow>& catalogue() {
   };
   return rows;
 }
+
+// The credit shop's stand-in: records what it was started with.
+class CreditShopProbe : public TqObject {
+ public:
+  void Startup(const plat::Value& arg) override {
+    const std::string* text = std::get_if<std::string>(&arg);
+    started.push_back(text ? *text : std::string("(no text)"));
+  }
+  std::vector<std::string> started;
+};
 
 class ShopTest : public screens_testing::ScreensFixture {
  protected:
@@ -303,6 +315,9 @@ TEST_F(ShopTest, APurchaseThePlayerCannotAffordOpensTheNotEnoughDialogAndChanges
     const char* message;
   };
   const Case cases[] = {{"aGun02", "notEnoughCoin"}, {"aPistol02", "notEnoughBucks"}};
+  plat::GameObject& creditShop = make("creditShop");
+  auto* probe = creditShop.addComponent<CreditShopProbe>();
+  GameObjectProvider::InsertObject(&creditShop);
   user().Coin(1499);
   user().Bucks(49);
   open();
@@ -317,10 +332,11 @@ TEST_F(ShopTest, APurchaseThePlayerCannotAffordOpensTheNotEnoughDialogAndChanges
     EXPECT_EQ(actionTab(), 0);
     for (Dialogue* d : engine().findAllOfType<Dialogue>()) {
       EXPECT_EQ(d->messageText->text, plat::Localization::get(c.message));
-      d->ButtonActSelect(1);
+      d->ButtonActSelect(0);  // "buy": the credit shop
     }
     stepSeconds(1);
   }
+  EXPECT_EQ(probe->started, (std::vector<std::string>{"coin", "bucks"})) << "on the tab of the missing currency";
   EXPECT_EQ(user().Coin(), 1499);
   EXPECT_EQ(user().Bucks(), 49);
 }
