@@ -29,6 +29,7 @@
 #include "shell/scenes/register_scenes.hpp"
 #include "shell/screens/register_screens.hpp"
 #include "shell/services/register_services.hpp"
+#include "shell/shop/register_shop.hpp"
 #include "shell/visual/register_visual.hpp"
 #include "shell/widgets/register_widgets.hpp"
 
@@ -140,4 +141,5 @@ void registerShellTypes() {
   registerScreenTypes(reg);
   registerCreditShopTypes(reg);
   registerServiceTypes(reg);
+  registerShopTypes(reg);
 }

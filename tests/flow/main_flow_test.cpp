@@ -142,12 +142,15 @@ TEST_F(MainFlowTest, EveryMenuStateIsReachedAndLeftByItsWayBack) {
       {"AIRPISTOL", "airpistol", "seasonSelect-airpistol"},
       {"SELECT_SEASON_SINGLE", "airpistolStage", "stageSelect-airpistol"},
       {"BACK", "airpistol", "seasonSelect-airpistol"},
-      // Not in this build yet: the VS season grid, the lobby and the shop.
+      // Not in this build yet: the VS season grid and the lobby.
       {"VS", "airpistol", "seasonSelect-airpistol"},
       {"SELECT_SEASON_VS", "airpistol", "seasonSelect-airpistol"},
-      {"SHOP", "airpistol", "seasonSelect-airpistol"},
+      // The shop goes back to the state that led in, by the back key or "BACK".
+      {"SHOP", "shop", "shop"},
+      {"", "airpistol", "seasonSelect-airpistol"},
       {"GLOBAL_INIT", "title", "titleMenu"},
-      {"SHOP", "title", "titleMenu"},
+      {"SHOP", "shop", "shop"},
+      {"BACK", "title", "titleMenu"},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(std::string(s.event) + " -> " + s.state);
@@ -160,13 +163,12 @@ TEST_F(MainFlowTest, EveryMenuStateIsReachedAndLeftByItsWayBack) {
     EXPECT_EQ(main().activeStateName(), s.state);
     EXPECT_TRUE(shown(s.screen));
     for (const char* other : {"titleMenu", "seasonSelect-airgun", "seasonSelect-shotgun", "seasonSelect-airpistol",
-                              "stageSelect-airgun", "stageSelect-shotgun", "stageSelect-airpistol"})
+                              "stageSelect-airgun", "stageSelect-shotgun", "stageSelect-airpistol", "shop"})
       if (std::string(other) != s.screen) {
         EXPECT_FALSE(shown(other)) << other << " is still shown";
       }
   }
-  for (const char* missing :
-       {"there is no screen 'seasonSelectVS-airpistol'", "there is no screen 'vs'", "there is no screen 'shop'"})
+  for (const char* missing : {"there is no screen 'seasonSelectVS-airpistol'", "there is no screen 'vs'"})
     EXPECT_EQ(countLogged(plat::LogLevel::Warning, missing), 1) << missing << "\n" << loggedText();
   EXPECT_EQ(loaded(), (std::vector<std::string>{"title", "bg-range01"})) << "GLOBAL_INIT keeps the one venue";
 

@@ -623,7 +623,8 @@ int sortingOrderOf(const std::string& type) {
 }  // namespace
 
 const std::vector<std::string>& modelledItemTypes() {
-  static const std::vector<std::string> t = {"Airgun", "Scope", "Airpistol", "Goggle", "Glove", "Shotgun", "Bullet"};
+  static const std::vector<std::string> t = {"Airgun", "Scope",   "Airpistol", "Goggle",
+                                             "Glove",  "Shotgun", "Bullet",    "License"};
   return t;
 }
 
@@ -662,6 +663,7 @@ bool itemMesh(const ItemRecord& item, MeshBuilder& out) {
   if (item.type == "Goggle") return find(goggleDesigns(), goggle);
   if (item.type == "Glove") return find(gloveDesigns(), glove);
   if (item.type == "Shotgun" || item.type == "Bullet") return shotgunItemMesh(item, out);
+  if (item.type == "License") return licenceMesh(item, out);
   return false;
 }
 

@@ -46,6 +46,8 @@ struct ItemFile {
 bool itemMesh(const ItemRecord& item, MeshBuilder& out);
 
 // Where an item's mesh is written (resource path without ".mesh.json").
+// A licence's badge (tools/art/licences.cpp); false for an id without its tier number.
+bool licenceMesh(const ItemRecord& item, MeshBuilder& out);
 std::string itemMeshPath(const std::string& id);
 
 // The characters' and the target's meshes by resource path

@@ -79,7 +79,7 @@ TEST(ItemModels, EveryModelledItemHasAValidMeshTemplatesAndMaterial) {
       ASSERT_FALSE(item.matPath.empty());
       auto mat = plat::Material::fromJson(readJson(kResources / (item.matPath + ".mat.json")));
       ASSERT_TRUE(mat) << mat.error().message();
-    } else {
+    } else if (item.type != "License") {  // a licence is only shown, in the shop
       EXPECT_FALSE(item.playPath.empty()) << "the game needs something to hold";
     }
   }
