@@ -34,21 +34,12 @@ namespace {
 
 constexpr const char* kRoot = "creditShop";
 
-class CreditShopTest : public screens_testing::ScreensFixture {
+class CreditShopTest : public screens_testing::AdScreensFixture {
  protected:
-  void engineMade(plat::Engine& engine) override {
-    ScreensFixture::engineMade(engine);
-    auto sdk = std::make_unique<plat::ads::ScriptedAdSdk>(engine);
-    sdk_ = sdk.get();
-    plat::ads::setSdk(std::move(sdk));
-  }
   void SetUp() override {
     setClock(plat::DateTime::fromParts(2024, 5, 10, 12));
-    ScreensFixture::SetUp();
+    AdScreensFixture::SetUp();
     if (HasFatalFailure()) return;
-    writeAsset("config/ads.json", R"({"androidAppId": "a", "iosAppId": "b", "androidBannerId": "c",
-      "iosBannerId": "d", "androidInterstitialId": "e", "iosInterstitialId": "f",
-      "androidRewardVideoId": "g", "iosRewardVideoId": "h"})");
     const std::string file = std::string("templates/") + kRoot + ".json";
     writeAsset(file, tenring::testing::readFileText(repositoryAssetDir() / file));
     auto templ = plat::loadTemplateFile(kRoot);
@@ -105,7 +96,6 @@ class CreditShopTest : public screens_testing::ScreensFixture {
     return n;
   }
 
-  plat::ads::ScriptedAdSdk* sdk_ = nullptr;
   plat::GameObject* root_ = nullptr;
 };
 

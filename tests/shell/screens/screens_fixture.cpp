@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@
 #include "data/user_data.hpp"
 #include "match/data_class.hpp"
 #include "match/main_flow.hpp"
+#include "platform/ads/scripted_ad_sdk.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/template.hpp"
 #include "platform/core/transform.hpp"
@@ -118,6 +120,21 @@ void ScreensFixture::bootAgain() {
   makeCatalogue();
   auto* hub = engine().createObject("DataClass").addComponent<DataClass>();
   hub->DataInit();
+}
+
+void AdScreensFixture::engineMade(plat::Engine& engine) {
+  ScreensFixture::engineMade(engine);
+  auto sdk = std::make_unique<plat::ads::ScriptedAdSdk>(engine);
+  sdk_ = sdk.get();
+  plat::ads::setSdk(std::move(sdk));
+}
+
+void AdScreensFixture::SetUp() {
+  ScreensFixture::SetUp();
+  if (HasFatalFailure()) return;
+  writeAsset("config/ads.json", R"({"androidAppId": "a", "iosAppId": "b", "androidBannerId": "c",
+      "iosBannerId": "d", "androidInterstitialId": "e", "iosInterstitialId": "f",
+      "androidRewardVideoId": "g", "iosRewardVideoId": "h"})");
 }
 
 }  // namespace screens_testing

@@ -13,6 +13,9 @@ class UserData;
 namespace plat::fsm {
 class StateMachine;
 }
+namespace plat::ads {
+class ScriptedAdSdk;
+}
 
 namespace screens_testing {
 
@@ -38,6 +41,16 @@ class ScreensFixture : public dialog_testing::DialogFixture {
   void makeCatalogue();
   void makeMachine();
   plat::fsm::StateMachine* machine_ = nullptr;
+};
+
+// The same with a scripted advertising SDK in every engine (the rewarded
+// videos play as the test scripts them) and the ad ids the handler reads.
+class AdScreensFixture : public ScreensFixture {
+ protected:
+  void engineMade(plat::Engine& engine) override;
+  void SetUp() override;
+
+  plat::ads::ScriptedAdSdk* sdk_ = nullptr;
 };
 
 }  // namespace screens_testing

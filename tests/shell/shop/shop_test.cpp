@@ -83,21 +83,11 @@ class CreditShopProbe : public TqObject {
   std::vector<std::string> started;
 };
 
-class ShopTest : public screens_testing::ScreensFixture {
+class ShopTest : public screens_testing::AdScreensFixture {
  protected:
-  void engineMade(plat::Engine& engine) override {
-    ScreensFixture::engineMade(engine);
-    auto sdk = std::make_unique<plat::ads::ScriptedAdSdk>(engine);
-    sdk_ = sdk.get();
-    plat::ads::setSdk(std::move(sdk));
-  }
-
   void SetUp() override {
-    ScreensFixture::SetUp();
+    AdScreensFixture::SetUp();
     if (HasFatalFailure()) return;
-    writeAsset("config/ads.json", R"({"androidAppId": "a", "iosAppId": "b", "androidBannerId": "c",
-      "iosBannerId": "d", "androidInterstitialId": "e", "iosInterstitialId": "f",
-      "androidRewardVideoId": "g", "iosRewardVideoId": "h"})");
     for (const char* clip : {"showcase.controller", "showcase-idle.clip", "showcase-up.clip", "showcase-right.clip",
                              "showcase-left.clip"}) {
       const std::string path = std::string("clips/shop/") + clip + ".json";
@@ -194,7 +184,6 @@ class ShopTest : public screens_testing::ScreensFixture {
     return *DataClass::Instance()->userData;
   }
 
-  plat::ads::ScriptedAdSdk* sdk_ = nullptr;
   plat::GameObject* root_ = nullptr;
   ShopUI* shop_ = nullptr;
 };
